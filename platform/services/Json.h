@@ -1,0 +1,40 @@
+#pragma once
+// JSON for saved records and event lines. Objects keep their keys in the order written,
+// because stored texts are compared and read by people.
+// Floats go through JsonFromFloat so that 0.1f is written as 0.1 and reads back to the
+// very same float. The Read functions check a value before anything is changed: they
+// fail, leaving the output alone, on a wrong type or a value out of range.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+// Shortest decimal text that reads back (strtof) to exactly this float, e.g. "0.1",
+// "-0", "3.4028235e+38"; "nan", "inf", "-inf" for the non-finite ones.
+std::string ShortestFloatText(float value);
+
+// A JSON number that is written in the float's shortest form and reads back to the same
+// float. JSON has no NaN or infinity: those become null, which ReadFloat refuses.
+Json JsonFromFloat(float value);
+
+// Any JSON number form (integer, fraction, exponent) within float range.
+bool ReadFloat(const Json& value, float& out);
+// An integer within the 32-bit range; a number with a fraction is refused.
+bool ReadInt32(const Json& value, int32_t& out);
+bool ReadString(const Json& value, std::string& out);
+bool ReadBool(const Json& value, bool& out);
+
+// The same for a member of an object; a missing member or a non-object fails.
+bool ReadFloat(const Json& object, std::string_view key, float& out);
+bool ReadInt32(const Json& object, std::string_view key, int32_t& out);
+bool ReadString(const Json& object, std::string_view key, std::string& out);
+bool ReadBool(const Json& object, std::string_view key, bool& out);
+
+// Parses text without throwing; false (with a short reason) on malformed text.
+bool ParseJson(std::string_view text, Json& out, std::string* error = nullptr);
+
+} // namespace engine

@@ -1,0 +1,299 @@
+#include "platform/services/PreferencesStore.h"
+
+#include "platform/services/Log.h"
+
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace engine {
+namespace {
+
+constexpr const char* SchemaSql =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " value)";  // no declared type: SQLite keeps each value exactly as bound
+
+constexpr const char* SelectSql = "SELECT type, value FROM preferences WHERE key = ?1";
+constexpr const char* UpsertSql =
+    "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+std::string brokenTimestamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Moves the file and its journal companions aside under one new name, never over an
+// earlier broken copy. Returns the new main path, or empty if nothing could be moved.
+std::string moveAside(const std::string& path, std::string& error) {
+    std::string base = path + ".broken-" + brokenTimestamp();
+    std::string target = base;
+    for (int n = 2; exists(target) || exists(target + "-wal"); ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    std::string moved;
+    if (exists(path)) {
+        if (std::rename(path.c_str(), target.c_str()) != 0) {
+            error = std::strerror(errno);
+            return {};
+        }
+        moved = target;
+    }
+    // A journal left beside a fresh file would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string companion = path + suffix;
+        if (exists(companion)) {
+            if (std::rename(companion.c_str(), (target + suffix).c_str()) != 0) {
+                std::remove(companion.c_str());
+            }
+            if (moved.empty()) moved = target + suffix;
+        }
+    }
+    return moved;
+}
+
+// A null pointer would bind SQL NULL, so an empty view needs a real empty string.
+void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+PreferencesStore::PreferencesStore() {
+    std::string error;
+    if (!open(":memory:", error)) reportError("Could not create the preferences in memory: " + error);
+}
+
+PreferencesStore::PreferencesStore(const std::string& path) : path_(path) {
+    std::string error;
+    if (open(path, error)) return;
+    finalize();
+
+    std::string moveError;
+    movedAside_ = moveAside(path, moveError);
+    if (!movedAside_.empty()) {
+        Log::Error("The preferences file " + path + " could not be read (" + error +
+                   "). It was moved to " + movedAside_ +
+                   " and the game starts with fresh preferences.");
+    } else {
+        Log::Error("The preferences file " + path + " could not be read (" + error +
+                   ")" + (moveError.empty() ? "" : " and could not be moved aside (" + moveError + ")") +
+                   ". The game starts with fresh preferences.");
+    }
+    std::string freshError;
+    if (open(path, freshError)) return;
+    finalize();
+    Log::Error("Could not create a new preferences file " + path + " (" + freshError +
+               "). Progress and settings will not be kept after the game closes.");
+    path_.clear();
+    if (!open(":memory:", freshError)) {
+        finalize();
+        reportError("Could not create the preferences in memory: " + freshError);
+    }
+}
+
+PreferencesStore::~PreferencesStore() { Close(); }
+
+bool PreferencesStore::open(const std::string& target, std::string& error) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(target.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Another copy of the game may hold the file for a moment.
+    sqlite3_busy_timeout(db_, 2000);
+
+    auto exec = [&](const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            error = message ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            return false;
+        }
+        return true;
+    };
+
+    // WAL where the file system allows it, else SQLite keeps its rollback journal;
+    // with synchronous=FULL either way survives a crash or power loss at any point.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) return false;
+
+    // Reading the whole file once finds damage now rather than at some later write.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    int rc = sqlite3_step(check);
+    std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(check, 0)
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                              : std::string();
+    if (rc != SQLITE_ROW) error = sqlite3_errmsg(db_);
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return false;
+    if (verdict != "ok") {
+        error = "damaged: " + verdict;
+        return false;
+    }
+
+    if (!exec(SchemaSql)) return false;
+
+    // Fails when the file holds a table of this name with other columns.
+    if (sqlite3_prepare_v2(db_, SelectSql, -1, &select_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, UpsertSql, -1, &upsert_, nullptr) != SQLITE_OK) {
+        error = std::string("unexpected contents: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+void PreferencesStore::finalize() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    select_ = nullptr;
+    upsert_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void PreferencesStore::reportError(const std::string& what) const { Log::Error(what); }
+
+bool PreferencesStore::lookup(std::string_view key, ValueType& type) const {
+    if (!select_) return false;
+    bindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        type = static_cast<ValueType>(sqlite3_column_int(select_, 0));
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        reportError("Could not read the preference \"" + std::string(key) + "\" (" +
+                    sqlite3_errmsg(db_) + "); using its default.");
+    }
+    return false;
+}
+
+int32_t PreferencesStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    std::lock_guard lock(mutex_);
+    ValueType type{};
+    int32_t result = defaultValue;
+    if (lookup(key, type) && type == ValueType::Int &&
+        sqlite3_column_type(select_, 1) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(select_, 1);
+        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+            result = static_cast<int32_t>(v);
+        }
+    }
+    if (select_) sqlite3_reset(select_);
+    return result;
+}
+
+float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const {
+    std::lock_guard lock(mutex_);
+    ValueType type{};
+    float result = defaultValue;
+    if (lookup(key, type) && type == ValueType::Float &&
+        sqlite3_column_type(select_, 1) == SQLITE_INTEGER) {
+        sqlite3_int64 bits = sqlite3_column_int64(select_, 1);
+        if (bits >= 0 && bits <= std::numeric_limits<uint32_t>::max()) {
+            result = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        }
+    }
+    if (select_) sqlite3_reset(select_);
+    return result;
+}
+
+std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::lock_guard lock(mutex_);
+    ValueType type{};
+    std::string result(defaultValue);
+    if (lookup(key, type) && type == ValueType::String &&
+        sqlite3_column_type(select_, 1) == SQLITE_TEXT) {
+        const auto* text = sqlite3_column_text(select_, 1);
+        int size = sqlite3_column_bytes(select_, 1);
+        result.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(size));
+    }
+    if (select_) sqlite3_reset(select_);
+    return result;
+}
+
+bool PreferencesStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    ValueType type{};
+    bool found = lookup(key, type);
+    if (select_) sqlite3_reset(select_);
+    return found;
+}
+
+bool PreferencesStore::write(std::string_view key, ValueType type, int64_t number, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    if (!upsert_) {
+        reportError("The preference \"" + std::string(key) + "\" was not stored: the preferences are closed.");
+        return false;
+    }
+    bindText(upsert_, 1, key);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
+    if (type == ValueType::String) {
+        bindText(upsert_, 3, text);
+    } else {
+        sqlite3_bind_int64(upsert_, 3, number);
+    }
+    int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) {
+        reportError("The preference \"" + std::string(key) + "\" could not be stored (" +
+                    sqlite3_errmsg(db_) + ").");
+    }
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+bool PreferencesStore::SetInt(std::string_view key, int32_t value) {
+    return write(key, ValueType::Int, value, {});
+}
+
+// Stored as its bit pattern: SQLite would turn NaN into NULL, and single precision
+// must read back bit for bit.
+bool PreferencesStore::SetFloat(std::string_view key, float value) {
+    return write(key, ValueType::Float, std::bit_cast<uint32_t>(value), {});
+}
+
+bool PreferencesStore::SetString(std::string_view key, std::string_view value) {
+    return write(key, ValueType::String, 0, value);
+}
+
+void PreferencesStore::Flush() {
+    std::lock_guard lock(mutex_);
+    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void PreferencesStore::Close() {
+    std::lock_guard lock(mutex_);
+    finalize();
+}
+
+bool PreferencesStore::IsOpen() const {
+    std::lock_guard lock(mutex_);
+    return db_ != nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages the project builds and tests with are present.
+# Usage: scripts/deps.sh [game|test|all]
+set -euo pipefail
+
+BUILD_PKGS=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libgl-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
+  libhiredis-dev fonts-dejavu-core)
+TEST_PKGS=(libgtest-dev libbenchmark-dev redis-server xvfb xauth libgl1-mesa-dri)
+
+want=("${BUILD_PKGS[@]}")
+case "${1:-all}" in
+  game) ;;
+  test|all) want+=("${TEST_PKGS[@]}") ;;
+  *) echo "usage: $0 [game|test|all]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+else
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
