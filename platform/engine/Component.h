@@ -13,6 +13,7 @@
 // Frame order is documented in Engine.h.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/engine/Routine.h"
@@ -61,6 +62,10 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+
+    // For scripted runs and diagnostics: writes the named field's value as text and returns
+    // true, for the fields a component chooses to expose.
+    virtual bool InspectField(std::string_view /*field*/, std::string& /*out*/) const { return false; }
 
 private:
     friend class GameObject;

@@ -133,6 +133,9 @@ void Engine::Shutdown() {
     forEachLive([](Component* c) { c->OnApplicationQuit(); });
     shutDown_ = true;
     tweens_->KillAll();
+    // Routine frames go before the objects they may point into.
+    routines_.clear();
+    invokes_.clear();
     scene_->destroyAll();
     routines_.clear();
     invokes_.clear();

@@ -31,12 +31,8 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& innerRoutin
     if (inner) inner.destroy();
     inner = std::exchange(innerRoutine.handle_, {});
     wait = WaitKind::Inner;
-    if (inner) {
-        // The inner routine starts at once, as if called.
-        auto& t = Engine::Current().time();
-        inner.resume();
-        (void)t;
-    }
+    // The inner routine starts at once, as a plain call would.
+    if (inner) inner.resume();
     return {};
 }
 

@@ -19,7 +19,76 @@ const Json* member(const Json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+// Shortest text of a double, with ".0" on whole numbers as nlohmann writes them, so the
+// reader sees a float where a float was written.
+std::string numberText(double d) {
+    if (!std::isfinite(d)) return "null";
+    char buf[64];
+    auto result = std::to_chars(buf, buf + sizeof buf, d);
+    std::string text(buf, result.ptr);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+void dumpTo(std::string& out, const Json& value, int indent, int depth) {
+    auto newline = [&](int level) {
+        if (indent < 0) return;
+        out += '\n';
+        out.append(static_cast<size_t>(indent) * static_cast<size_t>(level), ' ');
+    };
+    switch (value.type()) {
+        case Json::value_t::object: {
+            if (value.empty()) {
+                out += "{}";
+                return;
+            }
+            out += '{';
+            bool first = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                newline(depth + 1);
+                out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+                out += indent < 0 ? ":" : ": ";
+                dumpTo(out, it.value(), indent, depth + 1);
+            }
+            newline(depth);
+            out += '}';
+            return;
+        }
+        case Json::value_t::array: {
+            if (value.empty()) {
+                out += "[]";
+                return;
+            }
+            out += '[';
+            bool first = true;
+            for (const auto& element : value) {
+                if (!first) out += ',';
+                first = false;
+                newline(depth + 1);
+                dumpTo(out, element, indent, depth + 1);
+            }
+            newline(depth);
+            out += ']';
+            return;
+        }
+        case Json::value_t::number_float:
+            out += numberText(value.get<double>());
+            return;
+        default:
+            out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+    }
+}
+
 } // namespace
+
+std::string DumpJson(const Json& value, int indent) {
+    std::string out;
+    dumpTo(out, value, indent, 0);
+    return out;
+}
 
 std::string ShortestFloatText(float value) {
     char buf[64];

@@ -1,8 +1,9 @@
 #pragma once
 // JSON for saved records and event lines. Objects keep their keys in the order written,
 // because stored texts are compared and read by people.
-// Floats go through JsonFromFloat so that 0.1f is written as 0.1 and reads back to the
-// very same float. The Read functions check a value before anything is changed: they
+// Floats go through JsonFromFloat, and texts are written with DumpJson, so that 0.1f is
+// written as 0.1 and reads back to the very same float. (nlohmann's own dump() also reads
+// back exactly but writes a few floats in seventeen digits.) The Read functions check a value before anything is changed: they
 // fail, leaving the output alone, on a wrong type or a value out of range.
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,10 @@ std::string ShortestFloatText(float value);
 // A JSON number that is written in the float's shortest form and reads back to the same
 // float. JSON has no NaN or infinity: those become null, which ReadFloat refuses.
 Json JsonFromFloat(float value);
+
+// The text of a value, like dump() but with every float in its shortest form and never
+// throwing: bytes that are not UTF-8 are written as U+FFFD. indent < 0: one line.
+std::string DumpJson(const Json& value, int indent = -1);
 
 // Any JSON number form (integer, fraction, exponent) within float range.
 bool ReadFloat(const Json& value, float& out);

@@ -16,6 +16,10 @@ PreferencesStore& fallback() {
 
 void PlayerPrefs::SetStore(PreferencesStore* store) { installed.store(store); }
 
+void PlayerPrefs::Uninstall(PreferencesStore* store) {
+    installed.compare_exchange_strong(store, nullptr);
+}
+
 PreferencesStore& PlayerPrefs::Store() {
     PreferencesStore* store = installed.load();
     return store ? *store : fallback();

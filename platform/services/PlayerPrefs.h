@@ -14,6 +14,8 @@ public:
     // The store is not owned and must outlive its installation.
     static void SetStore(PreferencesStore* store);
     static PreferencesStore& Store();
+    // Goes back to the memory store if this one is installed (a store does it as it dies).
+    static void Uninstall(PreferencesStore* store);
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);

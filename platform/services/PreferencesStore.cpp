@@ -1,6 +1,7 @@
 #include "platform/services/PreferencesStore.h"
 
 #include "platform/services/Log.h"
+#include "platform/services/PlayerPrefs.h"
 
 #include <bit>
 #include <cerrno>
@@ -111,7 +112,10 @@ PreferencesStore::PreferencesStore(const std::string& path) : path_(path) {
     }
 }
 
-PreferencesStore::~PreferencesStore() { Close(); }
+PreferencesStore::~PreferencesStore() {
+    PlayerPrefs::Uninstall(this);
+    Close();
+}
 
 bool PreferencesStore::open(const std::string& target, std::string& error) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -242,6 +246,23 @@ bool PreferencesStore::HasKey(std::string_view key) const {
     bool found = lookup(key, type);
     if (select_) sqlite3_reset(select_);
     return found;
+}
+
+std::vector<std::string> PreferencesStore::Keys() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    if (!db_) return keys;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key FROM preferences ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
+        return keys;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(stmt, 0);
+        keys.emplace_back(text ? reinterpret_cast<const char*>(text) : "",
+                          static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return keys;
 }
 
 bool PreferencesStore::write(std::string_view key, ValueType type, int64_t number, std::string_view text) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,6 +37,8 @@ public:
     bool SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // Every key held, sorted; for diagnostics and tests.
+    std::vector<std::string> Keys() const;
 
     // Writes are already durable; this only folds the journal back into the main file.
     void Flush();

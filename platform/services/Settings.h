@@ -87,7 +87,7 @@ public:
 
     // The settings the game's components read. Not owned; empty settings until installed.
     static void SetCurrent(Settings* settings);
-    static const Settings& Current();
+    static Settings& Current();
 
     static const char* FileKey(Key key);
     static const char* EnvironmentVariable(Key key);

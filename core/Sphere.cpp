@@ -1,0 +1,655 @@
+#include "core/Sphere.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "core/SideHelper.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Time.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "session/GameSounds.h"
+#include "session/PauseController.h"
+#include "session/SphereInnerColorController.h"
+#include "session/SphereSwitcher.h"
+#include "session/Tutorial.h"
+#include "ui/UIHelpButton.h"
+#include "ui/UIMainMenu.h"
+
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float LargestFloat = std::numeric_limits<float>::max();
+constexpr float ReferenceHeight = 1280.0f;
+constexpr float minDist = 0.1f;
+
+// The shorter way round to a target angle, undoing the wrap of stored angles.
+float unwrap(float b) {
+    if (b > 90.0f) return b - 360.0f;
+    if (b < -90.0f) return b + 360.0f;
+    return b;
+}
+
+// The smaller angle of a swipe to a pair of drag directions. A direction that is zero on
+// screen (it points along the view) says nothing about the swipe, so it does not count;
+// with both zero the pair cannot be chosen.
+float pairAngle(Vector2 swipe, Vector2 p, Vector2 n) {
+    bool pz = p.sqrMagnitude() <= 1e-10f, nz = n.sqrMagnitude() <= 1e-10f;
+    if (pz && nz) return LargestFloat;
+    if (pz) return Vector2::Angle(swipe, n);
+    if (nz) return Vector2::Angle(swipe, p);
+    return std::min(Vector2::Angle(swipe, p), Vector2::Angle(swipe, n));
+}
+
+} // namespace
+
+// ---- creation -------------------------------------------------------------------------
+
+void Sphere::Awake() {
+    cTransform = &transform();
+    _sideHelpers = gameObject().GetComponentsInChildren<SideHelper>();
+    segments = gameObject().GetComponentsInChildren<SphereSegment>();
+    segmentsSet = true;
+    startStates.clear();
+    startStates.reserve(segments.size());
+    for (SphereSegment* s : segments) startStates.push_back(Snapshot(s));
+}
+
+void Sphere::OnEnable() { _isAssambled = false; }
+
+std::vector<SphereSegment*> Sphere::getSegments() const {
+    return gameObject().GetComponentsInChildren<SphereSegment>();
+}
+
+Sphere::SegmentState Sphere::Snapshot(SphereSegment* s) const {
+    SegmentState st;
+    st.Segment = s;
+    st.Center = s->Center();
+    st.IDs = s->GetIDs();
+    st.Vectors = s->GetVectors();
+    for (const auto& g : SegmentGroups)
+        if (g->Contains(s)) st.Groups.push_back(g.get());
+    return st;
+}
+
+void Sphere::putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGroup*>& groups) {
+    for (const auto& g : SegmentGroups) g->Remove(s);
+    for (SphereSegmentGroup* g : groups) g->Segments.push_back(s);
+}
+
+void Sphere::UpdateSegmentGroups(SphereSegmentGroup* group) {
+    for (const SegmentState& s : states) {
+        SphereSegment* m = nullptr;
+        for (SphereSegment* candidate : group->Segments)
+            if (Vector3::Distance(candidate->Center(), s.Center) < minDist) {
+                m = candidate;
+                break;
+            }
+        if (!m || m == s.Segment) continue;
+        m->_directionIDs = s.IDs;
+        m->_directionVectors = s.Vectors;
+        putIntoGroups(m, s.Groups);
+    }
+    GameSounds::IPlayRotationStopped();
+}
+
+SphereSegmentGroup* Sphere::groupByID(int32_t id) const {
+    for (const auto& g : SegmentGroups)
+        if (g->ID == id) return g.get();
+    return nullptr;
+}
+
+// ---- frame step -----------------------------------------------------------------------
+
+bool Sphere::tutorialGating() const { return Tutorial::Playing && Tutorial::SphereControlsEnabled; }
+
+float Sphere::referenceScale() const {
+    int h = engine::Screen::height();
+    return h > 0 ? ReferenceHeight / static_cast<float>(h) : 1.0f;
+}
+
+Vector2 Sphere::toCameraPlane(Vector3 v) {
+    if (!camera_) camera_ = engine::Camera::main();
+    if (!camera_) return {v.x, v.y};
+    Vector3 c = Quaternion::Inverse(camera_->transform().rotation()) * v;
+    return {c.x, c.y};
+}
+
+void Sphere::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::K)) engine::Log::Info(Save().ToJson());
+    if (PauseController::Paused || UIMainMenu::InMenu || UIHelpButton::HelpActive) return;
+    if (Tutorial::Playing && !Tutorial::SphereControlsEnabled && !reverting) return;
+    if (randomRotatingGroup) {
+        scrambleMotion();
+        return;
+    }
+    if (Animating) return;
+
+    TimeElapsed = std::min(TimeElapsed + engine::Time::deltaTime(), MaximumTimeElapsed);
+    trackTouch();
+    camera_ = engine::Camera::main();
+    if (camera_) mousePosition.z = std::fabs(transform().position().z - camera_->transform().position().z);
+    if (!drag()) return;
+    if (mouseUp) Snap();
+    if (snapping) snapMotion();
+    if (reverting) revertMotion();
+    previousMousePosition = mousePosition;
+}
+
+void Sphere::trackTouch() {
+    const int count = engine::Input::touchCount();
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        engine::Touch t = engine::Input::GetTouch(i);
+        if (i == _touchId && (t.phase == engine::TouchPhase::Canceled || t.phase == engine::TouchPhase::Ended)) {
+            _touchId = -1;
+            mouseUp = true;
+            break;
+        }
+        if (t.phase == engine::TouchPhase::Began && _touchId == -1) {
+            _touchId = i;
+            mouseUp = false;
+            mouseDown = true;
+            mousePressedTime = engine::Time::time();
+            mousePressedPosition = t.position;
+            mouseMovement = {};
+            mousePositionList.clear();
+            useOriginalDirection = true;
+            canChangeControls = true;
+        }
+    }
+    if (_touchId == -1) {
+        mousePressed = false;
+        mouseUp = true;
+    } else if (_touchId >= count) {
+        _touchId = -1;
+        mousePressed = false;
+        mouseUp = true;
+    } else {
+        engine::Touch t = engine::Input::GetTouch(_touchId);
+        mousePressed = t.phase == engine::TouchPhase::Moved || t.phase == engine::TouchPhase::Stationary;
+        mouseUp = t.phase == engine::TouchPhase::Ended;
+        mousePosition = {t.position.x, t.position.y, 0.0f};
+    }
+}
+
+bool Sphere::drag() {
+    if (!mousePressed || mouseDown || !raycast || snapping || reverting || !selectedSegment) return true;
+
+    mousePositionList.push_back(mousePosition);
+    const float scale = referenceScale();
+    Vector2 movement = Vector2{mousePosition.x - previousMousePosition.x, mousePosition.y - previousMousePosition.y} * scale;
+    if (static_cast<int>(mousePositionList.size()) > MaximumMousePositions) mousePositionList.erase(mousePositionList.begin());
+    mouseMovement += movement;
+    Vector2 swipe = mouseMovement.normalized();
+
+    if (!selectedGroup) {
+        if (mouseMovement.magnitude() < MinimumDetectedMovement) return true;
+        // A finger back on its starting point gives no direction to choose by.
+        if (swipe.sqrMagnitude() == 0.0f) return true;
+        SphereSegmentGroup* g = SelectGroupForMovement(swipe);
+        if (!g) return true;
+        selectedGroup = g;
+        if (tutorialGating() && g->ID != Tutorial::GroupID()) {
+            selectedGroup = nullptr;
+            selectedSegment = nullptr;
+            return false;
+        }
+        states.clear();
+        states.reserve(g->Segments.size());
+        for (SphereSegment* s : g->Segments) states.push_back(Snapshot(s));
+        startAngle = g->Angle();
+        for (SphereSegment* s : g->Segments) s->SaveRotation();
+        g->SaveAngle();
+    }
+
+    if (canChangeControls && useOriginalDirection && static_cast<int>(mousePositionList.size()) == MaximumMousePositions) {
+        const Vector3& oldest = mousePositionList.front();
+        Vector2 v{mousePosition.x - oldest.x, mousePosition.y - oldest.y};
+        if (v != Vector2{}) {
+            float m = Vector2::Angle(v, originalPositiveDirection);
+            float r = Vector2::Angle(v, originalNegativeDirection);
+            float smaller = std::min(m, r);
+            if (smaller > 45.0f && smaller < 135.0f) {
+                useOriginalDirection = false;
+                canChangeControls = false;
+            }
+        }
+        Vector2 fromPress{mousePosition.x - mousePressedPosition.x, mousePosition.y - mousePressedPosition.y};
+        if (fromPress.magnitude() * scale > ControlsSelectionDistance) canChangeControls = false;
+    }
+
+    if (!useOriginalDirection) UpdatePositiveDirection(movement);
+
+    Vector2 p = useOriginalDirection ? originalPositiveDirection : positiveDirection;
+    Vector2 n = useOriginalDirection ? originalNegativeDirection : negativeDirection;
+    float a = Vector2::Angle(movement, p);
+    float b = Vector2::Angle(movement, n);
+    bool negative = b < a;
+    Vector2 d = negative ? n : p;
+    float len = d.sqrMagnitude() > 0.0f ? std::fabs(Vector2::Dot(movement, d)) / d.magnitude() : 0.0f;
+    float turn = len * (useOriginalDirection ? DragAndDropSpeed : CircularDragAndDropSpeed);
+    MoveSelectedGroup(negative ? -turn : turn);
+    return true;
+}
+
+SphereSegmentGroup* Sphere::SelectGroupForMovement(Vector2 swipe) {
+    float best = LargestFloat;
+    SphereSegmentGroup* result = nullptr;
+    Vector2 bestP, bestN;
+    if (selectedSegment) {
+        const Vector3 center = selectedSegment->Center();
+        for (const auto& gp : SegmentGroups) {
+            SphereSegmentGroup* g = gp.get();
+            if (!g->Contains(selectedSegment) || !selectedSegment->ContainsID(g->ID)) continue;
+            Vector3 nrm = Vector3::Cross(center, g->RotationAxis).normalized();
+            for (Vector3 d : selectedSegment->GetDirections(g->ID)) {
+                Vector2 p = toCameraPlane(d);
+                Vector2 n = toCameraPlane(d - nrm * (2.0f * Vector3::Dot(d, nrm)));
+                float angle = pairAngle(swipe, p, n);
+                if (angle < best) {
+                    best = angle;
+                    result = g;
+                    bestP = p;
+                    bestN = n;
+                }
+            }
+        }
+    }
+    positiveDirection = originalPositiveDirection = bestP;
+    negativeDirection = originalNegativeDirection = bestN;
+    return result;
+}
+
+void Sphere::UpdatePositiveDirection(Vector2 movement) {
+    float best = LargestFloat;
+    Vector2 bestP, bestN;
+    if (selectedSegment && selectedGroup) {
+        Quaternion q = selectedSegment->Rotation() * Quaternion::Inverse(selectedSegment->SavedRotation);
+        Vector3 nrm = Vector3::Cross(selectedSegment->Center(), selectedGroup->RotationAxis).normalized();
+        for (Vector3 d0 : selectedSegment->GetDirections(selectedGroup->ID)) {
+            Vector3 d = q * d0;
+            Vector2 p = toCameraPlane(d);
+            Vector2 n = toCameraPlane(d - nrm * (2.0f * Vector3::Dot(d, nrm)));
+            float angle = pairAngle(movement, p, n);
+            if (angle < best) {
+                best = angle;
+                bestP = p;
+                bestN = n;
+            }
+        }
+    }
+    positiveDirection = bestP;
+    negativeDirection = bestN;
+}
+
+void Sphere::MoveSelectedGroup(float movement) {
+    if (!selectedGroup) return;
+    selectedGroup->SetAngle(selectedGroup->Angle() + movement);
+    TryPlayRotation(std::fabs(movement));
+}
+
+void Sphere::OnPause() {
+    _touchId = -1;
+    Snap();
+}
+
+// ---- fixed step: the pick -------------------------------------------------------------
+
+void Sphere::FixedUpdate() {
+    if (Animating || snapping || reverting) return;
+    if (mouseDown) {
+        pick(true);
+    } else if (selectedGroup && !canChangeControls && !useOriginalDirection) {
+        pick(false);
+    }
+}
+
+void Sphere::pick(bool newTouch) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+        // Nothing to look through: the touch picks nothing.
+        if (newTouch) {
+            raycast = false;
+            mouseDown = false;
+        }
+        return;
+    }
+    Vector3 origin = cam->transform().position();
+    float reach = 2.0f * Vector3::Distance(origin, transform().position());
+    Vector3 target = cam->ScreenToWorldPoint(mousePosition);
+    engine::Ray ray{origin, (target - origin).normalized()};
+    engine::RaycastHit hit;
+    bool hitSomething = ray.direction.sqrMagnitude() > 0.0f && engine::Physics::Raycast(ray, hit, reach);
+    SphereSegment* seg = hitSomething && hit.transform ? hit.transform->gameObject().GetComponentInParent<SphereSegment>() : nullptr;
+
+    if (newTouch) {
+        raycast = hitSomething;
+        if (hitSomething) {
+            selectedSegment = seg;
+            if (tutorialGating()) {
+                const auto& unlocked = Tutorial::UnlockedSegments();
+                if (std::find(unlocked.begin(), unlocked.end(), seg) == unlocked.end()) {
+                    selectedSegment = nullptr;
+                    raycast = false;
+                }
+            }
+        }
+        mouseDown = false;
+        return;
+    }
+    if (seg && seg != selectedSegment && seg->ContainsID(selectedGroup->ID)) selectedSegment = seg;
+}
+
+// ---- snap -----------------------------------------------------------------------------
+
+void Sphere::TryPlayRotation(float dAngle) {
+    rotationAudioAngle += std::fabs(dAngle);
+    if (RotationAudioAngle <= rotationAudioAngle) {
+        GameSounds::IPlayRotation();
+        rotationAudioAngle = 0.0f;
+    }
+}
+
+void Sphere::Snap() {
+    if (!selectedGroup || reverting || snapping) return;
+    snapping = true;
+    const float a = selectedGroup->Angle();
+    const float s = startAngle;
+    const bool flick = (engine::Time::time() - mousePressedTime) <= MaximumSwipeDuration;
+    if (tutorialGating()) {
+        const bool positive = Tutorial::PositiveRotation();
+        const bool done = positive ? (a - s > 45.0f || (flick && a > s)) : (s - a > 45.0f || (flick && a < s));
+        if (done) {
+            snapTarget = Tutorial::TargetAngle();
+            if (positive) tutorialSnapDirection = a - s > 90.0f ? -1.0f : 1.0f;
+            else tutorialSnapDirection = s - a > 90.0f ? 1.0f : -1.0f;
+        } else {
+            snapTarget = s;
+            tutorialSnapDirection = a <= s ? 1.0f : -1.0f;
+        }
+        return;
+    }
+    const float d = a - s;
+    const float r = std::fmod(d, 90.0f);
+    if (flick || std::fabs(r) >= 45.0f) snapTarget = r >= 0.0f ? s + (d - r + 90.0f) : s + (d - r - 90.0f);
+    else snapTarget = (d - r) + s;
+}
+
+void Sphere::snapMotion() {
+    if (!selectedGroup) {
+        snapping = false;
+        return;
+    }
+    float b = unwrap(snapTarget - selectedGroup->Angle());
+    float step = SnapSpeed * engine::Time::deltaTime();
+    if (std::fabs(b) <= step) {
+        finishSnap();
+        return;
+    }
+    float sense = tutorialGating() ? tutorialSnapDirection : (b >= 0.0f ? 1.0f : -1.0f);
+    selectedGroup->SetAngle(selectedGroup->Angle() + step * sense);
+    TryPlayRotation(step * sense);
+}
+
+void Sphere::finishSnap() {
+    SphereSegmentGroup* g = selectedGroup;
+    g->SetAngle(snapTarget);
+    if (startAngle != snapTarget) {
+        if (Rotations < MaximumRotations) ++Rotations;
+        revertStates.push_back(RevertState{g, startAngle, states});
+        UpdateSegmentGroups(g);
+    } else {
+        GameSounds::IPlayRotationCanceled();
+    }
+    selectedSegment = nullptr;
+    selectedGroup = nullptr;
+    snapping = false;
+    rotationAudioAngle = 0.0f;
+}
+
+// ---- undo -----------------------------------------------------------------------------
+
+void Sphere::Revert() {
+    if (!CanRevert() || reverting || selectedGroup) return;
+    if (!Tutorial::Playing && Tutorial::CurrentTutorial) engine::Analytics::CustomEvent("tutorialRevert");
+    reverting = true;
+    RevertState& r = revertStates.back();
+    r.RevertGroup->SaveAngle();
+    for (SphereSegment* s : r.RevertGroup->Segments) s->SaveRotation();
+    ++Cancels;
+}
+
+void Sphere::revertMotion() {
+    if (revertStates.empty()) {
+        reverting = false;
+        return;
+    }
+    RevertState& r = revertStates.back();
+    SphereSegmentGroup* g = r.RevertGroup;
+    float b = unwrap(r.RevertAngle - g->Angle());
+    float step = RevertSpeed * engine::Time::deltaTime();
+    if (std::fabs(b) <= step) {
+        g->SetAngle(r.RevertAngle);
+        RevertSegmentGroups(g);
+        revertStates.pop_back();
+        reverting = false;
+        return;
+    }
+    g->SetAngle(b >= 0.0f ? g->Angle() + step : g->Angle() - step);
+}
+
+void Sphere::RevertSegmentGroups(SphereSegmentGroup* /*selectedGroup*/) {
+    if (revertStates.empty()) return;
+    for (const SegmentState& s : revertStates.back().RevertStates) {
+        s.Segment->_directionIDs = s.IDs;
+        s.Segment->_directionVectors = s.Vectors;
+        putIntoGroups(s.Segment, s.Groups);
+    }
+}
+
+// ---- scramble -------------------------------------------------------------------------
+
+void Sphere::finishScrambleTurn() {
+    randomRotatingGroup->SetAngle(targetRandomGroupAngle);
+    UpdateSegmentGroups(randomRotatingGroup);
+    randomRotatingGroup = nullptr;
+    rotationAudioAngle = 0.0f;
+}
+
+void Sphere::RotateRandomGroup() {
+    if (randomRotatingGroup) finishScrambleTurn();
+    const int32_t c = currentRotation;
+    const int32_t lo = std::max(c - 5, 0);
+    randomRotatingGroup = nullptr;
+    if (SegmentGroups.empty()) return;
+
+    std::vector<std::pair<int32_t, SphereSegmentGroup*>> shuffled;
+    shuffled.reserve(SegmentGroups.size());
+    for (const auto& g : SegmentGroups) shuffled.emplace_back(engine::Random::Range(-100, 100), g.get());
+    std::stable_sort(shuffled.begin(), shuffled.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+
+    SphereSegmentGroup* chosen = nullptr;
+    for (const auto& [key, g] : shuffled) {
+        if (g->RotationAxis == previousRotationAxis) continue;
+        std::array<int32_t, 2>* rec = &lastZRotations;
+        switch (SphereSegmentGroup::Vector3ToAxis(g->RotationAxis)) {
+        case SphereSegmentGroup::Axis::X: rec = &lastXRotations; break;
+        case SphereSegmentGroup::Axis::Y: rec = &lastYRotations; break;
+        case SphereSegmentGroup::Axis::Z: rec = &lastZRotations; break;
+        }
+        auto& A = *rec;
+        auto inWindow = [&](int32_t v) { return v >= lo && v < c; };
+        if (inWindow(A[0]) && inWindow(A[1])) continue;
+        if (A[0] > A[1]) A[1] = c;
+        else A[0] = c;
+        chosen = g;
+        break;
+    }
+    if (!chosen) chosen = shuffled.front().second;
+
+    previousRotationAxis = chosen->RotationAxis;
+    startRandomGroupAngle = chosen->Angle();
+    int32_t k = engine::Random::Range(1, MaximumRandomRotationSteps + 1);
+    int32_t s = engine::Random::Range(0, 2);
+    targetRandomGroupAngle = chosen->Angle() + static_cast<float>(k * (2 * s - 1) * 90);
+
+    states.clear();
+    for (SphereSegment* seg : chosen->Segments) states.push_back(Snapshot(seg));
+    randomRotatingGroup = chosen;
+    randomRotationStartTime = engine::Time::time();
+    randomRotationT = 0.0f;
+    currentRotation = c + 1;
+}
+
+void Sphere::scrambleMotion() {
+    randomRotationT += engine::Time::deltaTime() / RandomRotationDuration;
+    float before = randomRotatingGroup->Angle();
+    randomRotatingGroup->SetAngle(startRandomGroupAngle +
+                                  engine::Mathf::Clamp(randomRotationT, 0.0f, 1.0f) * (targetRandomGroupAngle - startRandomGroupAngle));
+    TryPlayRotation(randomRotatingGroup->Angle() - before);
+    if (engine::Time::time() - randomRotationStartTime >= RandomRotationDuration) finishScrambleTurn();
+}
+
+// ---- win ------------------------------------------------------------------------------
+
+bool Sphere::SphereAssembled() const {
+    if (!segmentsSet || !SphereSwitcher::Instance) return false;
+    if (_sideHelpers.empty()) return false;
+    for (const SideHelper* side : _sideHelpers)
+        if (!side->IsPassed()) return false;
+    return true;
+}
+
+bool Sphere::SphereGotAssembled() const {
+    if (_isAssambled) return true;
+    return !selectedSegment && !reverting && Rotations > 0 && SphereAssembled();
+}
+
+// ---- saved state ----------------------------------------------------------------------
+
+SphereState Sphere::Save() const {
+    SphereState st;
+    const SphereSegmentGroup* undoGroup = reverting && !revertStates.empty() ? revertStates.back().RevertGroup : nullptr;
+    st.SegmentStates.reserve(segments.size());
+    for (SphereSegment* s : segments) {
+        SphereSegmentState r;
+        r.SegmentName = s->gameObject().name();
+        bool turning = (selectedGroup && selectedGroup->Contains(s)) || (undoGroup && undoGroup->Contains(s));
+        r.LocalRotation = turning ? s->SavedLocalRotation : s->LocalRotation();
+        r.IDs = s->GetIDs();
+        r.Vectors = s->GetVectors();
+        for (const auto& g : SegmentGroups)
+            if (g->Contains(s)) r.GroupIDs.push_back(g->ID);
+        st.SegmentStates.push_back(std::move(r));
+    }
+    st.GroupStates.reserve(SegmentGroups.size());
+    for (const auto& g : SegmentGroups) {
+        bool turning = g.get() == selectedGroup || g.get() == undoGroup;
+        st.GroupStates.push_back({g->ID, turning ? g->SavedAngle : g->Angle()});
+    }
+    st.Rotations = Rotations;
+    st.TimeElapsed = TimeElapsed;
+    return st;
+}
+
+void Sphere::clearMotionAndInput() {
+    Animating = snapping = reverting = false;
+    snapTarget = 0.0f;
+    revertStates.clear();
+    selectedGroup = nullptr;
+    selectedSegment = nullptr;
+    randomRotatingGroup = nullptr;
+    mouseDown = mousePressed = mouseUp = raycast = false;
+    mousePositionList.clear();
+}
+
+bool Sphere::Load(const SphereState& state, std::string* error) {
+    auto fail = [&](std::string reason) {
+        if (error) *error = std::move(reason);
+        return false;
+    };
+    if (!segmentsSet) return fail("the sphere is not set up yet");
+
+    // Everything is checked first, so a record that does not fit changes nothing.
+    for (const auto& g : SegmentGroups) {
+        auto it = std::find_if(state.GroupStates.begin(), state.GroupStates.end(),
+                               [&](const SegmentGroupState& r) { return r.ID == g->ID; });
+        if (it == state.GroupStates.end()) return fail("the saved sphere has no record of group " + std::to_string(g->ID));
+        if (!std::isfinite(it->Angle)) return fail("the saved angle of group " + std::to_string(g->ID) + " is not a number");
+    }
+    std::vector<const SphereSegmentState*> records;
+    records.reserve(segments.size());
+    for (SphereSegment* s : segments) {
+        const std::string& name = s->gameObject().name();
+        auto it = std::find_if(state.SegmentStates.begin(), state.SegmentStates.end(),
+                               [&](const SphereSegmentState& r) { return r.SegmentName == name; });
+        if (it == state.SegmentStates.end()) return fail("the saved sphere has no record of segment " + name);
+        std::unordered_set<int32_t> seen;
+        for (int32_t id : it->GroupIDs) {
+            if (!groupByID(id)) return fail("segment " + name + " names group " + std::to_string(id) + ", which this sphere lacks");
+            if (!seen.insert(id).second) return fail("segment " + name + " names group " + std::to_string(id) + " twice");
+        }
+        if (it->IDs.size() != it->Vectors.size()) return fail("segment " + name + " has drag directions that do not match their IDs");
+        seen.clear();
+        for (size_t i = 0; i < it->IDs.size(); ++i) {
+            if (!seen.insert(it->IDs[i]).second) return fail("segment " + name + " has drag directions twice for one group");
+            if (!it->Vectors[i]) return fail("segment " + name + " has a missing direction list");
+        }
+        const engine::Quaternion& q = it->LocalRotation;
+        float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+        if (!std::isfinite(len2) || len2 < 1e-6f) return fail("segment " + name + " has a rotation that is not a rotation");
+        records.push_back(&*it);
+    }
+
+    clearMotionAndInput();
+    Rotations = state.Rotations;
+    Cancels = 0;
+    TimeElapsed = state.TimeElapsed;
+    for (const auto& g : SegmentGroups) {
+        for (const SegmentGroupState& r : state.GroupStates)
+            if (r.ID == g->ID) {
+                g->SetAngle(r.Angle);
+                break;
+            }
+    }
+    for (size_t i = 0; i < segments.size(); ++i) {
+        SphereSegment* s = segments[i];
+        const SphereSegmentState& r = *records[i];
+        std::vector<SphereSegmentGroup*> groups;
+        for (int32_t id : r.GroupIDs) groups.push_back(groupByID(id));
+        putIntoGroups(s, groups);
+        s->_directionIDs = r.IDs;
+        s->_directionVectors = r.Vectors;
+        s->SetLocalRotation(r.LocalRotation);
+    }
+    return true;
+}
+
+void Sphere::Reset() {
+    if (!segmentsSet) return;
+    if (SphereInnerColorController::Instance) SphereInnerColorController::Instance->Reset();
+    _isAssambled = false;
+    clearMotionAndInput();
+    rotationAudioAngle = 0.0f;
+    Rotations = 0;
+    Cancels = 0;
+    TimeElapsed = 0.0f;
+    for (const auto& g : SegmentGroups) g->SetAngle(0.0f);
+    for (SphereSegment* s : segments) {
+        auto it = std::find_if(startStates.begin(), startStates.end(), [&](const SegmentState& st) { return st.Segment == s; });
+        if (it == startStates.end()) continue;
+        putIntoGroups(s, it->Groups);
+        s->_directionIDs = it->IDs;
+        s->_directionVectors = it->Vectors;
+        s->SetLocalRotation(engine::Quaternion::identity());
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The leaderboard service's wire format, shared by the service and the game's client.
+// Every call is a signed POST with a JSON object body and answers with a JSON object:
+//   save:  {"game", "user", "score"}  -> {"saved": true, "score": best score kept}
+//   rank:  {"game", "user"}           -> {"scores": [{"user", "score", "rank"}]}  (empty: no score)
+//   top:   {"game", "count"}          -> {"scores": [{"user", "score", "rank"}, ...]}
+// Refusals answer {"error": {"code", "message"}} with a 4xx or 5xx status.
+#include <cstddef>
+
+namespace engine {
+
+struct LeaderboardProtocol {
+    static constexpr const char* SavePath = "/v1/scores/save";
+    static constexpr const char* RankPath = "/v1/scores/rank";
+    static constexpr const char* TopPath = "/v1/scores/top";
+    static constexpr const char* HealthPath = "/v1/health";
+
+    static constexpr std::size_t MaxBodyBytes = 4096;
+    static constexpr int MaxTopCount = 100;
+};
+
+} // namespace engine

@@ -1,0 +1,218 @@
+#include "platform/services/LeaderboardTransport.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <stdexcept>
+
+#include "platform/services/LeaderboardKeys.h"
+#include "platform/services/LeaderboardProtocol.h"
+#include "platform/services/LeaderboardSignature.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+std::string describe(httplib::Error error) {
+    switch (error) {
+    case httplib::Error::Connection: return "no connection could be made";
+    case httplib::Error::Read: return "no complete answer arrived in time";
+    case httplib::Error::Write: return "the request could not be sent";
+    case httplib::Error::ConnectionTimeout: return "the connection timed out";
+    case httplib::Error::Canceled: return "the request was cancelled";
+    case httplib::Error::SSLConnection:
+    case httplib::Error::SSLServerVerification: return "the secure connection failed";
+    default: return httplib::to_string(error);
+    }
+}
+
+void requireUser(const std::string& userName) {
+    if (userName.empty()) throw std::invalid_argument("The user name must not be empty");
+}
+
+} // namespace
+
+bool LeaderboardTransport::IsUsableUrl(const std::string& url) {
+    static const std::regex pattern(R"(^https?://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?/?$)");
+    return std::regex_match(url, pattern);
+}
+
+LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
+                                           MainThreadQueue& mainThread)
+    : LeaderboardTransport(endpoint, mainThread, Limits{}) {}
+
+LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
+                                           MainThreadQueue& mainThread, Limits limits)
+    : url_(endpoint.Url), apiKey_(endpoint.ApiKey), secretKey_(endpoint.SecretKey),
+      limits_(limits), mainThread_(mainThread), alive_(std::make_shared<int>(0)), token_(alive_) {
+    if (!IsUsableUrl(url_)) {
+        throw std::invalid_argument("The leaderboard URL \"" + url_ +
+                                    "\" is not an http:// or https:// address of a host");
+    }
+    if (!LeaderboardKeys::IsWellFormed(apiKey_)) {
+        throw std::invalid_argument("The leaderboard API key is not 64 lowercase hexadecimal characters");
+    }
+    if (!LeaderboardKeys::IsWellFormed(secretKey_)) {
+        throw std::invalid_argument("The leaderboard secret key is not 64 lowercase hexadecimal characters");
+    }
+    std::string base = url_;
+    if (base.back() == '/') base.pop_back();
+    client_ = std::make_unique<httplib::Client>(base);
+    if (!client_->is_valid()) {
+        throw std::invalid_argument("The leaderboard URL \"" + url_ + "\" cannot be used");
+    }
+    client_->set_keep_alive(true);
+    client_->set_tcp_nodelay(true);
+    client_->set_connection_timeout(limits_.ConnectTimeout);
+    client_->set_read_timeout(limits_.ReadTimeout);
+    client_->set_write_timeout(limits_.ReadTimeout);
+    worker_ = std::thread([this] { run(); });
+}
+
+LeaderboardTransport::~LeaderboardTransport() {
+    alive_.reset();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    // Breaks off a request in flight so shutting down never waits for a slow service.
+    client_->stop();
+    if (worker_.joinable()) worker_.join();
+}
+
+void LeaderboardTransport::SaveUserScore(const std::string& gameName, const std::string& userName,
+                                         double score, std::shared_ptr<LeaderboardCallBack> callBack) {
+    requireUser(userName);
+    json body = {{"game", gameName}, {"user", userName}, {"score", score}};
+    enqueue(LeaderboardProtocol::SavePath, body.dump(), std::move(callBack));
+}
+
+void LeaderboardTransport::GetUserRanking(const std::string& gameName, const std::string& userName,
+                                          std::shared_ptr<LeaderboardCallBack> callBack) {
+    requireUser(userName);
+    json body = {{"game", gameName}, {"user", userName}};
+    enqueue(LeaderboardProtocol::RankPath, body.dump(), std::move(callBack));
+}
+
+void LeaderboardTransport::GetTopRankers(const std::string& gameName, int max,
+                                         std::shared_ptr<LeaderboardCallBack> callBack) {
+    json body = {{"game", gameName}, {"count", max}};
+    enqueue(LeaderboardProtocol::TopPath, body.dump(), std::move(callBack));
+}
+
+void LeaderboardTransport::enqueue(std::string path, std::string body,
+                                   std::shared_ptr<LeaderboardCallBack> callBack) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_ && jobs_.size() < limits_.MaxPending) {
+            jobs_.push_back(Job{std::move(path), std::move(body), std::move(callBack)});
+            wake_.notify_one();
+            return;
+        }
+    }
+    Outcome full;
+    full.error = "The leaderboard request was dropped: too many requests are already waiting";
+    deliver(std::move(callBack), std::move(full));
+}
+
+void LeaderboardTransport::deliver(std::shared_ptr<LeaderboardCallBack> callBack, Outcome outcome) {
+    if (!callBack) return;
+    std::weak_ptr<int> alive = token_;
+    mainThread_.Post([alive, callBack = std::move(callBack), outcome = std::move(outcome)] {
+        if (alive.expired()) return;
+        if (outcome.ok) {
+            callBack->OnSuccess(outcome.response);
+        } else {
+            callBack->OnException(outcome.error);
+        }
+    });
+}
+
+void LeaderboardTransport::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Outcome outcome = send(job);
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+        }
+        deliver(std::move(job.callBack), std::move(outcome));
+    }
+}
+
+LeaderboardTransport::Outcome LeaderboardTransport::send(const Job& job) {
+    Outcome outcome;
+    const std::int64_t timestamp = LeaderboardSignature::UnixSecondsNow();
+    const std::string nonce = LeaderboardSignature::NewNonce();
+    httplib::Headers headers = {
+        {LeaderboardSignature::ApiKeyHeader, apiKey_},
+        {LeaderboardSignature::TimestampHeader, std::to_string(timestamp)},
+        {LeaderboardSignature::NonceHeader, nonce},
+        {LeaderboardSignature::SignatureHeader,
+         LeaderboardSignature::Sign(secretKey_, "POST", job.path, apiKey_, timestamp, nonce, job.body)},
+    };
+    auto result = client_->Post(job.path.c_str(), headers, job.body, "application/json");
+    if (!result) {
+        outcome.error = "Could not reach the leaderboard service at " + url_ + ": " + describe(result.error());
+        return outcome;
+    }
+    const std::string unreadable = "The leaderboard service sent an answer that could not be read (HTTP " +
+                                   std::to_string(result->status) + ")";
+    json answer = json::parse(result->body, nullptr, false);
+    if (result->status != 200) {
+        std::string reason;
+        if (answer.is_object() && answer.contains("error") && answer["error"].is_object()) {
+            const json& error = answer["error"];
+            if (error.contains("message") && error["message"].is_string()) {
+                reason = ": " + error["message"].get<std::string>();
+            }
+        }
+        outcome.error = "The leaderboard service refused the request (HTTP " +
+                        std::to_string(result->status) + ")" + reason;
+        return outcome;
+    }
+    if (!answer.is_object()) {
+        outcome.error = unreadable;
+        return outcome;
+    }
+    auto scores = answer.find("scores");
+    if (scores != answer.end()) {
+        if (!scores->is_array()) {
+            outcome.error = unreadable;
+            return outcome;
+        }
+        std::vector<LeaderboardScore> list;
+        for (const json& entry : *scores) {
+            if (!entry.is_object()) {
+                outcome.error = unreadable;
+                return outcome;
+            }
+            auto user = entry.find("user");
+            auto score = entry.find("score");
+            auto rank = entry.find("rank");
+            if (user == entry.end() || !user->is_string() || score == entry.end() ||
+                !score->is_number() || rank == entry.end() || !rank->is_number_integer() ||
+                rank->get<long long>() < 1) {
+                outcome.error = unreadable;
+                return outcome;
+            }
+            list.push_back({user->get<std::string>(), score->get<double>(), rank->get<long long>()});
+        }
+        outcome.response.Scores = std::move(list);
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+} // namespace engine

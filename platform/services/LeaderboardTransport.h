@@ -1,0 +1,122 @@
+#pragma once
+// The game's connection to the leaderboard service. Calls return at once: a worker thread
+// signs and sends them one after another, and each answer reaches its callback on the main
+// thread, between frames, through the given queue. A failure (service unreachable, too
+// slow, refusing, or answering something unreadable) reaches the callback's failure handler.
+//
+// The queue must outlive the transport. Destroying the transport stops the worker, joins
+// it and drops every answer not yet delivered, so no callback runs after it is gone.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/MainThreadQueue.h"
+
+namespace httplib {
+class Client;
+}
+
+namespace engine {
+
+struct LeaderboardScore {
+    std::string UserName;
+    double Value = 0.0;
+    long long Rank = 0;  // 1 = best
+};
+
+// What a call answered: its list of scores, absent when the answer carried none.
+struct LeaderboardResponse {
+    std::optional<std::vector<LeaderboardScore>> Scores;
+};
+
+class LeaderboardCallBack {
+public:
+    virtual ~LeaderboardCallBack() = default;
+    virtual void OnSuccess(const LeaderboardResponse& response) = 0;
+    virtual void OnException(const std::string& error) = 0;
+};
+
+// Where the service is and the keys it issued to this game.
+struct LeaderboardEndpoint {
+    std::string Url;  // http://host:port or https://host:port
+    std::string ApiKey;
+    std::string SecretKey;
+};
+
+class LeaderboardTransport {
+public:
+    struct Limits {
+        std::chrono::milliseconds ConnectTimeout{3000};
+        std::chrono::milliseconds ReadTimeout{5000};
+        std::size_t MaxPending = 32;  // calls beyond this fail at once
+    };
+
+    // Throws std::invalid_argument when the URL or a key is unusable; the message names
+    // which, never a key's value.
+    LeaderboardTransport(const LeaderboardEndpoint& endpoint, MainThreadQueue& mainThread,
+                         Limits limits);
+    LeaderboardTransport(const LeaderboardEndpoint& endpoint, MainThreadQueue& mainThread);
+    LeaderboardTransport(const LeaderboardTransport&) = delete;
+    LeaderboardTransport& operator=(const LeaderboardTransport&) = delete;
+    ~LeaderboardTransport();
+
+    // The user keeps the highest score saved in a game. Throws std::invalid_argument,
+    // there and then, for an empty user name.
+    void SaveUserScore(const std::string& gameName, const std::string& userName, double score,
+                       std::shared_ptr<LeaderboardCallBack> callBack);
+    // Answers the user's score and rank; an empty list when the user has no score there.
+    // Throws std::invalid_argument for an empty user name.
+    void GetUserRanking(const std::string& gameName, const std::string& userName,
+                        std::shared_ptr<LeaderboardCallBack> callBack);
+    // Answers the best `max` scores, best first.
+    void GetTopRankers(const std::string& gameName, int max,
+                       std::shared_ptr<LeaderboardCallBack> callBack);
+
+    const std::string& Url() const { return url_; }
+
+    // Accepts http:// and https:// URLs with a host and an optional port, nothing after.
+    static bool IsUsableUrl(const std::string& url);
+
+private:
+    struct Job {
+        std::string path;
+        std::string body;
+        std::shared_ptr<LeaderboardCallBack> callBack;
+    };
+    struct Outcome {
+        bool ok = false;
+        LeaderboardResponse response;
+        std::string error;
+    };
+
+    void enqueue(std::string path, std::string body, std::shared_ptr<LeaderboardCallBack> callBack);
+    void deliver(std::shared_ptr<LeaderboardCallBack> callBack, Outcome outcome);
+    void run();
+    Outcome send(const Job& job);
+
+    std::string url_;
+    std::string apiKey_;
+    std::string secretKey_;
+    Limits limits_;
+    MainThreadQueue& mainThread_;
+    // Answers hold a weak reference; once this is gone they are dropped undelivered.
+    // The worker copies only the weak token, never touching alive_ while it is reset.
+    std::shared_ptr<int> alive_;
+    std::weak_ptr<int> token_;
+
+    std::unique_ptr<httplib::Client> client_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace engine

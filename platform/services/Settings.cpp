@@ -1,0 +1,295 @@
+#include "platform/services/Settings.h"
+
+#include "platform/services/Log.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+constexpr Settings::Key AllKeys[] = {
+    Settings::Key::InterstitialAdUnitId, Settings::Key::BannerAdUnitId,
+    Settings::Key::StoreRatingLink,      Settings::Key::LeaderboardUrl,
+    Settings::Key::LeaderboardApiKey,    Settings::Key::LeaderboardSecretKey,
+    Settings::Key::AnalyticsCollectorUrl,
+};
+
+bool isSecret(Settings::Key key) {
+    return key == Settings::Key::LeaderboardApiKey || key == Settings::Key::LeaderboardSecretKey;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string timestamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Quoted and escaped, so a stray newline in a value cannot forge a log line.
+std::string jsonQuoted(const std::string& text) { return DumpJson(Json(text)); }
+
+std::atomic<Settings*> current{nullptr};
+
+} // namespace
+
+const char* Settings::FileKey(Key key) {
+    switch (key) {
+        case Key::InterstitialAdUnitId: return "interstitialAdUnitId";
+        case Key::BannerAdUnitId: return "bannerAdUnitId";
+        case Key::StoreRatingLink: return "storeRatingLink";
+        case Key::LeaderboardUrl: return "leaderboardUrl";
+        case Key::LeaderboardApiKey: return "leaderboardApiKey";
+        case Key::LeaderboardSecretKey: return "leaderboardSecretKey";
+        case Key::AnalyticsCollectorUrl: return "analyticsCollectorUrl";
+    }
+    return "";
+}
+
+const char* Settings::EnvironmentVariable(Key key) {
+    switch (key) {
+        case Key::InterstitialAdUnitId: return "ZORVEK_INTERSTITIAL_AD_UNIT_ID";
+        case Key::BannerAdUnitId: return "ZORVEK_BANNER_AD_UNIT_ID";
+        case Key::StoreRatingLink: return "ZORVEK_STORE_RATING_LINK";
+        case Key::LeaderboardUrl: return "ZORVEK_LEADERBOARD_URL";
+        case Key::LeaderboardApiKey: return "ZORVEK_LEADERBOARD_API_KEY";
+        case Key::LeaderboardSecretKey: return "ZORVEK_LEADERBOARD_SECRET_KEY";
+        case Key::AnalyticsCollectorUrl: return "ZORVEK_ANALYTICS_URL";
+    }
+    return "";
+}
+
+Settings Settings::Load(const std::string& path) {
+    Settings settings;
+    settings.path_ = path;
+
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        Json parsed;
+        std::string error;
+        if (!ParseJson(buffer.str(), parsed, &error) || !parsed.is_object()) {
+            Log::Error("The settings file " + path +
+                       " could not be read (it is not a JSON object); using empty settings.");
+            settings.fileWasBroken_ = true;
+        } else {
+            settings.file_ = std::move(parsed);
+        }
+    } else if (std::filesystem::exists(path)) {
+        Log::Error("The settings file " + path + " could not be opened (" + std::strerror(errno) +
+                   "); using empty settings.");
+    }
+
+    for (Key key : AllKeys) {
+        auto it = settings.file_.find(FileKey(key));
+        if (it != settings.file_.end() && !it->is_string()) {
+            Log::Error(std::string("The setting \"") + FileKey(key) + "\" in " + path +
+                       " should be text; it is ignored.");
+        }
+    }
+    auto buttons = settings.file_.find(UrlButtonsFileKey);
+    if (buttons != settings.file_.end()) {
+        if (!buttons->is_object()) {
+            Log::Error(std::string("The setting \"") + UrlButtonsFileKey + "\" in " + path +
+                       " should map button names to links; it is ignored.");
+        } else {
+            for (auto& [name, link] : buttons->items()) {
+                if (!link.is_string()) {
+                    Log::Error("The link of the URL button \"" + name + "\" in " + path +
+                               " should be text; it is ignored.");
+                }
+            }
+        }
+    }
+
+    for (Key key : AllKeys) {
+        const char* value = std::getenv(EnvironmentVariable(key));
+        if (value && *value) settings.overrides_[key] = value;
+    }
+    const std::string prefix = UrlButtonEnvironmentPrefix;
+    for (char** env = environ; env && *env; ++env) {
+        std::string entry = *env;
+        if (entry.rfind(prefix, 0) != 0) continue;
+        auto eq = entry.find('=');
+        if (eq == std::string::npos || eq == prefix.size() || eq + 1 == entry.size()) continue;
+        settings.urlButtonOverrides_[upper(entry.substr(prefix.size(), eq - prefix.size()))] =
+            entry.substr(eq + 1);
+    }
+    return settings;
+}
+
+std::string Settings::Get(Key key) const {
+    auto o = overrides_.find(key);
+    if (o != overrides_.end()) return o->second;
+    auto it = file_.find(FileKey(key));
+    if (it != file_.end() && it->is_string()) return it->get<std::string>();
+    return {};
+}
+
+bool Settings::IsOverridden(Key key) const { return overrides_.count(key) != 0; }
+
+std::map<std::string, std::string> Settings::UrlButtonLinks() const {
+    std::map<std::string, std::string> links;
+    auto buttons = file_.find(UrlButtonsFileKey);
+    if (buttons != file_.end() && buttons->is_object()) {
+        for (auto& [name, link] : buttons->items()) {
+            if (link.is_string()) links[name] = link.get<std::string>();
+        }
+    }
+    for (auto& [upperName, link] : urlButtonOverrides_) {
+        bool matched = false;
+        for (auto& [name, existing] : links) {
+            if (upper(name) == upperName) {
+                existing = link;
+                matched = true;
+            }
+        }
+        if (!matched) links[lower(upperName)] = link;
+    }
+    return links;
+}
+
+std::string Settings::UrlButtonLink(const std::string& name) const {
+    auto links = UrlButtonLinks();
+    auto it = links.find(name);
+    return it == links.end() ? std::string() : it->second;
+}
+
+void Settings::Set(Key key, const std::string& value) { file_[FileKey(key)] = value; }
+
+void Settings::SetUrlButtonLink(const std::string& name, const std::string& link) {
+    Json& buttons = file_[UrlButtonsFileKey];
+    if (!buttons.is_object()) buttons = Json::object();
+    buttons[name] = link;
+}
+
+bool Settings::Save() {
+    if (path_.empty()) {
+        Log::Error("The settings could not be saved: no settings file was chosen.");
+        return false;
+    }
+    auto fail = [&](const std::string& why) {
+        Log::Error("The settings could not be saved to " + path_ + " (" + why + ").");
+        return false;
+    };
+
+    // Keep what the player had, even if it was unreadable.
+    if (fileWasBroken_) {
+        std::string aside = path_ + ".broken-" + timestamp();
+        if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+            Log::Error("The unreadable settings file was kept as " + aside + ".");
+        } else if (errno != ENOENT) {
+            return fail(std::string("the unreadable old file could not be moved aside: ") +
+                        std::strerror(errno));
+        }
+        fileWasBroken_ = false;
+    }
+
+    std::filesystem::path target(path_);
+    std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    std::string tmpl = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());  // creates the file 0600
+    if (fd < 0) return fail(std::strerror(errno));
+    const std::string tmpPath = name.data();
+
+    std::string text = DumpJson(file_, 2) + "\n";
+    const char* p = text.data();
+    size_t left = text.size();
+    bool ok = ::fchmod(fd, 0600) == 0;
+    while (ok && left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    int savedErrno = errno;
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) savedErrno = errno;
+    ::close(fd);
+    if (!ok || std::rename(tmpPath.c_str(), path_.c_str()) != 0) {
+        if (ok) savedErrno = errno;
+        ::unlink(tmpPath.c_str());
+        return fail(std::strerror(savedErrno));
+    }
+    // The rename itself must reach the disk too.
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::string Settings::DescribeForLog() const {
+    std::string line = "Settings";
+    if (!path_.empty()) line += " from " + path_;
+    line += ":";
+    bool first = true;
+    for (Key key : AllKeys) {
+        std::string value = Get(key);
+        line += first ? " " : ", ";
+        first = false;
+        line += FileKey(key);
+        line += " ";
+        if (isSecret(key)) {
+            line += value.empty() ? "not set" : "set";
+        } else {
+            line += value.empty() ? "not set" : jsonQuoted(value);
+        }
+        if (IsOverridden(key)) line += " (from the environment)";
+    }
+    line += ", URL buttons:";
+    auto links = UrlButtonLinks();
+    if (links.empty()) line += " none";
+    first = true;
+    for (auto& [name, link] : links) {
+        line += first ? " " : ", ";
+        first = false;
+        line += jsonQuoted(name) + " " + jsonQuoted(link);
+    }
+    line += ".";
+    return line;
+}
+
+void Settings::SetCurrent(Settings* settings) { current.store(settings); }
+
+Settings& Settings::Current() {
+    static Settings empty;
+    Settings* s = current.load();
+    return s ? *s : empty;
+}
+
+} // namespace engine

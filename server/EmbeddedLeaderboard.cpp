@@ -1,0 +1,84 @@
+#include "server/EmbeddedLeaderboard.h"
+
+#include <exception>
+
+#include "platform/services/LeaderboardKeys.h"
+#include "platform/services/Log.h"
+#include "server/LeaderboardServer.h"
+#include "server/SphereGames.h"
+#include "server/SqliteScoreStore.h"
+
+namespace leaderboard {
+
+using engine::LeaderboardKeys;
+using engine::Log;
+using engine::Settings;
+
+EmbeddedLeaderboard::EmbeddedLeaderboard() = default;
+
+EmbeddedLeaderboard::~EmbeddedLeaderboard() { Stop(); }
+
+void EmbeddedLeaderboard::Stop() {
+    server_.reset();
+    store_.reset();
+}
+
+std::optional<engine::LeaderboardEndpoint> EmbeddedLeaderboard::Start(Settings& settings,
+                                                                      const std::string& dataDirectory) {
+    Stop();
+    engine::LeaderboardEndpoint endpoint{settings.LeaderboardUrl(), settings.LeaderboardApiKey(),
+                                         settings.LeaderboardSecretKey()};
+    const bool keysUsable = LeaderboardKeys::IsWellFormed(endpoint.ApiKey) &&
+                            LeaderboardKeys::IsWellFormed(endpoint.SecretKey);
+    if (!endpoint.Url.empty()) {
+        if (!keysUsable) {
+            Log::Error("The leaderboard at " + endpoint.Url +
+                       " needs the API key and secret key it issued (64 hexadecimal characters each) "
+                       "in the settings; online statistics are off.");
+            return std::nullopt;
+        }
+        return endpoint;
+    }
+
+    if (!keysUsable) {
+        LeaderboardKeys keys = LeaderboardKeys::Generate();
+        endpoint.ApiKey = keys.ApiKey;
+        endpoint.SecretKey = keys.SecretKey;
+        settings.Set(Settings::Key::LeaderboardApiKey, keys.ApiKey);
+        settings.Set(Settings::Key::LeaderboardSecretKey, keys.SecretKey);
+        if (settings.Save()) {
+            Log::Info("Generated keys for the built-in leaderboard and saved them in " + settings.Path());
+        } else {
+            Log::Error("The built-in leaderboard's new keys could not be saved; they last for this run only.");
+        }
+    }
+
+    std::string path = dataDirectory;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += DatabaseFileName;
+    try {
+        auto store = std::make_shared<SqliteScoreStore>(path);
+        SphereGames::SetUp(*store);
+        ServerOptions options;
+        options.Host = "127.0.0.1";
+        options.Port = 0;
+        options.ApiKey = endpoint.ApiKey;
+        options.SecretKey = endpoint.SecretKey;
+        options.Threads = 2;
+        auto server = std::make_unique<LeaderboardServer>(options, store);
+        server->Start();
+        endpoint.Url = server->Url();
+        store_ = std::move(store);
+        server_ = std::move(server);
+        databasePath_ = path;
+    } catch (const std::exception& error) {
+        Log::Error(std::string("The built-in leaderboard could not start (") + error.what() +
+                   "); online statistics are off.");
+        Stop();
+        return std::nullopt;
+    }
+    Log::Info("The built-in leaderboard is running at " + endpoint.Url + " with its scores in " + path);
+    return endpoint;
+}
+
+} // namespace leaderboard

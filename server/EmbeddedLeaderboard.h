@@ -1,0 +1,47 @@
+#pragma once
+// The game's leaderboard when no service is configured: with no leaderboard URL in the
+// settings, this same service runs inside the game on a loopback port, keeping its SQLite
+// file in the data folder, with the nine games set up. Its keys come from the settings; on
+// the first run they are generated and written into the settings file. With a URL in the
+// settings, nothing runs here and the settings' URL and keys are used.
+//
+// Start it before the scene is built and keep it until the engine has shut down:
+//   leaderboard::EmbeddedLeaderboard leaderboard;
+//   LeaderboardClient::UseEndpoint(leaderboard.Start(settings, engine::DataDirectory::Path()));
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/services/LeaderboardTransport.h"
+#include "platform/services/Settings.h"
+
+namespace leaderboard {
+
+class LeaderboardServer;
+class ScoreStore;
+
+class EmbeddedLeaderboard {
+public:
+    static constexpr const char* DatabaseFileName = "leaderboard.sqlite";
+
+    EmbeddedLeaderboard();
+    EmbeddedLeaderboard(const EmbeddedLeaderboard&) = delete;
+    EmbeddedLeaderboard& operator=(const EmbeddedLeaderboard&) = delete;
+    ~EmbeddedLeaderboard();
+
+    // Where the game's client should connect, or nothing (logged) when there is no usable
+    // leaderboard: a URL without well-formed keys, or an in-process service that failed.
+    std::optional<engine::LeaderboardEndpoint> Start(engine::Settings& settings,
+                                                     const std::string& dataDirectory);
+    void Stop();
+
+    bool Running() const { return server_ != nullptr; }
+    std::string DatabasePath() const { return databasePath_; }
+
+private:
+    std::shared_ptr<ScoreStore> store_;
+    std::unique_ptr<LeaderboardServer> server_;
+    std::string databasePath_;
+};
+
+} // namespace leaderboard

@@ -1,0 +1,59 @@
+#pragma once
+// The leaderboard service over HTTP: signed JSON requests to save a score, get a user's
+// ranking and get the top rankers (paths and bodies in LeaderboardProtocol.h). The server
+// keeps nothing between requests; everything lives in the store, so several servers can
+// share one store behind one address.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/ScoreStore.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+namespace leaderboard {
+
+struct ServerOptions {
+    std::string Host = "127.0.0.1";
+    int Port = 0;  // 0: any free port
+    std::string ApiKey;
+    std::string SecretKey;
+    // How far a request's timestamp may be from the server's clock.
+    std::chrono::seconds ClockTolerance{60};
+    int Threads = 16;  // connections served at once
+    bool LogRefusals = false;
+};
+
+class LeaderboardServer {
+public:
+    // Throws std::invalid_argument when a key is not 64 lowercase hexadecimal characters.
+    LeaderboardServer(ServerOptions options, std::shared_ptr<ScoreStore> store);
+    LeaderboardServer(const LeaderboardServer&) = delete;
+    LeaderboardServer& operator=(const LeaderboardServer&) = delete;
+    ~LeaderboardServer();
+
+    // Binds and serves on a background thread; returns the port. Throws std::runtime_error
+    // when the address cannot be bound.
+    int Start();
+    void Stop();
+
+    int Port() const { return port_; }
+    std::string Url() const;
+
+private:
+    enum class Operation { Save, Rank, Top };
+    void handle(Operation operation, const httplib::Request& request, httplib::Response& response);
+
+    ServerOptions options_;
+    std::shared_ptr<ScoreStore> store_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread listener_;
+    int port_ = 0;
+};
+
+} // namespace leaderboard

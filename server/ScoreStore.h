@@ -1,0 +1,61 @@
+#pragma once
+// Where the leaderboard keeps its games and scores. A user keeps the highest score saved
+// in a game; a user's rank is 1 + the number of users with a strictly higher score.
+//
+// Every request-side operation first uses up the request's nonce in the same storage, in
+// the same step as the work, so a replayed request is refused even when several service
+// processes share the storage.
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace leaderboard {
+
+struct RankedScore {
+    std::string User;
+    double Score = 0.0;
+    long long Rank = 0;
+};
+
+struct RequestNonce {
+    std::string Value;
+    std::chrono::milliseconds KeepFor{0};  // how long a replay must be recognised
+};
+
+enum class StoreStatus { Ok, UnknownGame, Replayed };
+
+// Thrown when the storage cannot be reached or fails; the request may be retried.
+class StoreUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+
+    // Operator side. Creating a game that exists changes nothing and returns false.
+    virtual bool CreateGame(const std::string& game) = 0;
+    virtual bool HasGame(const std::string& game) = 0;
+    virtual std::vector<std::string> Games() = 0;
+    // Sets the user's score to exactly this value, even if lower; for operator entries.
+    virtual void PutScore(const std::string& game, const std::string& user, double score) = 0;
+    // Saves many scores at once (highest-score-wins); for filling test and benchmark games.
+    virtual void SaveScores(const std::string& game,
+                            const std::vector<std::pair<std::string, double>>& scores) = 0;
+
+    // Request side. `best` receives the score the user keeps after the save.
+    virtual StoreStatus SaveScore(const RequestNonce& nonce, const std::string& game,
+                                  const std::string& user, double score, double& best) = 0;
+    // `found` is empty when the user has no score in the game.
+    virtual StoreStatus GetRank(const RequestNonce& nonce, const std::string& game,
+                                const std::string& user, std::optional<RankedScore>& found) = 0;
+    // Best first; users with equal scores share a rank.
+    virtual StoreStatus GetTop(const RequestNonce& nonce, const std::string& game, int count,
+                               std::vector<RankedScore>& top) = 0;
+};
+
+} // namespace leaderboard

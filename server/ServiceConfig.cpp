@@ -1,0 +1,95 @@
+#include "server/ServiceConfig.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "server/RedisScoreStore.h"
+#include "server/SqliteScoreStore.h"
+
+namespace leaderboard {
+
+std::shared_ptr<ScoreStore> ServiceConfig::OpenStore() const {
+    if (!RedisUrl.empty()) {
+        RedisAddress address;
+        if (!RedisAddress::Parse(RedisUrl, address)) {
+            throw std::invalid_argument("\"" + RedisUrl + "\" is not a redis://host[:port][/db] address");
+        }
+        if (const char* password = std::getenv(RedisPasswordVariable)) address.Password = password;
+        return std::make_shared<RedisScoreStore>(address);
+    }
+    return std::make_shared<SqliteScoreStore>(SqlitePath);
+}
+
+engine::LeaderboardKeys ServiceConfig::LoadKeys() const {
+    engine::LeaderboardKeys keys;
+    if (!KeysFile.empty()) {
+        std::ifstream in(KeysFile);
+        if (!in) throw std::invalid_argument("The keys file " + KeysFile + " cannot be read");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto json = nlohmann::json::parse(text.str(), nullptr, false);
+        if (!json.is_object() || !json.value("leaderboardApiKey", nlohmann::json()).is_string() ||
+            !json.value("leaderboardSecretKey", nlohmann::json()).is_string()) {
+            throw std::invalid_argument("The keys file " + KeysFile +
+                                        " must be a JSON object with \"leaderboardApiKey\" and "
+                                        "\"leaderboardSecretKey\"");
+        }
+        keys.ApiKey = json["leaderboardApiKey"].get<std::string>();
+        keys.SecretKey = json["leaderboardSecretKey"].get<std::string>();
+    } else {
+        const char* api = std::getenv(ApiKeyVariable);
+        const char* secret = std::getenv(SecretKeyVariable);
+        if (!api || !secret) {
+            throw std::invalid_argument(std::string("No keys: give --keys-file FILE or set ") + ApiKeyVariable +
+                                        " and " + SecretKeyVariable);
+        }
+        keys.ApiKey = api;
+        keys.SecretKey = secret;
+    }
+    if (!engine::LeaderboardKeys::IsWellFormed(keys.ApiKey)) {
+        throw std::invalid_argument("The API key must be 64 lowercase hexadecimal characters");
+    }
+    if (!engine::LeaderboardKeys::IsWellFormed(keys.SecretKey)) {
+        throw std::invalid_argument("The secret key must be 64 lowercase hexadecimal characters");
+    }
+    return keys;
+}
+
+bool ServiceConfig::WriteKeysFile(const std::string& path, const engine::LeaderboardKeys& keys,
+                                  std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    nlohmann::ordered_json json = {{"leaderboardApiKey", keys.ApiKey}, {"leaderboardSecretKey", keys.SecretKey}};
+    std::string text = json.dump(2) + "\n";
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot write " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace leaderboard

@@ -1,0 +1,21 @@
+#include "server/SphereGames.h"
+
+#include "server/NameRules.h"
+
+namespace leaderboard {
+
+void SphereGames::SetUp(ScoreStore& store) {
+    for (const Sphere& sphere : All) {
+        store.CreateGame(sphere.Players);
+        store.CreateGame(sphere.Time);
+        store.CreateGame(sphere.Moves);
+        AddBottomPlayer(store, sphere.Players);
+        AddBottomPlayer(store, sphere.Time);
+    }
+}
+
+void SphereGames::AddBottomPlayer(ScoreStore& store, const std::string& game) {
+    store.PutScore(game, NameRules::BottomPlayerName, BottomPlayerScore);
+}
+
+} // namespace leaderboard

@@ -1,0 +1,487 @@
+#include "server/SqliteScoreStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "server/ScoreOrder.h"
+
+namespace leaderboard {
+namespace {
+
+constexpr int Levels = 8;
+constexpr int BusyTimeoutMs = 5000;
+constexpr int PruneEvery = 512;
+
+const char* const Schema = R"sql(
+CREATE TABLE IF NOT EXISTS games(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS scores(
+  game INTEGER NOT NULL,
+  user TEXT NOT NULL,
+  score REAL NOT NULL,
+  PRIMARY KEY(game, user)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS scores_by_score ON scores(game, score DESC, user DESC);
+CREATE TABLE IF NOT EXISTS score_counts(
+  game INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  prefix INTEGER NOT NULL,
+  users INTEGER NOT NULL,
+  PRIMARY KEY(game, level, prefix)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS nonces(
+  nonce TEXT PRIMARY KEY,
+  expires INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS nonces_by_expiry ON nonces(expires);
+)sql";
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Prefix of an order key at a level, mapped to a signed integer of the same order.
+std::int64_t storedPrefix(std::uint64_t prefix) {
+    return static_cast<std::int64_t>(prefix ^ (1ull << 63));
+}
+
+int shiftOf(int level) { return 64 - 8 * level; }
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
+            throw StoreUnavailable(std::string("The score database could not prepare a query: ") +
+                                   sqlite3_errmsg(db));
+        }
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+    Statement& operator=(Statement&& other) noexcept {
+        std::swap(db_, other.db_);
+        std::swap(stmt_, other.stmt_);
+        return *this;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+
+    Statement& bind(int index, std::int64_t value) {
+        sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, double value) {
+        sqlite3_bind_double(stmt_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, const std::string& value) {
+        sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        return *this;
+    }
+
+    // True while a row is available.
+    bool step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        fail(rc);
+        return false;
+    }
+    // For inserts that may meet a uniqueness rule: false when they did.
+    bool stepUnlessConstraint() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE) return true;
+        if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+            sqlite3_reset(stmt_);
+            return false;
+        }
+        fail(rc);
+        return false;
+    }
+    void run() {
+        while (step()) {
+        }
+        reset();
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    double real(int column) const { return sqlite3_column_double(stmt_, column); }
+    std::string text(int column) const {
+        const unsigned char* value = sqlite3_column_text(stmt_, column);
+        return value ? std::string(reinterpret_cast<const char*>(value),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                     : std::string();
+    }
+
+private:
+    [[noreturn]] void fail(int rc) {
+        std::string message = sqlite3_errmsg(db_);
+        sqlite3_reset(stmt_);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            throw StoreUnavailable("The score database stayed busy: " + message);
+        }
+        throw StoreUnavailable("The score database failed: " + message);
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw StoreUnavailable("The score database failed: " + message);
+    }
+}
+
+} // namespace
+
+struct SqliteScoreStore::Connection {
+    sqlite3* db = nullptr;
+    bool fullSync = false;
+    int insertsSincePrune = 0;
+
+    Statement begin, beginImmediate, commit, rollback;
+    Statement syncFull, syncNormal;
+    Statement gameId, insertGame, listGames;
+    Statement selectScore, upsertScore;
+    Statement countUp, countDown, dropEmptyCount, sumCounts;
+    Statement top;
+    Statement insertNonce, pruneNonces;
+
+    explicit Connection(const std::string& path) {
+        int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close(db);
+            db = nullptr;
+            throw StoreUnavailable("The score database \"" + path + "\" could not be opened: " + message);
+        }
+        try {
+            sqlite3_busy_timeout(db, BusyTimeoutMs);
+            exec(db, "PRAGMA journal_mode=WAL");
+            exec(db, "PRAGMA synchronous=NORMAL");
+            exec(db, "PRAGMA foreign_keys=OFF");
+            exec(db, "BEGIN IMMEDIATE");
+            try {
+                exec(db, Schema);
+                exec(db, "COMMIT");
+            } catch (...) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            begin = Statement(db, "BEGIN");
+            beginImmediate = Statement(db, "BEGIN IMMEDIATE");
+            commit = Statement(db, "COMMIT");
+            rollback = Statement(db, "ROLLBACK");
+            syncFull = Statement(db, "PRAGMA synchronous=FULL");
+            syncNormal = Statement(db, "PRAGMA synchronous=NORMAL");
+            gameId = Statement(db, "SELECT id FROM games WHERE name = ?1");
+            insertGame = Statement(db, "INSERT INTO games(name) VALUES(?1) ON CONFLICT(name) DO NOTHING");
+            listGames = Statement(db, "SELECT name FROM games ORDER BY name");
+            selectScore = Statement(db, "SELECT score FROM scores WHERE game = ?1 AND user = ?2");
+            upsertScore = Statement(db,
+                "INSERT INTO scores(game, user, score) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(game, user) DO UPDATE SET score = excluded.score");
+            countUp = Statement(db,
+                "INSERT INTO score_counts(game, level, prefix, users) VALUES(?1, ?2, ?3, 1) "
+                "ON CONFLICT(game, level, prefix) DO UPDATE SET users = users + 1");
+            countDown = Statement(db,
+                "UPDATE score_counts SET users = users - 1 WHERE game = ?1 AND level = ?2 AND prefix = ?3");
+            dropEmptyCount = Statement(db,
+                "DELETE FROM score_counts WHERE game = ?1 AND level = ?2 AND prefix = ?3 AND users <= 0");
+            sumCounts = Statement(db,
+                "SELECT coalesce(sum(users), 0) FROM score_counts "
+                "WHERE game = ?1 AND level = ?2 AND prefix > ?3 AND prefix <= ?4");
+            top = Statement(db,
+                "SELECT user, score FROM scores WHERE game = ?1 ORDER BY score DESC, user DESC LIMIT ?2");
+            insertNonce = Statement(db, "INSERT INTO nonces(nonce, expires) VALUES(?1, ?2)");
+            pruneNonces = Statement(db, "DELETE FROM nonces WHERE expires < ?1");
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+
+    ~Connection() { close(); }
+
+    void close() {
+        begin = {}; beginImmediate = {}; commit = {}; rollback = {};
+        syncFull = {}; syncNormal = {};
+        gameId = {}; insertGame = {}; listGames = {};
+        selectScore = {}; upsertScore = {};
+        countUp = {}; countDown = {}; dropEmptyCount = {}; sumCounts = {};
+        top = {}; insertNonce = {}; pruneNonces = {};
+        if (db) sqlite3_close(db);
+        db = nullptr;
+    }
+
+    // Score writes are synced in full; nonce-only writes need no such durability.
+    void setFullSync(bool full) {
+        if (fullSync == full) return;
+        (full ? syncFull : syncNormal).run();
+        fullSync = full;
+    }
+
+    std::optional<std::int64_t> findGame(const std::string& name) {
+        gameId.bind(1, name);
+        std::optional<std::int64_t> id;
+        if (gameId.step()) id = gameId.integer(0);
+        gameId.reset();
+        return id;
+    }
+
+    std::optional<double> findScore(std::int64_t game, const std::string& user) {
+        selectScore.bind(1, game).bind(2, user);
+        std::optional<double> score;
+        if (selectScore.step()) score = selectScore.real(0);
+        selectScore.reset();
+        return score;
+    }
+
+    // False when the nonce was already used.
+    bool useNonce(const RequestNonce& nonce) {
+        const std::int64_t now = nowMs();
+        if (++insertsSincePrune >= PruneEvery) {
+            insertsSincePrune = 0;
+            pruneNonces.bind(1, now);
+            pruneNonces.run();
+        }
+        insertNonce.bind(1, nonce.Value).bind(2, now + nonce.KeepFor.count());
+        bool fresh = insertNonce.stepUnlessConstraint();
+        insertNonce.reset();
+        return fresh;
+    }
+
+    void count(Statement& statement, std::int64_t game, int level, std::uint64_t prefix) {
+        statement.bind(1, game).bind(2, static_cast<std::int64_t>(level)).bind(3, storedPrefix(prefix));
+        statement.run();
+    }
+
+    // Moves a user's entry in the prefix counts from the old score (if any) to the new one.
+    void recount(std::int64_t game, std::optional<double> oldScore, double newScore) {
+        const std::uint64_t newKey = ScoreOrderKey(newScore);
+        const std::optional<std::uint64_t> oldKey =
+            oldScore ? std::optional(ScoreOrderKey(*oldScore)) : std::nullopt;
+        for (int level = 1; level <= Levels; ++level) {
+            const int shift = shiftOf(level);
+            const std::uint64_t newPrefix = newKey >> shift;
+            if (oldKey) {
+                const std::uint64_t oldPrefix = *oldKey >> shift;
+                if (oldPrefix == newPrefix) continue;
+                count(countDown, game, level, oldPrefix);
+                count(dropEmptyCount, game, level, oldPrefix);
+            }
+            count(countUp, game, level, newPrefix);
+        }
+    }
+
+    // Users whose score is strictly higher: at each level, the siblings above our prefix.
+    long long countHigher(std::int64_t game, double score) {
+        const std::uint64_t key = ScoreOrderKey(score);
+        long long higher = 0;
+        for (int level = 1; level <= Levels; ++level) {
+            const int shift = shiftOf(level);
+            const std::uint64_t own = key >> shift;
+            const std::uint64_t parent = level == 1 ? 0 : key >> (shift + 8);
+            const std::uint64_t last = (parent << 8) | 0xff;
+            if (own == last) continue;
+            sumCounts.bind(1, game)
+                .bind(2, static_cast<std::int64_t>(level))
+                .bind(3, storedPrefix(own))
+                .bind(4, storedPrefix(last));
+            if (sumCounts.step()) higher += sumCounts.integer(0);
+            sumCounts.reset();
+        }
+        return higher;
+    }
+
+    // Keeps the higher of the stored and the given score; returns the one kept.
+    double keepHighest(std::int64_t game, const std::string& user, double score) {
+        std::optional<double> old = findScore(game, user);
+        if (old && !(score > *old)) return *old;
+        upsertScore.bind(1, game).bind(2, user).bind(3, score);
+        upsertScore.run();
+        recount(game, old, score);
+        return score;
+    }
+};
+
+// Rolls back unless committed, so an exception never leaves a transaction open.
+class Transaction {
+public:
+    Transaction(SqliteScoreStore::Connection& c, bool write) : c_(c) {
+        (write ? c.beginImmediate : c.begin).run();
+    }
+    ~Transaction() {
+        if (!done_) {
+            try {
+                c_.rollback.run();
+            } catch (...) {
+            }
+        }
+    }
+    void commit() {
+        c_.commit.run();
+        done_ = true;
+    }
+
+private:
+    SqliteScoreStore::Connection& c_;
+    bool done_ = false;
+};
+
+class SqliteScoreStore::Lease {
+public:
+    explicit Lease(SqliteScoreStore& store) : store_(store), connection_(store.acquire()) {}
+    ~Lease() { store_.release(std::move(connection_)); }
+    Connection& operator*() { return *connection_; }
+    Connection* operator->() { return connection_.get(); }
+
+private:
+    SqliteScoreStore& store_;
+    std::unique_ptr<Connection> connection_;
+};
+
+SqliteScoreStore::SqliteScoreStore(std::string path) : path_(std::move(path)) {
+    release(std::make_unique<Connection>(path_));
+}
+
+SqliteScoreStore::~SqliteScoreStore() = default;
+
+std::unique_ptr<SqliteScoreStore::Connection> SqliteScoreStore::acquire() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_.empty()) {
+            auto connection = std::move(idle_.back());
+            idle_.pop_back();
+            return connection;
+        }
+    }
+    return std::make_unique<Connection>(path_);
+}
+
+void SqliteScoreStore::release(std::unique_ptr<Connection> connection) {
+    if (!connection) return;
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(connection));
+}
+
+bool SqliteScoreStore::CreateGame(const std::string& game) {
+    Lease c(*this);
+    c->setFullSync(true);
+    Transaction tx(*c, true);
+    bool created = !c->findGame(game);
+    if (created) {
+        c->insertGame.bind(1, game);
+        c->insertGame.run();
+    }
+    tx.commit();
+    return created;
+}
+
+bool SqliteScoreStore::HasGame(const std::string& game) {
+    Lease c(*this);
+    return c->findGame(game).has_value();
+}
+
+std::vector<std::string> SqliteScoreStore::Games() {
+    Lease c(*this);
+    std::vector<std::string> names;
+    while (c->listGames.step()) names.push_back(c->listGames.text(0));
+    c->listGames.reset();
+    return names;
+}
+
+void SqliteScoreStore::PutScore(const std::string& game, const std::string& user, double score) {
+    Lease c(*this);
+    c->setFullSync(true);
+    Transaction tx(*c, true);
+    auto id = c->findGame(game);
+    if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
+    std::optional<double> old = c->findScore(*id, user);
+    if (!old || *old != score) {
+        c->upsertScore.bind(1, *id).bind(2, user).bind(3, score);
+        c->upsertScore.run();
+        c->recount(*id, old, score);
+    }
+    tx.commit();
+}
+
+void SqliteScoreStore::SaveScores(const std::string& game,
+                                  const std::vector<std::pair<std::string, double>>& scores) {
+    Lease c(*this);
+    c->setFullSync(true);
+    constexpr std::size_t Batch = 20000;
+    for (std::size_t start = 0; start < scores.size(); start += Batch) {
+        Transaction tx(*c, true);
+        auto id = c->findGame(game);
+        if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
+        for (std::size_t i = start; i < scores.size() && i < start + Batch; ++i) {
+            c->keepHighest(*id, scores[i].first, scores[i].second);
+        }
+        tx.commit();
+    }
+}
+
+StoreStatus SqliteScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
+                                        const std::string& user, double score, double& best) {
+    Lease c(*this);
+    c->setFullSync(true);
+    Transaction tx(*c, true);
+    auto id = c->findGame(game);
+    if (!id) return StoreStatus::UnknownGame;
+    if (!c->useNonce(nonce)) return StoreStatus::Replayed;
+    best = c->keepHighest(*id, user, score);
+    tx.commit();
+    return StoreStatus::Ok;
+}
+
+StoreStatus SqliteScoreStore::GetRank(const RequestNonce& nonce, const std::string& game,
+                                      const std::string& user, std::optional<RankedScore>& found) {
+    Lease c(*this);
+    c->setFullSync(false);
+    auto id = c->findGame(game);
+    if (!id) return StoreStatus::UnknownGame;
+    if (!c->useNonce(nonce)) return StoreStatus::Replayed;
+    // One read snapshot, so the score and the count of higher scores agree.
+    Transaction tx(*c, false);
+    found.reset();
+    if (auto score = c->findScore(*id, user)) {
+        found = RankedScore{user, *score, 1 + c->countHigher(*id, *score)};
+    }
+    tx.commit();
+    return StoreStatus::Ok;
+}
+
+StoreStatus SqliteScoreStore::GetTop(const RequestNonce& nonce, const std::string& game, int count,
+                                     std::vector<RankedScore>& top) {
+    Lease c(*this);
+    c->setFullSync(false);
+    auto id = c->findGame(game);
+    if (!id) return StoreStatus::UnknownGame;
+    if (!c->useNonce(nonce)) return StoreStatus::Replayed;
+    top.clear();
+    c->top.bind(1, *id).bind(2, static_cast<std::int64_t>(count));
+    while (c->top.step()) {
+        RankedScore entry{c->top.text(0), c->top.real(1), static_cast<long long>(top.size()) + 1};
+        // The list starts at the top, so a tie with the previous entry shares its rank.
+        if (!top.empty() && top.back().Score == entry.Score) entry.Rank = top.back().Rank;
+        top.push_back(std::move(entry));
+    }
+    c->top.reset();
+    return StoreStatus::Ok;
+}
+
+} // namespace leaderboard

@@ -1,0 +1,192 @@
+// zs-leaderboard: the leaderboard service and its operator commands.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/services/LeaderboardKeys.h"
+#include "server/LeaderboardServer.h"
+#include "server/NameRules.h"
+#include "server/ServiceConfig.h"
+#include "server/SphereGames.h"
+
+using namespace leaderboard;
+
+namespace {
+
+const char* const Usage = R"(Usage: zs-leaderboard COMMAND [OPTIONS]
+
+Commands:
+  serve                      run the service until SIGINT or SIGTERM
+  setup                      create the nine games of the three spheres, with "bottomplayer"
+  create-game NAME           create one game
+  add-bottomplayer GAME      put "bottomplayer" (score 0) into a game
+  list-games                 print the games
+  keygen [--keys-file FILE]  issue a new API key and secret key (printed, or written to FILE, mode 0600)
+
+Storage (every command but keygen):
+  --sqlite FILE              SQLite file (default: leaderboard.sqlite)
+  --redis URL                Redis instead, redis://host[:port][/db]; password from LEADERBOARD_REDIS_PASSWORD
+
+serve options:
+  --host HOST                address to listen on (default 127.0.0.1)
+  --port PORT                port (default 8080)
+  --threads N                connections served at once (default 32)
+  --clock-tolerance SECONDS  accepted distance of a request's timestamp (default 60)
+  --keys-file FILE           keys as JSON {"leaderboardApiKey", "leaderboardSecretKey"};
+                             without it LEADERBOARD_API_KEY and LEADERBOARD_SECRET_KEY are read
+  --quiet                    do not log refused requests
+)";
+
+struct Arguments {
+    std::string command;
+    std::vector<std::string> positional;
+    ServiceConfig config;
+    ServerOptions server;
+};
+
+int parseNumber(const std::string& flag, const std::string& text, int low, int high) {
+    try {
+        std::size_t used = 0;
+        int value = std::stoi(text, &used);
+        if (used == text.size() && value >= low && value <= high) return value;
+    } catch (const std::exception&) {
+    }
+    throw std::invalid_argument(flag + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
+}
+
+Arguments parse(int argc, char** argv) {
+    Arguments a;
+    a.server.Port = 8080;
+    a.server.Threads = 32;
+    a.server.LogRefusals = true;
+    if (argc < 2) throw std::invalid_argument("No command given");
+    a.command = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--sqlite") a.config.SqlitePath = value();
+        else if (arg == "--redis") a.config.RedisUrl = value();
+        else if (arg == "--keys-file") a.config.KeysFile = value();
+        else if (arg == "--host") a.server.Host = value();
+        else if (arg == "--port") a.server.Port = parseNumber(arg, value(), 1, 65535);
+        else if (arg == "--threads") a.server.Threads = parseNumber(arg, value(), 1, 1024);
+        else if (arg == "--clock-tolerance") a.server.ClockTolerance = std::chrono::seconds(parseNumber(arg, value(), 1, 3600));
+        else if (arg == "--quiet") a.server.LogRefusals = false;
+        else if (arg == "--api-key" || arg == "--secret-key") {
+            throw std::invalid_argument("Keys are not taken from the command line; use --keys-file or the environment");
+        } else if (!arg.empty() && arg[0] == '-') throw std::invalid_argument("Unknown option " + arg);
+        else a.positional.push_back(arg);
+    }
+    return a;
+}
+
+std::string needGameName(const Arguments& a) {
+    if (a.positional.size() != 1) throw std::invalid_argument(a.command + " needs one game name");
+    const std::string& name = a.positional[0];
+    if (!NameRules::IsValidGameName(name)) {
+        throw std::invalid_argument("\"" + name + "\" is not a valid game name (1 to 64 letters, digits, "
+                                    "spaces, '-', '_', '.' or '\\'')");
+    }
+    return name;
+}
+
+int serve(const Arguments& a) {
+    ServerOptions options = a.server;
+    engine::LeaderboardKeys keys = a.config.LoadKeys();
+    options.ApiKey = keys.ApiKey;
+    options.SecretKey = keys.SecretKey;
+    auto store = a.config.OpenStore();
+
+    // Block the stop signals before any thread starts, so only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    LeaderboardServer server(options, store);
+    server.Start();
+    std::printf("Leaderboard service listening on %s (%s)\n", server.Url().c_str(),
+                a.config.RedisUrl.empty() ? ("SQLite " + a.config.SqlitePath).c_str()
+                                          : ("Redis " + a.config.RedisUrl).c_str());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::printf("Stopping\n");
+    server.Stop();
+    return 0;
+}
+
+int run(const Arguments& a) {
+    if (a.command == "serve") return serve(a);
+    if (a.command == "keygen") {
+        engine::LeaderboardKeys keys = engine::LeaderboardKeys::Generate();
+        if (a.config.KeysFile.empty()) {
+            std::printf("{\n  \"leaderboardApiKey\": \"%s\",\n  \"leaderboardSecretKey\": \"%s\"\n}\n",
+                        keys.ApiKey.c_str(), keys.SecretKey.c_str());
+            return 0;
+        }
+        std::string error;
+        if (!ServiceConfig::WriteKeysFile(a.config.KeysFile, keys, error)) {
+            std::fprintf(stderr, "zs-leaderboard: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("New keys written to %s\n", a.config.KeysFile.c_str());
+        return 0;
+    }
+    if (a.command == "setup") {
+        auto store = a.config.OpenStore();
+        SphereGames::SetUp(*store);
+        for (const auto& name : store->Games()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (a.command == "create-game") {
+        std::string name = needGameName(a);
+        auto store = a.config.OpenStore();
+        std::printf(store->CreateGame(name) ? "Created \"%s\"\n" : "\"%s\" already exists\n", name.c_str());
+        return 0;
+    }
+    if (a.command == "add-bottomplayer") {
+        std::string name = needGameName(a);
+        auto store = a.config.OpenStore();
+        if (!store->HasGame(name)) {
+            std::fprintf(stderr, "zs-leaderboard: there is no game named \"%s\"\n", name.c_str());
+            return 1;
+        }
+        SphereGames::AddBottomPlayer(*store, name);
+        std::printf("\"bottomplayer\" is in \"%s\"\n", name.c_str());
+        return 0;
+    }
+    if (a.command == "list-games") {
+        auto store = a.config.OpenStore();
+        for (const auto& name : store->Games()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    throw std::invalid_argument("Unknown command " + a.command);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "help")) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    try {
+        return run(parse(argc, argv));
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "zs-leaderboard: %s\n\n%s", error.what(), Usage);
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zs-leaderboard: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,172 @@
+// zs-leaderboard-load: fills a game with users and drives a running service with signed
+// requests from several connections, reporting throughput and latency percentiles.
+// Only for loopback benchmarks (scripts/bench-leaderboard.sh).
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/services/LeaderboardProtocol.h"
+#include "platform/services/LeaderboardSignature.h"
+#include "server/ServiceConfig.h"
+
+using namespace leaderboard;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Options {
+    std::string command;
+    ServiceConfig config;
+    std::string url = "http://127.0.0.1:8080";
+    std::string game = "Bench Time";
+    std::string op = "rank";
+    int users = 1000000;
+    int connections = 1;
+    double seconds = 10;
+    double warmup = 1;
+};
+
+std::string userName(int index) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "user%07d", index);
+    return buffer;
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    if (argc < 2) throw std::invalid_argument("usage: zs-leaderboard-load fill|run [options]");
+    o.command = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+        std::string v = argv[++i];
+        if (arg == "--sqlite") o.config.SqlitePath = v;
+        else if (arg == "--redis") o.config.RedisUrl = v;
+        else if (arg == "--keys-file") o.config.KeysFile = v;
+        else if (arg == "--url") o.url = v;
+        else if (arg == "--game") o.game = v;
+        else if (arg == "--op") o.op = v;
+        else if (arg == "--users") o.users = std::stoi(v);
+        else if (arg == "--connections") o.connections = std::stoi(v);
+        else if (arg == "--seconds") o.seconds = std::stod(v);
+        else if (arg == "--warmup") o.warmup = std::stod(v);
+        else throw std::invalid_argument("unknown option " + arg);
+    }
+    return o;
+}
+
+int fill(const Options& o) {
+    auto store = o.config.OpenStore();
+    store->CreateGame(o.game);
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<int> tenths(0, 29999);
+    constexpr int Batch = 100000;
+    auto start = Clock::now();
+    for (int first = 0; first < o.users; first += Batch) {
+        std::vector<std::pair<std::string, double>> scores;
+        for (int i = first; i < std::min(o.users, first + Batch); ++i) {
+            const float time = 10.0f + static_cast<float>(tenths(random)) * 0.1f;
+            scores.emplace_back(userName(i), static_cast<double>(600000.0f - time));
+        }
+        store->SaveScores(o.game, scores);
+    }
+    std::printf("filled game=\"%s\" users=%d in %.1f s\n", o.game.c_str(), o.users,
+                std::chrono::duration<double>(Clock::now() - start).count());
+    return 0;
+}
+
+int run(const Options& o) {
+    const engine::LeaderboardKeys keys = o.config.LoadKeys();
+    const std::string path = o.op == "save"   ? engine::LeaderboardProtocol::SavePath
+                             : o.op == "rank" ? engine::LeaderboardProtocol::RankPath
+                                              : engine::LeaderboardProtocol::TopPath;
+    std::atomic<long long> saveCounter{0};
+    std::atomic<long long> errors{0};
+    std::vector<std::vector<float>> latencies(static_cast<std::size_t>(o.connections));
+    const auto begin = Clock::now();
+    const auto measureFrom = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.warmup));
+    const auto end = measureFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < o.connections; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client client(o.url);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            std::mt19937 random(static_cast<unsigned>(t) * 7919u + 1u);
+            std::uniform_int_distribution<int> pick(0, o.users - 1);
+            auto& mine = latencies[static_cast<std::size_t>(t)];
+            mine.reserve(1 << 20);
+            for (;;) {
+                const auto sent = Clock::now();
+                if (sent >= end) break;
+                nlohmann::json body = {{"game", o.game}};
+                if (o.op == "save") {
+                    body["user"] = userName(pick(random));
+                    // Always above the filled scores and rising, so every save improves.
+                    body["score"] = 599999.0 + static_cast<double>(saveCounter.fetch_add(1)) * 1e-6;
+                } else if (o.op == "rank") {
+                    body["user"] = userName(pick(random));
+                } else {
+                    body["count"] = 1;
+                }
+                const std::string text = body.dump();
+                const std::int64_t ts = engine::LeaderboardSignature::UnixSecondsNow();
+                const std::string nonce = engine::LeaderboardSignature::NewNonce();
+                httplib::Headers headers = {
+                    {engine::LeaderboardSignature::ApiKeyHeader, keys.ApiKey},
+                    {engine::LeaderboardSignature::TimestampHeader, std::to_string(ts)},
+                    {engine::LeaderboardSignature::NonceHeader, nonce},
+                    {engine::LeaderboardSignature::SignatureHeader,
+                     engine::LeaderboardSignature::Sign(keys.SecretKey, "POST", path, keys.ApiKey, ts, nonce, text)},
+                };
+                auto result = client.Post(path.c_str(), headers, text, "application/json");
+                const auto done = Clock::now();
+                if (!result || result->status != 200) {
+                    errors.fetch_add(1);
+                    continue;
+                }
+                if (sent >= measureFrom) {
+                    mine.push_back(std::chrono::duration<float, std::micro>(done - sent).count());
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+
+    std::vector<float> all;
+    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    auto percentile = [&](double p) -> double {
+        if (all.empty()) return 0.0;
+        std::size_t index = static_cast<std::size_t>(p * static_cast<double>(all.size() - 1));
+        return all[index];
+    };
+    std::printf("op=%s connections=%d requests=%zu errors=%lld rps=%.0f p50_us=%.0f p99_us=%.0f\n",
+                o.op.c_str(), o.connections, all.size(), errors.load(),
+                static_cast<double>(all.size()) / o.seconds, percentile(0.50), percentile(0.99));
+    return errors.load() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        Options o = parse(argc, argv);
+        if (o.command == "fill") return fill(o);
+        if (o.command == "run") return run(o);
+        std::fprintf(stderr, "usage: zs-leaderboard-load fill|run [options]\n");
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zs-leaderboard-load: %s\n", error.what());
+        return 1;
+    }
+}

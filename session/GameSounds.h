@@ -1,0 +1,38 @@
+#pragma once
+// The sphere's turning sounds. The static I... calls do nothing without an instance, so
+// the sphere plays them without knowing whether sound is set up.
+#include <memory>
+
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Component.h"
+
+class GameSounds : public engine::Component {
+public:
+    inline static GameSounds* I = nullptr;
+
+    std::shared_ptr<engine::AudioClip> RotationClip;
+    std::shared_ptr<engine::AudioClip> RotationStoppedClip;
+    std::shared_ptr<engine::AudioClip> RotationCanceledClip;
+
+    void Awake() override { I = this; }
+    void OnDestroy() override {
+        if (I == this) I = nullptr;
+    }
+
+    void PlayRotation() { playOnce(RotationClip); }
+    void PlayRotationStopped() { playOnce(RotationStoppedClip); }
+    void PlayRotationCanceled() { playOnce(RotationCanceledClip); }
+
+    static void IPlayRotation() {
+        if (I) I->PlayRotation();
+    }
+    static void IPlayRotationStopped() {
+        if (I) I->PlayRotationStopped();
+    }
+    static void IPlayRotationCanceled() {
+        if (I) I->PlayRotationCanceled();
+    }
+
+private:
+    void playOnce(const std::shared_ptr<engine::AudioClip>& clip);
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The pause menu. The sphere and the camera read Paused to ignore the player meanwhile.
+#include "platform/engine/Component.h"
+
+class PauseController : public engine::Component {
+public:
+    inline static bool Paused = false;
+};

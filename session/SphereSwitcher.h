@@ -1,0 +1,20 @@
+#pragma once
+// Knows which sphere is being played; everyone reaches it through Instance.
+#include "platform/engine/Component.h"
+
+class Sphere;
+
+class SphereSwitcher : public engine::Component {
+public:
+    enum class SphereType { None = 0, TwoColors = 1, FourColors = 2, EightColors = 3 };
+
+    inline static SphereSwitcher* Instance = nullptr;
+
+    SphereType CurrentSphereType = SphereType::None;
+    Sphere* CurrentSphere = nullptr;
+
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};

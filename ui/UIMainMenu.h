@@ -1,0 +1,8 @@
+#pragma once
+// The main menu. InMenu is true while it shows; the game starts in the menu.
+#include "platform/engine/Component.h"
+
+class UIMainMenu : public engine::Component {
+public:
+    inline static bool InMenu = true;
+};
