@@ -1,5 +1,6 @@
 #include "session/GameSounds.h"
 
+#include "platform/engine/AudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 

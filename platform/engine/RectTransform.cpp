@@ -2,6 +2,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/InspectFormat.h"
 
 namespace engine {

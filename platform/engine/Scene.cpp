@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
 
 namespace engine {
 
@@ -79,8 +80,11 @@ void Scene::flushDestroyed() {
                     if (c->awoken_ && !c->destroyed_) c->OnDestroy();
                     c->destroyed_ = true;
                     engine_->Unregister(c.get());
+                    engine_->tweens().KillTarget(c.get());
                 }
                 g->destroyed_ = true;
+                // A tween must not outlive the transform it moves.
+                engine_->tweens().KillTarget(&g->transform());
             }
             o->transform().detach();
             roots_.erase(std::remove(roots_.begin(), roots_.end(), &o->transform()), roots_.end());

@@ -46,7 +46,7 @@ LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
 LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
                                            MainThreadQueue& mainThread, Limits limits)
     : url_(endpoint.Url), apiKey_(endpoint.ApiKey), secretKey_(endpoint.SecretKey),
-      limits_(limits), mainThread_(mainThread), alive_(std::make_shared<int>(0)), token_(alive_) {
+      limits_(limits), mainThread_(mainThread), alive_(std::make_shared<Shared>()), token_(alive_) {
     if (!IsUsableUrl(url_)) {
         throw std::invalid_argument("The leaderboard URL \"" + url_ +
                                     "\" is not an http:// or https:// address of a host");
@@ -106,6 +106,7 @@ void LeaderboardTransport::GetTopRankers(const std::string& gameName, int max,
 
 void LeaderboardTransport::enqueue(std::string path, std::string body,
                                    std::shared_ptr<LeaderboardCallBack> callBack) {
+    alive_->outstanding.fetch_add(1);
     {
         std::lock_guard lock(mutex_);
         if (!stopping_ && jobs_.size() < limits_.MaxPending) {
@@ -120,10 +121,12 @@ void LeaderboardTransport::enqueue(std::string path, std::string body,
 }
 
 void LeaderboardTransport::deliver(std::shared_ptr<LeaderboardCallBack> callBack, Outcome outcome) {
-    if (!callBack) return;
-    std::weak_ptr<int> alive = token_;
+    std::weak_ptr<Shared> alive = token_;
     mainThread_.Post([alive, callBack = std::move(callBack), outcome = std::move(outcome)] {
-        if (alive.expired()) return;
+        std::shared_ptr<Shared> shared = alive.lock();
+        if (!shared) return;
+        shared->outstanding.fetch_sub(1);
+        if (!callBack) return;
         if (outcome.ok) {
             callBack->OnSuccess(outcome.response);
         } else {

@@ -6,6 +6,7 @@
 //
 // The queue must outlive the transport. Destroying the transport stops the worker, joins
 // it and drops every answer not yet delivered, so no callback runs after it is gone.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -81,6 +82,10 @@ public:
 
     const std::string& Url() const { return url_; }
 
+    // Calls whose answer has not reached its callback yet (queued, in flight or waiting
+    // for the main thread).
+    int Outstanding() const { return alive_->outstanding.load(); }
+
     // Accepts http:// and https:// URLs with a host and an optional port, nothing after.
     static bool IsUsableUrl(const std::string& url);
 
@@ -107,9 +112,13 @@ private:
     Limits limits_;
     MainThreadQueue& mainThread_;
     // Answers hold a weak reference; once this is gone they are dropped undelivered.
-    // The worker copies only the weak token, never touching alive_ while it is reset.
-    std::shared_ptr<int> alive_;
-    std::weak_ptr<int> token_;
+    struct Shared {
+        std::atomic<int> outstanding{0};
+    };
+    // Answers hold the weak token; once alive_ is reset they are dropped undelivered. The
+    // worker copies only the token, never touching alive_ while it is reset.
+    std::shared_ptr<Shared> alive_;
+    std::weak_ptr<Shared> token_;
 
     std::unique_ptr<httplib::Client> client_;
     std::mutex mutex_;

@@ -137,11 +137,8 @@ bool PreferencesStore::open(const std::string& target, std::string& error) {
         return true;
     };
 
-    // WAL where the file system allows it, else SQLite keeps its rollback journal;
-    // with synchronous=FULL either way survives a crash or power loss at any point.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) return false;
-
-    // Reading the whole file once finds damage now rather than at some later write.
+    // Everything up to the schema check only reads, so a file that turns out to be
+    // damaged or someone else's is moved aside exactly as it was found.
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
@@ -159,14 +156,34 @@ bool PreferencesStore::open(const std::string& target, std::string& error) {
         return false;
     }
 
-    if (!exec(SchemaSql)) return false;
-
-    // Fails when the file holds a table of this name with other columns.
-    if (sqlite3_prepare_v2(db_, SelectSql, -1, &select_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, UpsertSql, -1, &upsert_, nullptr) != SQLITE_OK) {
+    auto prepareStatements = [&] {
+        if (sqlite3_prepare_v2(db_, SelectSql, -1, &select_, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db_, UpsertSql, -1, &upsert_, nullptr) == SQLITE_OK) {
+            return true;
+        }
         error = std::string("unexpected contents: ") + sqlite3_errmsg(db_);
         return false;
+    };
+    // A table of this name with other columns was not written by the game.
+    sqlite3_stmt* probe = nullptr;
+    bool hasTable = false;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'",
+                           -1, &probe, nullptr) == SQLITE_OK) {
+        hasTable = sqlite3_step(probe) == SQLITE_ROW;
     }
+    sqlite3_finalize(probe);
+    if (hasTable) {
+        if (!prepareStatements()) return false;
+        sqlite3_finalize(select_);
+        sqlite3_finalize(upsert_);
+        select_ = upsert_ = nullptr;
+    }
+
+    // WAL where the file system allows it, else SQLite keeps its rollback journal;
+    // with synchronous=FULL either way survives a crash or power loss at any point.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) return false;
+    if (!exec(SchemaSql)) return false;
+    if (!prepareStatements()) return false;
     return true;
 }
 

@@ -247,7 +247,7 @@ TEST_P(DamagedPreferencesFile, IsMovedAsideAndAFreshStoreWorks) {
     PreferencesStore store(path);
     ASSERT_FALSE(store.MovedAsidePath().empty()) << log.All();
     EXPECT_EQ(store.MovedAsidePath().rfind(path + ".broken-", 0), 0u) << store.MovedAsidePath();
-    EXPECT_EQ(readFile(store.MovedAsidePath()), damaged) << "the damaged file is kept as it was";
+    EXPECT_TRUE(readFile(store.MovedAsidePath()) == damaged) << "the damaged file is kept as it was";
     ASSERT_EQ(log.Errors().size(), 1u) << log.All();
     EXPECT_NE(log.Errors()[0].find("could not be read"), std::string::npos) << log.Errors()[0];
     EXPECT_NE(log.Errors()[0].find(store.MovedAsidePath()), std::string::npos) << log.Errors()[0];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -38,10 +39,12 @@ protected:
                         Key::AnalyticsCollectorUrl}) {
             env.Unset(Settings::EnvironmentVariable(key));
         }
+        std::vector<std::string> buttons;
         for (char** e = environ; e && *e; ++e) {
             std::string entry = *e;
-            if (entry.rfind(Settings::UrlButtonEnvironmentPrefix, 0) == 0) env.Unset(entry.substr(0, entry.find('=')));
+            if (entry.rfind(Settings::UrlButtonEnvironmentPrefix, 0) == 0) buttons.push_back(entry.substr(0, entry.find('=')));
         }
+        for (const auto& name : buttons) env.Unset(name);
         path = dir.File("settings.json");
     }
 

@@ -1,5 +1,7 @@
 #include "tests/support/FixtureSphere.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "core/SideHelper.h"
@@ -43,7 +45,7 @@ FixtureSphere FixtureSphere::Build(engine::Scene& scene, const std::string& name
     f.root = scene.CreateObject(name);
     f.sphere = f.root->AddComponent<Sphere>();
     f.sphere->MinimumDetectedMovement = 10.0f;
-    f.sphere->MaximumSwipeDuration = 0.2f;
+    f.sphere->MaximumSwipeDuration = 0.3f;
 
     const Vector3 axes[3] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}};
     for (int i = 0; i < SegmentCount; ++i) {
@@ -97,6 +99,40 @@ SphereSegmentGroup* FixtureSphere::Group(int id) const {
 engine::Vector2 FixtureSphere::ScreenPoint(Vector3 world) const {
     Vector3 s = camera->WorldToScreenPoint(world);
     return {s.x, s.y};
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+::testing::AssertionResult SlotsMatchPositions(const FixtureSphere& f) {
+    for (SphereSegment* s : f.segment) {
+        Vector3 c = s->Center();
+        const std::string name = s->gameObject().name();
+        std::vector<int32_t> expectedIds;
+        for (auto& g : f.sphere->SegmentGroups) {
+            bool inRing = std::fabs(Vector3::Dot(c, g->RotationAxis)) < 0.5f;
+            int count = static_cast<int>(std::count(g->Segments.begin(), g->Segments.end(), s));
+            if (count != (inRing ? 1 : 0))
+                return ::testing::AssertionFailure() << name << " is " << count << " times in group " << g->ID
+                                                     << " but its slot is " << (inRing ? "" : "not ") << "on that ring";
+            if (inRing) expectedIds.push_back(g->ID);
+        }
+        std::vector<int32_t> ids = s->GetIDs();
+        std::sort(ids.begin(), ids.end());
+        if (ids != expectedIds) return ::testing::AssertionFailure() << name << " has the drag IDs of another slot";
+        for (int32_t id : expectedIds) {
+            const auto& dirs = s->GetDirections(id);
+            Vector3 want = Vector3::Cross(f.Group(id)->RotationAxis, c).normalized();
+            if (dirs.size() != 1 || (dirs[0] - want).magnitude() > 1e-3f)
+                return ::testing::AssertionFailure() << name << " has the directions of another slot for group " << id;
+        }
+        if (f.sphere->SegmentGroups.size() && s->_directionVectors.size() != s->_directionIDs.size())
+            return ::testing::AssertionFailure() << name << " has IDs and vectors of different lengths";
+    }
+    for (auto& g : f.sphere->SegmentGroups)
+        if (g->Segments.size() != 4) return ::testing::AssertionFailure() << "group " << g->ID << " has " << g->Segments.size() << " members";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testsupport

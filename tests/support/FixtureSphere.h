@@ -38,3 +38,10 @@ struct FixtureSphere {
 };
 
 } // namespace testsupport
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+// Every segment holds the memberships and drag directions of the slot it fills now.
+::testing::AssertionResult SlotsMatchPositions(const FixtureSphere& f);
+} // namespace testsupport

@@ -1,0 +1,86 @@
+#pragma once
+// The three spheres as pure geometry: how each is cut into pieces, which rings turn, and
+// where the coloured sides lie. Meshes, scene objects and the puzzle analysis are all
+// derived from this, so a sphere is changed here and nowhere else.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/SideColor.h"
+#include "platform/engine/Vector3.h"
+
+namespace content {
+
+enum class SphereKind { TwoColors = 1, FourColors = 2, EightColors = 3 };
+
+// Points p of the unit sphere with Dot(normal, p) >= offset.
+struct HalfSpace {
+    engine::Vector3 normal;
+    float offset = 0.0f;
+    float Distance(engine::Vector3 p) const { return engine::Vector3::Dot(normal, p) - offset; }
+};
+using Region = std::vector<HalfSpace>;
+bool RegionContains(const Region& region, engine::Vector3 p, float slack = 0.0f);
+
+struct SideDesign {
+    SideColor color = SideColor::White;
+    std::string name;
+    // The side's fixed box; the part of the sphere inside it has the side's colour.
+    engine::Vector3 boxMin, boxMax;
+    Region region;  // the same box as half-spaces, faces beyond the sphere left out
+};
+
+// A coloured part of a piece in the solved arrangement.
+struct PatchDesign {
+    int side = 0;
+    Region region;  // the piece's outline cut by the side's box
+};
+
+struct PieceDesign {
+    std::string name;
+    engine::Vector3 direction;  // unit direction of the cell's middle: where the piece sits
+    Region cell;                // the piece's share of the sphere, no gap
+    Region outline;             // the visible piece: the cell shrunk by the gap
+    std::vector<PatchDesign> patches;
+    // A fixed piece never turns. It is no segment; it shows which way up the sphere is,
+    // so that a sphere turned as a whole never looks solved without being solved.
+    bool fixed = false;
+};
+
+struct GroupDesign {
+    int32_t id = 0;
+    engine::Vector3 axis;  // (1,0,0), (0,1,0) or (0,0,1)
+    // The ring: every movable piece whose direction d has lo < Dot(axis, d) < hi.
+    float lo = 0.0f, hi = 0.0f;
+    std::vector<int> pieces;  // indices into SphereDesign::pieces, found from the slab
+};
+
+struct SphereDesign {
+    SphereKind kind = SphereKind::TwoColors;
+    std::string name;  // the sphere object's name
+    float cut = 0.0f;  // the planes x, y, z = +-cut split the sphere (0: through the centre)
+    float gap = 0.0f;  // half the width of the gap between pieces, as a plane offset
+    std::vector<SideDesign> sides;
+    std::vector<PieceDesign> pieces;
+    std::vector<GroupDesign> groups;
+};
+
+// Built once and kept.
+const SphereDesign& Design(SphereKind kind);
+
+// Designs by rule, for the analysis of alternatives.
+// pieces on a cut at +-cut (0: eight octants, else 26 pieces); rings as listed by
+// axis and slab; sides as boxes. Pieces in no ring become fixed pieces.
+struct RingSpec {
+    engine::Vector3 axis;
+    float lo, hi;
+};
+struct BoxSpec {
+    SideColor color;
+    std::string name;
+    engine::Vector3 boxMin, boxMax;
+};
+SphereDesign MakeDesign(SphereKind kind, std::string name, float cut, float gap, const std::vector<RingSpec>& rings,
+                        const std::vector<BoxSpec>& sides);
+
+} // namespace content

@@ -1,0 +1,312 @@
+#include "stats/LeaderboardClient.h"
+
+#include <climits>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/engine/Engine.h"
+#include "platform/services/LeaderboardLog.h"
+#include "platform/services/Log.h"
+#include "platform/services/Settings.h"
+
+namespace {
+
+bool endpointChosen = false;
+std::optional<engine::LeaderboardEndpoint> chosenEndpoint;
+
+void logException(const std::string& error) { engine::LeaderboardLog::Console("Exception : " + error); }
+
+// The service refuses an empty user name at the call itself; that must not take the game
+// down, so it is logged and the rest of the operation is skipped, as after any refusal.
+void logRefusedCall(const std::invalid_argument& error) {
+    engine::Log::Error(std::string("Leaderboard call refused: ") + error.what());
+}
+
+int rankOf(const engine::LeaderboardScore& score) {
+    return score.Rank > INT_MAX ? INT_MAX : static_cast<int>(score.Rank);
+}
+
+// The first score of an answer, when it carried any.
+const engine::LeaderboardScore* firstScore(const engine::LeaderboardResponse& response) {
+    if (!response.Scores || response.Scores->empty()) return nullptr;
+    return &response.Scores->front();
+}
+
+// Runs `apply` on the current request and then checks it, keeping it alive meanwhile.
+template <class Apply>
+void applyToCurrent(const engine::LeaderboardResponse& response, Apply apply) {
+    const engine::LeaderboardScore* first = firstScore(response);
+    if (!first || !LeaderboardClient::I) return;
+    std::shared_ptr<LeaderboardClient::Statistics> current = LeaderboardClient::I->CurrentStatisticsShared();
+    if (!current) return;
+    apply(*current, *first);
+    current->CheckSuccess();
+}
+
+} // namespace
+
+class LeaderboardClient::ScoreSavedCallBack : public engine::LeaderboardCallBack {
+public:
+    void OnSuccess(const engine::LeaderboardResponse&) override { engine::LeaderboardLog::Console("Score saved"); }
+    void OnException(const std::string& error) override { logException(error); }
+};
+
+class LeaderboardClient::SentTimeCallBack : public engine::LeaderboardCallBack {
+public:
+    void OnSuccess(const engine::LeaderboardResponse&) override {
+        if (!I) return;
+        I->timeSent = true;
+        if (I->movesSent) I->submissionConfirmed();
+    }
+    void OnException(const std::string& error) override { logException(error); }
+};
+
+class LeaderboardClient::SentMovesCallBack : public engine::LeaderboardCallBack {
+public:
+    void OnSuccess(const engine::LeaderboardResponse&) override {
+        if (!I) return;
+        I->movesSent = true;
+        if (I->timeSent) I->submissionConfirmed();
+    }
+    void OnException(const std::string& error) override { logException(error); }
+};
+
+class LeaderboardClient::Statistics::PlayersCallBack : public engine::LeaderboardCallBack {
+public:
+    void OnSuccess(const engine::LeaderboardResponse& response) override {
+        applyToCurrent(response, [](Statistics& s, const engine::LeaderboardScore& first) {
+            s.Container.Players = rankOf(first) - 1;
+            s.playersReceived = true;
+        });
+    }
+    void OnException(const std::string& error) override { logException(error); }
+};
+
+class LeaderboardClient::Statistics::WinnersCallBack : public engine::LeaderboardCallBack {
+public:
+    void OnSuccess(const engine::LeaderboardResponse& response) override {
+        applyToCurrent(response, [](Statistics& s, const engine::LeaderboardScore& first) {
+            s.Container.Winners = rankOf(first) - 1;
+            s.winnersReceived = true;
+        });
+    }
+    void OnException(const std::string& error) override { logException(error); }
+};
+
+class LeaderboardClient::Statistics::WorldTimeCallBack : public engine::LeaderboardCallBack {
+public:
+    void OnSuccess(const engine::LeaderboardResponse& response) override {
+        applyToCurrent(response, [](Statistics& s, const engine::LeaderboardScore& first) {
+            s.Container.WorldBestTime = WorldBestTimeFromScore(first.Value);
+            s.worldTimeReceived = true;
+        });
+    }
+    void OnException(const std::string& error) override { logException(error); }
+};
+
+class LeaderboardClient::Statistics::SlowerPlayersCallBack : public engine::LeaderboardCallBack {
+public:
+    void OnSuccess(const engine::LeaderboardResponse& response) override {
+        applyToCurrent(response, [](Statistics& s, const engine::LeaderboardScore& first) {
+            s.Container.TimePlace = rankOf(first);
+            s.slowerReceived = true;
+        });
+    }
+    void OnException(const std::string& error) override { logException(error); }
+};
+
+class LeaderboardClient::Statistics::MovesPlaceCallBack : public engine::LeaderboardCallBack {
+public:
+    void OnSuccess(const engine::LeaderboardResponse& response) override {
+        applyToCurrent(response, [](Statistics& s, const engine::LeaderboardScore& first) {
+            s.Container.MovesPlace = rankOf(first);
+            s.placeReceived = true;
+        });
+    }
+    void OnException(const std::string& error) override { logException(error); }
+};
+
+// --- score arithmetic -------------------------------------------------------------------
+
+double LeaderboardClient::TimeScore(float time) {
+    const float score = TimeMod - time;
+    return static_cast<double>(score);
+}
+
+double LeaderboardClient::MovesScore(int moves) { return static_cast<double>(MovesMod - moves); }
+
+float LeaderboardClient::WorldBestTimeFromScore(double score) {
+    const float narrowed = static_cast<float>(score);
+    return TimeMod - narrowed;
+}
+
+// --- lifecycle --------------------------------------------------------------------------
+
+void LeaderboardClient::UseEndpoint(std::optional<engine::LeaderboardEndpoint> endpoint) {
+    endpointChosen = true;
+    chosenEndpoint = std::move(endpoint);
+}
+
+void LeaderboardClient::Awake() {
+    I = this;
+    std::optional<engine::LeaderboardEndpoint> endpoint = chosenEndpoint;
+    if (!endpointChosen) {
+        const engine::Settings& settings = engine::Settings::Current();
+        if (!settings.LeaderboardUrl().empty()) {
+            endpoint = engine::LeaderboardEndpoint{settings.LeaderboardUrl(), settings.LeaderboardApiKey(),
+                                                   settings.LeaderboardSecretKey()};
+        }
+    }
+    if (!endpoint) {
+        engine::Log::Info("No leaderboard service is set up; online statistics are off.");
+        return;
+    }
+    if (!engine::Engine::HasCurrent()) return;
+    try {
+        scoreBoard = std::make_unique<engine::LeaderboardTransport>(*endpoint, engine::Engine::Current().MainThread());
+    } catch (const std::invalid_argument& error) {
+        engine::Log::Error(std::string("The leaderboard service cannot be used: ") + error.what() +
+                           "; online statistics are off.");
+    }
+}
+
+void LeaderboardClient::OnDestroy() {
+    // Answers still on their way are dropped with the transport.
+    scoreBoard.reset();
+    statistics.reset();
+    if (I == this) I = nullptr;
+}
+
+// --- registration and submissions ---------------------------------------------------------
+
+void LeaderboardClient::SendNewUser(const std::string& userID, int sphere) {
+    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    try {
+        scoreBoard->SaveUserScore(PlayersGameName[sphere], userID, 1.0, std::make_shared<ScoreSavedCallBack>());
+    } catch (const std::invalid_argument& error) {
+        logRefusedCall(error);
+    }
+}
+
+void LeaderboardClient::SendUserTimeAndMoves(const std::string& userID, int sphere, float time, int moves,
+                                             std::function<void()> callback) {
+    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    sentCallback = std::move(callback);
+    timeSent = false;
+    movesSent = false;
+    try {
+        SendUserTime(userID, sphere, time);
+        SendUserMoves(userID, sphere, moves);
+    } catch (const std::invalid_argument& error) {
+        logRefusedCall(error);
+    }
+}
+
+void LeaderboardClient::SendUserTime(const std::string& userID, int sphere, float time,
+                                     std::function<void()> callback) {
+    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    sentCallback = std::move(callback);
+    timeSent = false;
+    movesSent = true;
+    try {
+        SendUserTime(userID, sphere, time);
+    } catch (const std::invalid_argument& error) {
+        logRefusedCall(error);
+    }
+}
+
+void LeaderboardClient::SendUserMoves(const std::string& userID, int sphere, int moves,
+                                      std::function<void()> callback) {
+    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    sentCallback = std::move(callback);
+    timeSent = true;
+    movesSent = false;
+    try {
+        SendUserMoves(userID, sphere, moves);
+    } catch (const std::invalid_argument& error) {
+        logRefusedCall(error);
+    }
+}
+
+void LeaderboardClient::SendUserTime(const std::string& userID, int sphere, float time) {
+    if (!IsTimeSubmitted(time)) return;
+    scoreBoard->SaveUserScore(TimeGameName[sphere], userID, TimeScore(time), std::make_shared<SentTimeCallBack>());
+}
+
+void LeaderboardClient::SendUserMoves(const std::string& userID, int sphere, int moves) {
+    if (!AreMovesSubmitted(moves)) return;
+    scoreBoard->SaveUserScore(MovesGameName[sphere], userID, MovesScore(moves), std::make_shared<SentMovesCallBack>());
+}
+
+void LeaderboardClient::submissionConfirmed() {
+    timeSent = false;
+    movesSent = false;
+    // A copy, since the completion may start the next submission and replace sentCallback.
+    if (std::function<void()> callback = sentCallback) callback();
+}
+
+// --- statistics ----------------------------------------------------------------------------
+
+void LeaderboardClient::RequestStatistics(const std::string& userID, int sphere, bool proMode,
+                                          std::function<void(StatisticsContainer)> callback) {
+    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    statistics = std::make_shared<Statistics>(userID, sphere, proMode, std::move(callback));
+}
+
+LeaderboardClient::Statistics::Statistics(const std::string& userID, int sphere, bool proMode,
+                                          std::function<void(StatisticsContainer)> callback)
+    : sphere(sphere), successCallback(std::move(callback)) {
+    playersReceived = false;
+    winnersReceived = false;
+    worldTimeReceived = false;
+    slowerReceived = false;
+    placeReceived = !proMode;
+    if (!I || !I->scoreBoard || sphere < 0 || sphere > 2) return;
+    try {
+        GetPlayers();
+        GetWinners();
+        GetWorldTime();
+        if (userID.empty()) {
+            slowerReceived = true;
+        } else {
+            GetSlowerPlayers(userID);
+        }
+        if (proMode) GetPlace(userID);
+    } catch (const std::invalid_argument& error) {
+        logRefusedCall(error);
+    }
+}
+
+void LeaderboardClient::Statistics::GetPlayers() {
+    I->scoreBoard->GetUserRanking(I->PlayersGameName[sphere], BottomPlayerName, std::make_shared<PlayersCallBack>());
+}
+
+void LeaderboardClient::Statistics::GetWinners() {
+    I->scoreBoard->GetUserRanking(I->TimeGameName[sphere], BottomPlayerName, std::make_shared<WinnersCallBack>());
+}
+
+void LeaderboardClient::Statistics::GetWorldTime() {
+    I->scoreBoard->GetTopRankers(I->TimeGameName[sphere], 1, std::make_shared<WorldTimeCallBack>());
+}
+
+void LeaderboardClient::Statistics::GetSlowerPlayers(const std::string& userID) {
+    I->scoreBoard->GetUserRanking(I->TimeGameName[sphere], userID, std::make_shared<SlowerPlayersCallBack>());
+}
+
+void LeaderboardClient::Statistics::GetPlace(const std::string& userID) {
+    I->scoreBoard->GetUserRanking(I->MovesGameName[sphere], userID, std::make_shared<MovesPlaceCallBack>());
+}
+
+void LeaderboardClient::Statistics::CheckSuccess() {
+    if (!(playersReceived && winnersReceived && worldTimeReceived && slowerReceived && placeReceived)) return;
+    playersReceived = false;
+    winnersReceived = false;
+    worldTimeReceived = false;
+    slowerReceived = false;
+    placeReceived = false;
+    if (successCallback) {
+        // Copies: the completion may start a new request that replaces this one.
+        std::function<void(StatisticsContainer)> callback = successCallback;
+        callback(Container);
+    }
+}

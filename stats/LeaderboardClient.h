@@ -1,0 +1,125 @@
+#pragma once
+// The game's only gateway to the leaderboard service. It registers players, submits best
+// times and move counts, and gathers a sphere's five online statistics. The service only
+// ranks numeric scores of named users in named games, highest first, so a time becomes
+// TimeMod - time and a move count MovesMod - moves; counts are read back from the rank of
+// "bottomplayer", which the operator keeps below every real score.
+//
+// Every call is answered later, between frames, on the main thread. Without a service
+// (no usable endpoint) every operation does nothing and no completion ever runs.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/services/LeaderboardTransport.h"
+
+class LeaderboardClient : public engine::Component {
+public:
+    inline static LeaderboardClient* I = nullptr;
+
+    static constexpr const char* BottomPlayerName = "bottomplayer";
+    static constexpr float TimeMod = 600000.0f;
+    static constexpr int MovesMod = 10000;
+    static constexpr float MinTime = 10.4323f;
+    static constexpr int MinMoves = 20;
+
+    // One statistics request; answers are written into whichever request is current.
+    class Statistics {
+    public:
+        struct StatisticsContainer {
+            int Players = 0;
+            int Winners = 0;
+            float WorldBestTime = 0.0f;
+            int TimePlace = 0;
+            int MovesPlace = 0;
+        };
+
+        class PlayersCallBack;
+        class WinnersCallBack;
+        class WorldTimeCallBack;
+        class SlowerPlayersCallBack;
+        class MovesPlaceCallBack;
+
+        // Issues the queries through LeaderboardClient::I (none without it).
+        Statistics(const std::string& userID, int sphere, bool proMode,
+                   std::function<void(StatisticsContainer)> callback);
+
+        void GetPlayers();
+        void GetWinners();
+        void GetWorldTime();
+        void GetSlowerPlayers(const std::string& userID);
+        void GetPlace(const std::string& userID);
+        // Hands a copy of the container over once all five marks are set, clearing them first.
+        void CheckSuccess();
+
+        StatisticsContainer Container;
+        bool playersReceived = false;
+        bool winnersReceived = false;
+        bool worldTimeReceived = false;
+        bool slowerReceived = false;
+        bool placeReceived = false;
+        int sphere = 0;
+        std::function<void(StatisticsContainer)> successCallback;
+    };
+    using StatisticsContainer = Statistics::StatisticsContainer;
+
+    class ScoreSavedCallBack;
+    class SentTimeCallBack;
+    class SentMovesCallBack;
+
+    // Indexed by sphere index: 0 two-colour, 1 four-colour, 2 eight-colour.
+    std::array<std::string, 3> PlayersGameName{"Two Color Players", "Four Color Players",
+                                               "Zorveks Sphere Players"};
+    std::array<std::string, 3> TimeGameName{"Two Color Sphere", "Four Color Sphere", "Zorveks Sphere"};
+    std::array<std::string, 3> MovesGameName{"Two Color Sphere Moves", "Four Color Sphere Moves",
+                                             "Zorveks Sphere Moves"};
+
+    // Where the next LeaderboardClient connects, set by the app before the scene is built
+    // (see EmbeddedLeaderboard). Nothing: no service. Never set: the settings' URL and keys.
+    static void UseEndpoint(std::optional<engine::LeaderboardEndpoint> endpoint);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void SendNewUser(const std::string& userID, int sphere);
+    void SendUserTimeAndMoves(const std::string& userID, int sphere, float time, int moves,
+                              std::function<void()> callback);
+    void SendUserTime(const std::string& userID, int sphere, float time, std::function<void()> callback);
+    void SendUserMoves(const std::string& userID, int sphere, int moves, std::function<void()> callback);
+    void RequestStatistics(const std::string& userID, int sphere, bool proMode,
+                           std::function<void(StatisticsContainer)> callback);
+
+    // The score arithmetic, in the single precision the scores are defined in.
+    static double TimeScore(float time);
+    static double MovesScore(int moves);
+    static float WorldBestTimeFromScore(double score);
+    static bool IsTimeSubmitted(float time) { return !(time < MinTime); }
+    static bool AreMovesSubmitted(int moves) { return !(moves < MinMoves); }
+
+    bool HasService() const { return scoreBoard != nullptr; }
+    engine::LeaderboardTransport* ScoreBoard() const { return scoreBoard.get(); }
+    Statistics* CurrentStatistics() const { return statistics.get(); }
+    std::shared_ptr<Statistics> CurrentStatisticsShared() const { return statistics; }
+    bool TimeSent() const { return timeSent; }
+    bool MovesSent() const { return movesSent; }
+
+private:
+    friend class SentTimeCallBack;
+    friend class SentMovesCallBack;
+    friend class Statistics;
+
+    void SendUserTime(const std::string& userID, int sphere, float time);
+    void SendUserMoves(const std::string& userID, int sphere, int moves);
+    // Both halves confirmed: clear the marks and run the completion.
+    void submissionConfirmed();
+
+    std::unique_ptr<engine::LeaderboardTransport> scoreBoard;
+    // Shared so a completion that starts a new request cannot pull the old one from under us.
+    std::shared_ptr<Statistics> statistics;
+    std::function<void()> sentCallback;
+    bool timeSent = false;
+    bool movesSent = false;
+};

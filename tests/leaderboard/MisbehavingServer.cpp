@@ -1,0 +1,53 @@
+#include "tests/leaderboard/MisbehavingServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "tests/support/RedisServer.h"
+
+namespace leaderboard_test {
+
+MisbehavingServer::MisbehavingServer(Mode mode) : server_(std::make_unique<httplib::Server>()) {
+    server_->Post(R"(/v1/scores/.*)", [this, mode](const httplib::Request&, httplib::Response& response) {
+        switch (mode) {
+        case Mode::NotJson:
+            response.set_content("<html>Service temporarily moved</html>", "text/html");
+            break;
+        case Mode::WrongShape:
+            response.set_content(R"({"scores":[{"user":"a","score":"high","rank":"1"}]})", "application/json");
+            break;
+        case Mode::Silent: {
+            std::unique_lock lock(mutex_);
+            // Bounded so a forgotten Release cannot hang the test run.
+            released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
+            response.set_content("{}", "application/json");
+            break;
+        }
+        }
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+MisbehavingServer::~MisbehavingServer() {
+    Release();
+    server_->stop();
+    thread_.join();
+}
+
+std::string MisbehavingServer::Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void MisbehavingServer::Release() {
+    {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+    }
+    released_.notify_all();
+}
+
+std::string UnusedLoopbackUrl() {
+    return "http://127.0.0.1:" + std::to_string(testing_support::FreeLoopbackPort());
+}
+
+} // namespace leaderboard_test

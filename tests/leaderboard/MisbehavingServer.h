@@ -1,0 +1,39 @@
+#pragma once
+// A loopback HTTP server that answers every leaderboard path badly: with text that is not
+// JSON, with JSON of the wrong shape, or not at all until released.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace leaderboard_test {
+
+class MisbehavingServer {
+public:
+    enum class Mode { NotJson, WrongShape, Silent };
+
+    explicit MisbehavingServer(Mode mode);
+    ~MisbehavingServer();
+
+    std::string Url() const;
+    // Lets silent handlers finish so the server can stop.
+    void Release();
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+};
+
+// A loopback URL where nothing listens.
+std::string UnusedLoopbackUrl();
+
+} // namespace leaderboard_test

@@ -1,0 +1,187 @@
+// Both storage backends keep the same rules: the highest score wins, a rank is 1 + the
+// number of strictly higher scores, and the top list is best first with shared ranks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "platform/services/LeaderboardProtocol.h"
+#include "platform/services/LeaderboardSignature.h"
+#include "server/RedisScoreStore.h"
+#include "server/SphereGames.h"
+#include "tests/leaderboard/ServiceUnderTest.h"
+
+namespace {
+
+using leaderboard::RankedScore;
+using leaderboard::RequestNonce;
+using leaderboard::StoreStatus;
+using leaderboard_test::Backend;
+using leaderboard_test::StoreUnderTest;
+
+RequestNonce freshNonce() {
+    return {engine::LeaderboardSignature::NewNonce(), std::chrono::milliseconds(60000)};
+}
+
+class ScoreStoreTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { store.Store().CreateGame(Game); }
+
+    double save(const std::string& user, double score) {
+        double best = 0;
+        EXPECT_EQ(store.Store().SaveScore(freshNonce(), Game, user, score, best), StoreStatus::Ok);
+        return best;
+    }
+    std::optional<RankedScore> rank(const std::string& user) {
+        std::optional<RankedScore> found;
+        EXPECT_EQ(store.Store().GetRank(freshNonce(), Game, user, found), StoreStatus::Ok);
+        return found;
+    }
+    std::vector<RankedScore> top(int count) {
+        std::vector<RankedScore> list;
+        EXPECT_EQ(store.Store().GetTop(freshNonce(), Game, count, list), StoreStatus::Ok);
+        return list;
+    }
+
+    static constexpr const char* Game = "Test Game";
+    StoreUnderTest store{GetParam()};
+};
+
+TEST_P(ScoreStoreTest, UserKeepsTheHighestScore) {
+    EXPECT_EQ(save("ann", 500.0), 500.0);
+    EXPECT_EQ(save("ann", 400.0), 500.0);
+    EXPECT_EQ(save("ann", 500.0), 500.0);
+    EXPECT_EQ(save("ann", 599987.6875), 599987.6875);
+    auto found = rank("ann");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Score, 599987.6875);
+    EXPECT_EQ(found->Rank, 1);
+}
+
+TEST_P(ScoreStoreTest, RankCountsOnlyStrictlyHigherScoresAndTopSharesRanks) {
+    save("a", 30);
+    save("b", 20);
+    save("c", 20);
+    save("d", 10);
+    save("e", -5);
+    save("f", 0.0);
+    save("g", -0.0);
+    const std::map<std::string, long long> expected = {
+        {"a", 1}, {"b", 2}, {"c", 2}, {"d", 4}, {"f", 5}, {"g", 5}, {"e", 7}};
+    for (const auto& [user, r] : expected) {
+        SCOPED_TRACE(user);
+        auto found = rank(user);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->Rank, r);
+    }
+    EXPECT_FALSE(rank("nobody"));
+
+    auto list = top(4);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].User, "a");
+    EXPECT_EQ(list[0].Rank, 1);
+    // Equal scores: same rank, ordered by name descending in both backends.
+    EXPECT_EQ(list[1].User, "c");
+    EXPECT_EQ(list[2].User, "b");
+    EXPECT_EQ(list[1].Rank, 2);
+    EXPECT_EQ(list[2].Rank, 2);
+    EXPECT_EQ(list[3].User, "d");
+    EXPECT_EQ(list[3].Rank, 4);
+    EXPECT_EQ(top(100).size(), 7u);
+}
+
+TEST_P(ScoreStoreTest, RanksAgreeWithCountingAfterManyRandomSaves) {
+    // Scores crowd into a narrow band, as real times do, with many ties and improvements.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pickUser(0, 299);
+    std::uniform_int_distribution<int> pickTenths(0, 400);
+    std::map<std::string, double> best;
+    std::vector<std::pair<std::string, double>> bulk;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string user = "u" + std::to_string(pickUser(random));
+        const double score = static_cast<double>(600000.0f - (10.0f + 0.1f * static_cast<float>(pickTenths(random))));
+        if (i < 1000) {
+            bulk.emplace_back(user, score);
+        } else {
+            save(user, score);
+        }
+        best[user] = std::max(best.count(user) ? best[user] : score, score);
+    }
+    store.Store().SaveScores(Game, {bulk.begin(), bulk.end()});
+    // SaveScores ran after the singles in time but must still keep each user's highest.
+    for (const auto& [user, score] : best) {
+        long long higher = 0;
+        for (const auto& [other, s] : best) higher += s > score ? 1 : 0;
+        auto found = rank(user);
+        ASSERT_TRUE(found) << user;
+        EXPECT_EQ(found->Score, score) << user;
+        EXPECT_EQ(found->Rank, higher + 1) << user;
+    }
+}
+
+TEST_P(ScoreStoreTest, UnknownGamesAndReusedNoncesAreReported) {
+    double best = 0;
+    std::optional<RankedScore> found;
+    std::vector<RankedScore> list;
+    EXPECT_EQ(store.Store().SaveScore(freshNonce(), "No Such Game", "a", 1, best), StoreStatus::UnknownGame);
+    EXPECT_EQ(store.Store().GetRank(freshNonce(), "No Such Game", "a", found), StoreStatus::UnknownGame);
+    EXPECT_EQ(store.Store().GetTop(freshNonce(), "No Such Game", 1, list), StoreStatus::UnknownGame);
+
+    RequestNonce once = freshNonce();
+    EXPECT_EQ(store.Store().SaveScore(once, Game, "a", 1, best), StoreStatus::Ok);
+    EXPECT_EQ(store.Store().SaveScore(once, Game, "a", 2, best), StoreStatus::Replayed);
+    EXPECT_EQ(rank("a")->Score, 1.0);
+    RequestNonce another = freshNonce();
+    EXPECT_EQ(store.Store().GetRank(another, Game, "a", found), StoreStatus::Ok);
+    EXPECT_EQ(store.Store().GetRank(another, Game, "a", found), StoreStatus::Replayed);
+}
+
+TEST_P(ScoreStoreTest, SetUpCreatesTheNineGamesWithBottomPlayersAndCanRunAgain) {
+    leaderboard::SphereGames::SetUp(store.Store());
+    save("ann", 1.0);  // in "Test Game", untouched by the set-up
+    leaderboard::SphereGames::SetUp(store.Store());
+    auto games = store.Store().Games();
+    EXPECT_EQ(games.size(), 10u);
+    for (const auto& sphere : leaderboard::SphereGames::All) {
+        for (const char* game : {sphere.Players, sphere.Time, sphere.Moves}) {
+            EXPECT_TRUE(store.Store().HasGame(game)) << game;
+        }
+        std::vector<RankedScore> list;
+        ASSERT_EQ(store.Store().GetTop(freshNonce(), sphere.Players, 5, list), StoreStatus::Ok);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].User, "bottomplayer");
+        EXPECT_EQ(list[0].Score, 0.0);
+        ASSERT_EQ(store.Store().GetTop(freshNonce(), sphere.Time, 5, list), StoreStatus::Ok);
+        EXPECT_EQ(list.size(), 1u);
+        ASSERT_EQ(store.Store().GetTop(freshNonce(), sphere.Moves, 5, list), StoreStatus::Ok);
+        EXPECT_TRUE(list.empty());
+    }
+    EXPECT_EQ(rank("ann")->Score, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
+                         [](const auto& info) { return leaderboard_test::BackendName(info.param); });
+
+TEST(RedisKeys, EveryKeyOfAGameSharesOneClusterSlot) {
+    leaderboard::RedisAddress address;
+    ASSERT_TRUE(leaderboard::RedisAddress::Parse("redis://127.0.0.1:7001/3", address));
+    EXPECT_EQ(address.Port, 7001);
+    EXPECT_EQ(address.Database, 3);
+    EXPECT_FALSE(leaderboard::RedisAddress::Parse("redis://host:port", address));
+    EXPECT_FALSE(leaderboard::RedisAddress::Parse("http://127.0.0.1:6379", address));
+
+    testing_support::RedisServer redis;
+    leaderboard::RedisAddress local;
+    local.Port = redis.Port();
+    leaderboard::RedisScoreStore store(local);
+    const std::string game = "Two Color Sphere";
+    for (const std::string& key : {store.GameKey(game), store.ScoresKey(game), store.NonceKey(game, "ab")}) {
+        const auto open = key.find('{');
+        const auto close = key.find('}');
+        ASSERT_NE(open, std::string::npos) << key;
+        EXPECT_EQ(key.substr(open + 1, close - open - 1), game) << key;
+    }
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "tests/leaderboard/ServiceUnderTest.h"
+
+#include <httplib.h>
+
+#include "platform/services/LeaderboardSignature.h"
+#include "server/RedisScoreStore.h"
+#include "server/SphereGames.h"
+#include "server/SqliteScoreStore.h"
+
+namespace leaderboard_test {
+
+using engine::LeaderboardSignature;
+
+std::string BackendName(Backend backend) { return backend == Backend::Sqlite ? "Sqlite" : "Redis"; }
+
+StoreUnderTest::StoreUnderTest(Backend backend) {
+    if (backend == Backend::Sqlite) {
+        store_ = std::make_shared<leaderboard::SqliteScoreStore>(dir_.File("leaderboard.sqlite"));
+    } else {
+        redis_ = std::make_unique<testing_support::RedisServer>();
+        leaderboard::RedisAddress address;
+        address.Port = redis_->Port();
+        store_ = std::make_shared<leaderboard::RedisScoreStore>(address);
+    }
+}
+
+std::string Answer::ErrorCode() const {
+    if (body.is_object() && body.contains("error") && body["error"].is_object() &&
+        body["error"].contains("code") && body["error"]["code"].is_string()) {
+        return body["error"]["code"].get<std::string>();
+    }
+    return "";
+}
+
+ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames)
+    : store_(backend), keys_(engine::LeaderboardKeys::Generate()) {
+    if (setUpSphereGames) leaderboard::SphereGames::SetUp(store_.Store());
+    leaderboard::ServerOptions options;
+    options.ApiKey = keys_.ApiKey;
+    options.SecretKey = keys_.SecretKey;
+    options.Threads = 4;
+    server_ = std::make_unique<leaderboard::LeaderboardServer>(options, store_.Shared());
+    server_->Start();
+}
+
+ServiceUnderTest::~ServiceUnderTest() { StopServer(); }
+
+void ServiceUnderTest::StopServer() {
+    if (server_) server_->Stop();
+}
+
+Answer ServiceUnderTest::Post(const std::string& path, const std::string& body, const Tampering& t) {
+    const std::string apiKey = t.apiKey.value_or(keys_.ApiKey);
+    const std::string secret = t.secretKey.value_or(keys_.SecretKey);
+    const std::int64_t timestamp = t.timestamp.value_or(LeaderboardSignature::UnixSecondsNow());
+    const std::string nonce = t.nonce.value_or(LeaderboardSignature::NewNonce());
+    httplib::Headers headers;
+    if (!t.unsigned_) {
+        headers = {
+            {LeaderboardSignature::ApiKeyHeader, apiKey},
+            {LeaderboardSignature::TimestampHeader, std::to_string(timestamp)},
+            {LeaderboardSignature::NonceHeader, nonce},
+            {LeaderboardSignature::SignatureHeader,
+             LeaderboardSignature::Sign(secret, "POST", path, apiKey, timestamp, nonce, body)},
+        };
+    }
+    httplib::Client client(Url());
+    client.set_read_timeout(std::chrono::seconds(10));
+    auto result = client.Post(path.c_str(), headers, t.sentBody.value_or(body), "application/json");
+    Answer answer;
+    if (!result) return answer;
+    answer.status = result->status;
+    answer.body = nlohmann::json::parse(result->body, nullptr, false);
+    return answer;
+}
+
+} // namespace leaderboard_test

@@ -1,0 +1,74 @@
+#pragma once
+// A real leaderboard service on a loopback port for one test, over SQLite in a temporary
+// folder or over a redis-server of its own, plus signed raw requests to it.
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/services/LeaderboardKeys.h"
+#include "platform/services/LeaderboardTransport.h"
+#include "server/LeaderboardServer.h"
+#include "server/ScoreStore.h"
+#include "tests/support/RedisServer.h"
+#include "tests/support/TempDirectory.h"
+
+namespace leaderboard_test {
+
+enum class Backend { Sqlite, Redis };
+std::string BackendName(Backend backend);
+
+// Opens a store of the given kind, starting redis-server when needed.
+class StoreUnderTest {
+public:
+    explicit StoreUnderTest(Backend backend);
+    leaderboard::ScoreStore& Store() { return *store_; }
+    std::shared_ptr<leaderboard::ScoreStore> Shared() { return store_; }
+
+private:
+    testing_support::TempDirectory dir_;
+    std::unique_ptr<testing_support::RedisServer> redis_;
+    std::shared_ptr<leaderboard::ScoreStore> store_;
+};
+
+struct Answer {
+    int status = 0;  // 0: no HTTP answer at all
+    nlohmann::json body;
+    std::string ErrorCode() const;
+};
+
+// What a hand-made request changes from a correctly signed one.
+struct Tampering {
+    std::optional<std::string> apiKey;
+    std::optional<std::string> secretKey;
+    std::optional<std::int64_t> timestamp;
+    std::optional<std::string> nonce;
+    std::optional<std::string> sentBody;  // body sent instead of the one signed
+    bool unsigned_ = false;
+};
+
+class ServiceUnderTest {
+public:
+    explicit ServiceUnderTest(Backend backend = Backend::Sqlite, bool setUpSphereGames = true);
+    ~ServiceUnderTest();
+
+    leaderboard::ScoreStore& Store() { return store_.Store(); }
+    const engine::LeaderboardKeys& Keys() const { return keys_; }
+    std::string Url() const { return server_->Url(); }
+    engine::LeaderboardEndpoint Endpoint() const { return {Url(), keys_.ApiKey, keys_.SecretKey}; }
+
+    Answer Post(const std::string& path, const std::string& body, const Tampering& tampering = {});
+    Answer Post(const std::string& path, const nlohmann::json& body, const Tampering& tampering = {}) {
+        return Post(path, body.dump(), tampering);
+    }
+
+    void StopServer();
+
+private:
+    StoreUnderTest store_;
+    engine::LeaderboardKeys keys_;
+    std::unique_ptr<leaderboard::LeaderboardServer> server_;
+};
+
+} // namespace leaderboard_test

@@ -1,0 +1,36 @@
+#pragma once
+// Debian's redis-server for one test: started on a free loopback port with a throwaway
+// folder and no persistence, stopped (and its folder removed) when this goes.
+#include <sys/types.h>
+
+#include <string>
+
+#include "tests/support/TempDirectory.h"
+
+namespace testing_support {
+
+class RedisServer {
+public:
+    // Throws std::runtime_error when redis-server cannot be started.
+    RedisServer();
+    ~RedisServer();
+    RedisServer(const RedisServer&) = delete;
+    RedisServer& operator=(const RedisServer&) = delete;
+
+    int Port() const { return port_; }
+    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+
+    static constexpr const char* Executable = "/usr/bin/redis-server";
+
+private:
+    bool start(int port, std::string& output);
+
+    TempDirectory dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A loopback port that was free a moment ago.
+int FreeLoopbackPort();
+
+} // namespace testing_support
