@@ -27,6 +27,11 @@ int32_t Tutorial::GroupID() {
     return s ? s->GroupID : -1;
 }
 
+void Tutorial::CompleteStep() {
+    // Until steps can run and stop themselves, ending one moves on to the next.
+    if (currentStep >= 0 && currentStep < static_cast<int>(steps.size())) ++currentStep;
+}
+
 void Tutorial::OnDestroy() {
     if (CurrentTutorial == this) CurrentTutorial = nullptr;
 }

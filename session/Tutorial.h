@@ -28,6 +28,10 @@ public:
     static bool PositiveRotation();
     static int32_t GroupID();
 
+    // Ends the current step now, if there is one (the camera calls it when a camera step's
+    // drag ends).
+    void CompleteStep();
+
     void OnDestroy() override;
 
 private:

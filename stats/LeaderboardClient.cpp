@@ -13,6 +13,7 @@ namespace {
 
 bool endpointChosen = false;
 std::optional<engine::LeaderboardEndpoint> chosenEndpoint;
+engine::LeaderboardTransport::Limits chosenLimits;
 
 void logException(const std::string& error) { engine::LeaderboardLog::Console("Exception : " + error); }
 
@@ -143,8 +144,14 @@ float LeaderboardClient::WorldBestTimeFromScore(double score) {
 // --- lifecycle --------------------------------------------------------------------------
 
 void LeaderboardClient::UseEndpoint(std::optional<engine::LeaderboardEndpoint> endpoint) {
+    UseEndpoint(std::move(endpoint), engine::LeaderboardTransport::Limits{});
+}
+
+void LeaderboardClient::UseEndpoint(std::optional<engine::LeaderboardEndpoint> endpoint,
+                                    engine::LeaderboardTransport::Limits limits) {
     endpointChosen = true;
     chosenEndpoint = std::move(endpoint);
+    chosenLimits = limits;
 }
 
 void LeaderboardClient::Awake() {
@@ -163,7 +170,8 @@ void LeaderboardClient::Awake() {
     }
     if (!engine::Engine::HasCurrent()) return;
     try {
-        scoreBoard = std::make_unique<engine::LeaderboardTransport>(*endpoint, engine::Engine::Current().MainThread());
+        scoreBoard = std::make_unique<engine::LeaderboardTransport>(*endpoint, engine::Engine::Current().MainThread(),
+                                                                  chosenLimits);
     } catch (const std::invalid_argument& error) {
         engine::Log::Error(std::string("The leaderboard service cannot be used: ") + error.what() +
                            "; online statistics are off.");
@@ -261,16 +269,14 @@ LeaderboardClient::Statistics::Statistics(const std::string& userID, int sphere,
     worldTimeReceived = false;
     slowerReceived = false;
     placeReceived = !proMode;
+    // A query not asked counts as answered from the start.
+    if (userID.empty()) slowerReceived = true;
     if (!I || !I->scoreBoard || sphere < 0 || sphere > 2) return;
     try {
         GetPlayers();
         GetWinners();
         GetWorldTime();
-        if (userID.empty()) {
-            slowerReceived = true;
-        } else {
-            GetSlowerPlayers(userID);
-        }
+        if (!userID.empty()) GetSlowerPlayers(userID);
         if (proMode) GetPlace(userID);
     } catch (const std::invalid_argument& error) {
         logRefusedCall(error);

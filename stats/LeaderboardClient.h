@@ -80,6 +80,8 @@ public:
     // Where the next LeaderboardClient connects, set by the app before the scene is built
     // (see EmbeddedLeaderboard). Nothing: no service. Never set: the settings' URL and keys.
     static void UseEndpoint(std::optional<engine::LeaderboardEndpoint> endpoint);
+    static void UseEndpoint(std::optional<engine::LeaderboardEndpoint> endpoint,
+                            engine::LeaderboardTransport::Limits limits);
 
     void Awake() override;
     void OnDestroy() override;

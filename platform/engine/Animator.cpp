@@ -124,6 +124,7 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
 
     if (!t->loop || t->length <= 0.0f) {
         float to = std::min(head_ + step, t->length);
+        if (t->length - to < 1e-5f) to = t->length;  // summed frame times fall a hair short
         if (!sweep(head_, to, false)) return;
         head_ = to;
         long long gen = generation_;

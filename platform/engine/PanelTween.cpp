@@ -79,7 +79,7 @@ void PanelTween::Update() {
     if (!playing_ || Time::frameCount() == startFrame_) return;
     float dt = timeBase == TimeBase::Real ? Time::unscaledDeltaTime() : Time::deltaTime();
     t_ += animationDuration > 0.0f ? dt / animationDuration : 1.0f;
-    if (t_ >= 1.0f) {
+    if (t_ >= 1.0f - 1e-5f) {
         t_ = 1.0f;
         playing_ = false;
     }

@@ -15,18 +15,19 @@ Tween::Tween(float duration, Apply apply, std::function<void()> onStart)
 bool Tween::step(float dt) {
     if (!active()) return false;
     elapsed_ += dt;
-    if (elapsed_ < delay_) return false;
+    if (elapsed_ < static_cast<double>(delay_) - 1e-6) return false;
     if (!started_) {
         started_ = true;
         if (onStart_) onStart_();
         if (!active()) return false;  // the start hook may kill it
     }
-    float played = elapsed_ - delay_;
-    if (played >= duration_) {
+    double played = elapsed_ - delay_;
+    // Frame times are single precision; their sum falls a hair short of a whole duration.
+    if (played >= static_cast<double>(duration_) - 1e-6) {
         finish();
         return true;
     }
-    if (apply_) apply_(*this, duration_ > 0.0f ? played / duration_ : 1.0f);
+    if (apply_) apply_(*this, duration_ > 0.0f ? static_cast<float>(played / duration_) : 1.0f);
     return false;
 }
 

@@ -32,7 +32,7 @@ public:
     bool killed() const { return killed_; }
     bool active() const { return !complete_ && !killed_; }
     // Seconds played past the delay.
-    float elapsed() const { return elapsed_ > delay_ ? elapsed_ - delay_ : 0.0f; }
+    float elapsed() const { return elapsed_ > delay_ ? static_cast<float>(elapsed_ - delay_) : 0.0f; }
 
 private:
     friend class TweenManager;
@@ -51,7 +51,7 @@ private:
     Apply apply_;
     std::function<void()> onStart_;
     std::vector<std::function<void()>> onComplete_;
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
     long long createdFrame_ = -1;
     bool started_ = false;
     bool complete_ = false;

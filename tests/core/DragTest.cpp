@@ -159,7 +159,9 @@ TEST(Drag, CircularDragFollowsTheRingMemberUnderTheFinger) {
     EXPECT_EQ(h.sphere().selectedSegment, first);
     // Back down and along the ring until another of its members is under the finger.
     h.Move({0, -120}, 1);
-    for (int i = 0; i < 60 && h.sphere().selectedSegment == first; ++i) h.Move({-12, 0}, 1);
+    // A fast circular speed lets the ring overtake the finger, so the next member comes under it.
+    h.sphere().CircularDragAndDropSpeed = 1.0f;
+    for (int i = 0; i < 40 && h.sphere().selectedSegment == first; ++i) h.Move({-12, 0}, 1);
     SphereSegment* now = h.sphere().selectedSegment;
     EXPECT_NE(now, first);
     ASSERT_NE(now, nullptr);

@@ -10,10 +10,10 @@ using testsupport::SphereHarness;
 namespace {
 
 // Drags the equator by `degrees` (one degree per pixel, left is positive) with the finger
-// on the front segment, and releases as a flick or after a long hold.
+// on the front slot, and releases as a flick or after a long hold.
 void dragEquator(SphereHarness& h, int degrees, bool flick) {
     h.sphere().DragAndDropSpeed = 1.0f;
-    h.Press(h.f.ScreenPointOf(h.f.Segment("-Z")));
+    h.Press(h.f.ScreenPoint({0, 0, -1}));  // whichever segment fills the front slot
     int sense = degrees < 0 ? 1 : -1;
     // 12 px to choose the group; 6 of them are taken back so only the choice frame counts.
     h.Move({sense * 6.0f, 0}, 1);
@@ -53,9 +53,7 @@ TEST(Snap, TargetsFromTheReleaseAngle) {
         }
         dragEquator(h, c.degrees, c.flick);
         float released = h.sphere().selectedGroup->Angle();
-        float startA = h.sphere().startAngle;
         h.Release();
-        if (c.pre) printf("DBG start %f released %f target %f snapping %d sel %p\n", startA, released, h.sphere().snapTarget, h.sphere().snapping, (void*)h.sphere().selectedGroup);
         EXPECT_FLOAT_EQ(h.sphere().snapTarget, c.target) << c.what << " released at " << released;
         h.RunUntilIdle();
         EXPECT_FALSE(h.sphere().snapping) << c.what;

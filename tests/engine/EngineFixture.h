@@ -16,13 +16,15 @@ namespace enginetest {
 
 class EngineTest : public ::testing::Test {
 protected:
-    explicit EngineTest(double frameTime = 0.02) : backend(720, 1280, frameTime), eng(backend) {}
+    explicit EngineTest(double frameTime = 0.02) : lifeLog(), backend(720, 1280, frameTime), eng(backend) {}
 
     engine::Scene& scene() { return eng.scene(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) eng.Frame();
     }
 
+    // Before the engine, so it outlives the components that write to it at shutdown.
+    std::vector<std::string> lifeLog;
     engine::HeadlessBackend backend;
     engine::Engine eng;
 };

@@ -18,7 +18,7 @@ Log Of(const Log& log, const std::string& label) {
 class LifecycleTest : public EngineTest {};
 
 TEST_F(LifecycleTest, ComponentLifeRunsInTheDocumentedOrder) {
-    Log log;
+    Log& log = lifeLog;
     scene().BeginLoad();
     auto* obj = scene().CreateObject("A");
     obj->AddComponent<Probe>(&log);
@@ -35,7 +35,7 @@ TEST_F(LifecycleTest, ComponentLifeRunsInTheDocumentedOrder) {
 }
 
 TEST_F(LifecycleTest, SceneLoadWaitsForTheBuilderBeforeAwake) {
-    Log log;
+    Log& log = lifeLog;
     scene().BeginLoad();
     auto* p = scene().CreateObject("A")->AddComponent<Probe>(&log);
     p->value = 42;  // an editor value, set after the component exists
@@ -45,7 +45,7 @@ TEST_F(LifecycleTest, SceneLoadWaitsForTheBuilderBeforeAwake) {
 }
 
 TEST_F(LifecycleTest, ObjectsWakeInHierarchyOrderAtLoad) {
-    Log log;
+    Log& log = lifeLog;
     scene().BeginLoad();
     auto* root = scene().CreateObject("Root");
     auto* a = scene().CreateObject("A", root);
@@ -60,7 +60,7 @@ TEST_F(LifecycleTest, ObjectsWakeInHierarchyOrderAtLoad) {
 }
 
 TEST_F(LifecycleTest, InactiveChildStaysUnawokenUntilItsOwnActivation) {
-    Log log;
+    Log& log = lifeLog;
     scene().BeginLoad();
     auto* parent = scene().CreateObject("Parent");
     auto* child = scene().CreateObject("Child", parent);
@@ -96,7 +96,7 @@ TEST_F(LifecycleTest, InactiveChildStaysUnawokenUntilItsOwnActivation) {
 }
 
 TEST_F(LifecycleTest, DisabledComponentWakesButWaitsForEnableToStart) {
-    Log log;
+    Log& log = lifeLog;
     scene().BeginLoad();
     auto* p = scene().CreateObject("A")->AddComponent<Probe>(&log);
     p->setEnabled(false);
@@ -116,7 +116,7 @@ TEST_F(LifecycleTest, DisabledComponentWakesButWaitsForEnableToStart) {
 }
 
 TEST_F(LifecycleTest, ComponentAddedToAnActiveObjectWakesAtOnce) {
-    Log log;
+    Log& log = lifeLog;
     auto* obj = scene().CreateObject("A");
     obj->AddComponent<Probe>(&log);
     EXPECT_EQ(log, (Log{"A:Awake", "A:OnEnable"}));

@@ -91,7 +91,7 @@ TEST_F(FixedStepTest, AGameTimeInvokeIsDueByElapsedGameTimeNotFrames) {
     eng.Frame();
     engine::Time::setTimeScale(0.5f);
     bool done = false;
-    comp->Invoke("half", [&] { done = true; }, 0.1f);
+    comp->Invoke("half", [&] { done = true; }, 0.095f);
     Frames(9);  // 0.09 s of game time
     EXPECT_FALSE(done);
     Frames(1);

@@ -10,6 +10,11 @@ namespace leaderboard_test {
 
 MisbehavingServer::MisbehavingServer(Mode mode) : server_(std::make_unique<httplib::Server>()) {
     server_->Post(R"(/v1/scores/.*)", [this, mode](const httplib::Request&, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex_);
+            ++arrived_;
+        }
+        released_.notify_all();
         switch (mode) {
         case Mode::NotJson:
             response.set_content("<html>Service temporarily moved</html>", "text/html");
@@ -44,6 +49,11 @@ void MisbehavingServer::Release() {
         release_ = true;
     }
     released_.notify_all();
+}
+
+bool MisbehavingServer::WaitForRequests(int count) {
+    std::unique_lock lock(mutex_);
+    return released_.wait_for(lock, std::chrono::seconds(20), [&] { return arrived_ >= count; });
 }
 
 std::string UnusedLoopbackUrl() {

@@ -23,6 +23,8 @@ public:
     std::string Url() const;
     // Lets silent handlers finish so the server can stop.
     void Release();
+    // Waits (bounded) until this many requests have arrived; false if they did not.
+    bool WaitForRequests(int count);
 
 private:
     std::unique_ptr<httplib::Server> server_;
@@ -31,6 +33,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool release_ = false;
+    int arrived_ = 0;
 };
 
 // A loopback URL where nothing listens.

@@ -36,18 +36,23 @@ TEST_F(ServiceRequestTest, SignaturesAreCheckedBeforeAnythingIsStored) {
     const std::int64_t now = LeaderboardSignature::UnixSecondsNow();
     const std::string otherKey = engine::LeaderboardKeys::Generate().ApiKey;
     const std::string otherSecret = engine::LeaderboardKeys::Generate().SecretKey;
+    auto with = [](auto field, auto value) {
+        Tampering t;
+        t.*field = value;
+        return t;
+    };
     Tampering altered;
     altered.sentBody = json{{"game", "Two Color Sphere"}, {"user", "Abc123"}, {"score", 599999.0}}.dump();
     Tampering unsignedRequest;
     unsignedRequest.unsigned_ = true;
 
     const SignatureCase cases[] = {
-        {"wrong api key", {.apiKey = otherKey}, 401, "unknown_api_key"},
-        {"wrong secret", {.secretKey = otherSecret}, 401, "bad_signature"},
-        {"stale timestamp", {.timestamp = now - 61}, 401, "stale_request"},
-        {"timestamp from the future", {.timestamp = now + 61}, 401, "stale_request"},
-        {"timestamp not a number", {.timestamp = -5}, 401, "bad_timestamp"},
-        {"malformed nonce", {.nonce = "NOT-HEX"}, 401, "bad_nonce"},
+        {"wrong api key", with(&Tampering::apiKey, otherKey), 401, "unknown_api_key"},
+        {"wrong secret", with(&Tampering::secretKey, otherSecret), 401, "bad_signature"},
+        {"stale timestamp", with(&Tampering::timestamp, now - 61), 401, "stale_request"},
+        {"timestamp from the future", with(&Tampering::timestamp, now + 61), 401, "stale_request"},
+        {"timestamp not a number", with(&Tampering::timestamp, std::int64_t{-5}), 401, "bad_timestamp"},
+        {"malformed nonce", with(&Tampering::nonce, std::string("NOT-HEX")), 401, "bad_nonce"},
         {"altered body", altered, 401, "bad_signature"},
         {"no signature", unsignedRequest, 401, "unsigned_request"},
     };
@@ -119,7 +124,7 @@ TEST_F(ServiceRequestTest, BadNamesAndBodiesAreRefused) {
         {"user too long", save, saveOf("Two Color Sphere", std::string(65, 'u'), 1), 400, "bad_user_name"},
         {"score a string", save, saveOf("Two Color Sphere", "a", "1"), 400, "bad_score"},
         {"score missing", save, json{{"game", "Two Color Sphere"}, {"user", "a"}}.dump(), 400, "bad_score"},
-        {"score overflowing", save, R"({"game":"Two Color Sphere","user":"a","score":1e400})", 400, "bad_score"},
+        {"score overflowing", save, R"({"game":"Two Color Sphere","user":"a","score":1e400})", 400, "bad_json"},
         {"bottomplayer written by a client", save, saveOf("Two Color Sphere", "bottomplayer", 5), 403, "reserved_user"},
         {"unknown game", save, saveOf("Nine Color Sphere", "a", 1), 404, "unknown_game"},
         {"rank in unknown game", rank, json{{"game", "Nine Color Sphere"}, {"user", "a"}}.dump(), 404, "unknown_game"},

@@ -26,6 +26,13 @@ using testing_support::TempDirectory;
 
 namespace {
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::to_string().
+std::string numbered(const char* prefix, long long n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 Analytics::Options options(const std::string& file = "", const std::string& url = "", size_t batch = 20,
                            size_t maxQueued = 1000) {
     Analytics::Options o;
@@ -198,7 +205,7 @@ TEST(Analytics, FullQueueDropsTheOldestAndNeverBlocksTheCaller) {
         Analytics analytics(options("", collector.Url(), 10, 4));
         analytics.Record("first");
         ASSERT_TRUE(collector.WaitForPosts(1));  // the worker is now stuck in that post
-        for (int i = 0; i < 10; ++i) analytics.Record("e" + std::to_string(i));
+        for (int i = 0; i < 10; ++i) analytics.Record(numbered("e", i));
         EXPECT_EQ(analytics.Dropped(), 6u);
         EXPECT_EQ(analytics.Recorded().size(), 11u);
         collector.Release();

@@ -23,6 +23,13 @@ using testing_support::TempDirectory;
 
 namespace {
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::to_string().
+std::string numbered(const char* prefix, long long n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 std::string readFile(const std::string& path) {
@@ -95,15 +102,15 @@ TEST(PreferencesStore, ExtremeValuesReadBackBitForBit) {
     const int32_t ints[] = {0, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
     {
         PreferencesStore store(path);
-        for (size_t i = 0; i < std::size(floats); ++i) ASSERT_TRUE(store.SetFloat("f" + std::to_string(i), floats[i]));
-        for (size_t i = 0; i < std::size(ints); ++i) ASSERT_TRUE(store.SetInt("i" + std::to_string(i), ints[i]));
+        for (size_t i = 0; i < std::size(floats); ++i) ASSERT_TRUE(store.SetFloat(numbered("f", i), floats[i]));
+        for (size_t i = 0; i < std::size(ints); ++i) ASSERT_TRUE(store.SetInt(numbered("i", i), ints[i]));
     }
     PreferencesStore reopened(path);
     for (size_t i = 0; i < std::size(floats); ++i) {
-        EXPECT_EQ(bits(reopened.GetFloat("f" + std::to_string(i), 99.0f)), bits(floats[i])) << "float #" << i;
+        EXPECT_EQ(bits(reopened.GetFloat(numbered("f", i), 99.0f)), bits(floats[i])) << "float #" << i;
     }
     for (size_t i = 0; i < std::size(ints); ++i) {
-        EXPECT_EQ(reopened.GetInt("i" + std::to_string(i), 99), ints[i]) << "int #" << i;
+        EXPECT_EQ(reopened.GetInt(numbered("i", i), 99), ints[i]) << "int #" << i;
     }
 }
 
@@ -157,9 +164,9 @@ TEST(PreferencesStore, KilledWriterLosesNoFinishedWrite) {
             for (int i = first; i < first + 1000000; ++i) {
                 bool ok = true;
                 switch (i % 3) {
-                    case 0: ok = store.SetInt("k" + std::to_string(i), i); break;
-                    case 1: ok = store.SetFloat("k" + std::to_string(i), static_cast<float>(i) + 0.25f); break;
-                    case 2: ok = store.SetString("k" + std::to_string(i), "value " + std::to_string(i)); break;
+                    case 0: ok = store.SetInt(numbered("k", i), i); break;
+                    case 1: ok = store.SetFloat(numbered("k", i), static_cast<float>(i) + 0.25f); break;
+                    case 2: ok = store.SetString(numbered("k", i), numbered("value ", i)); break;
                 }
                 ok = ok && store.SetInt("last", i);
                 if (!ok || ::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
@@ -189,11 +196,11 @@ TEST(PreferencesStore, KilledWriterLosesNoFinishedWrite) {
         ASSERT_TRUE(store.MovedAsidePath().empty()) << log.All();
         EXPECT_TRUE(log.Errors().empty()) << log.All();
         for (int i = 0; i <= lastReported; ++i) {
-            const std::string key = "k" + std::to_string(i);
+            const std::string key = numbered("k", i);
             switch (i % 3) {
                 case 0: ASSERT_EQ(store.GetInt(key, -1), i) << key; break;
                 case 1: ASSERT_EQ(store.GetFloat(key, -1.0f), static_cast<float>(i) + 0.25f) << key; break;
-                case 2: ASSERT_EQ(store.GetString(key), "value " + std::to_string(i)) << key; break;
+                case 2: ASSERT_EQ(store.GetString(key), numbered("value ", i)) << key; break;
             }
         }
         // The write in flight may or may not have landed, but nothing beyond it.
@@ -238,7 +245,7 @@ TEST_P(DamagedPreferencesFile, IsMovedAsideAndAFreshStoreWorks) {
     const std::string path = dir.File("preferences.sqlite");
     {
         PreferencesStore store(path);
-        for (int i = 0; i < 100; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 100; ++i) store.SetString(numbered("key", i), std::string(100, 'v'));
     }
     GetParam().damage(path);
     const std::string damaged = readFile(path);

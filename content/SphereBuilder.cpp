@@ -1,0 +1,118 @@
+#include "content/SphereBuilder.h"
+
+#include <map>
+#include <memory>
+
+#include "content/SphereEditorValues.h"
+#include "content/SphereMesher.h"
+#include "content/SphereModel.h"
+#include "content/SpherePalette.h"
+#include "core/SideHelper.h"
+#include "core/Sphere.h"
+#include "core/SphereSegment.h"
+#include "core/SphereSegmentGroup.h"
+#include "core/WinHelper.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshCollider.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Scene.h"
+#include "session/SphereInnerColorController.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace content {
+
+namespace {
+
+engine::MeshRenderer* addRenderer(GameObject* o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> m,
+                                  size_t& triangles) {
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    triangles += mesh->triangleCount();
+    r->mesh = std::move(mesh);
+    r->material = std::move(m);
+    return r;
+}
+
+} // namespace
+
+BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform* parent, bool active) {
+    const SphereDesign& d = Design(kind);
+    BuiltSphere out;
+    out.object = scene.CreateObject(d.name, parent);
+    out.object->SetActive(active);
+    out.sphere = out.object->AddComponent<Sphere>();
+    ApplyEditorValues(*out.sphere);
+
+    // Seen between the pieces; its collider stops a finger's ray in a gap from reaching
+    // a piece on the far side.
+    out.innerBody = scene.CreateObject("Inner Body", out.object);
+    addRenderer(out.innerBody, MeshSphere(InnerBodyRadius, 16, 32), std::make_shared<engine::Material>(InnerBodyColor),
+                out.triangles);
+    out.innerBody->AddComponent<engine::MeshCollider>();
+    out.innerBody->AddComponent<SphereInnerColorController>();
+
+    auto base = std::make_shared<engine::Material>(PieceBaseColor);
+    std::map<int, std::shared_ptr<engine::Material>> tints;
+    for (size_t k = 0; k < d.sides.size(); ++k)
+        tints[static_cast<int>(k)] = std::make_shared<engine::Material>(SideTint(d.sides[k].color));
+
+    std::vector<SphereSegment*> byPiece(d.pieces.size(), nullptr);
+    for (size_t i = 0; i < d.pieces.size(); ++i) {
+        const PieceDesign& p = d.pieces[i];
+        GameObject* o = scene.CreateObject(p.fixed ? "Fixed " + p.name : p.name, out.object);
+        // The piece's own renderer is its underside, the full outline: its bounds give the
+        // segment's centre, and it is what the finger's ray hits.
+        addRenderer(o, MeshRegion(p.outline, PieceBaseRadius), base, out.triangles);
+        o->AddComponent<engine::MeshCollider>();
+        if (p.fixed) out.fixedPieces.push_back(o);
+        else byPiece[i] = out.segments.emplace_back(o->AddComponent<SphereSegment>());
+        for (const PatchDesign& patch : p.patches) {
+            const SideDesign& side = d.sides[static_cast<size_t>(patch.side)];
+            Vector3 marker = PatchMarker(patch);
+            GameObject* po = scene.CreateObject("Patch " + std::string(side.name.substr(5)), o);
+            po->transform().setLocalPosition(marker);
+            addRenderer(po, MeshRegion(patch.region, 1.0f, marker), tints[patch.side], out.triangles);
+            if (!p.fixed) {
+                auto* w = po->AddComponent<WinHelper>();
+                w->color = side.color;
+                out.markers.push_back(w);
+            }
+        }
+    }
+
+    for (const GroupDesign& g : d.groups) {
+        std::vector<SphereSegment*> members;
+        for (int i : g.pieces) members.push_back(byPiece[static_cast<size_t>(i)]);
+        out.sphere->SegmentGroups.push_back(std::make_shared<SphereSegmentGroup>(g.id, g.axis, members));
+        for (SphereSegment* s : members) {
+            s->AddID(g.id);
+            // The way the segment moves as the ring's angle grows: a tangent of the sphere.
+            s->_directionVectors.back()->List.push_back(Vector3::Cross(g.axis, s->Center()).normalized());
+        }
+    }
+
+    // The sides stay out of the segments' subtrees, so they do not turn.
+    for (const SideDesign& side : d.sides) {
+        GameObject* so = scene.CreateObject(side.name, out.object);
+        auto* r = so->AddComponent<engine::MeshRenderer>();
+        r->mesh = MeshBoxCorners(side.boxMin, side.boxMax);
+        auto* h = so->AddComponent<SideHelper>();
+        h->_color = side.color;
+        // This sphere's markers only: the three spheres share the origin.
+        for (WinHelper* w : out.markers)
+            if (r->bounds().Contains(w->position())) h->helpers.push_back(w);
+        out.sides.push_back(h);
+    }
+    return out;
+}
+
+BuiltSpheres BuildSpheres(engine::Scene& scene, engine::Transform* parent, bool active) {
+    BuiltSpheres s;
+    s.Sphere2Colors = BuildSphere(scene, SphereKind::TwoColors, parent, active);
+    s.Sphere4Colors = BuildSphere(scene, SphereKind::FourColors, parent, active);
+    s.Sphere8Colors = BuildSphere(scene, SphereKind::EightColors, parent, active);
+    return s;
+}
+
+} // namespace content

@@ -1,0 +1,45 @@
+#pragma once
+// Puts a sphere design into the scene: the sphere object, one object per segment with
+// its mesh, collider, coloured patches and markers, the rings with their drag
+// directions, the side boxes and the inner body. Runs while the scene loads
+// (between Scene::BeginLoad() and EndLoad()), as a scene file would.
+#include <cstddef>
+#include <vector>
+
+#include "content/SphereDesign.h"
+
+class Sphere;
+class SphereSegment;
+class SideHelper;
+class WinHelper;
+namespace engine {
+class GameObject;
+class Scene;
+class Transform;
+}
+
+namespace content {
+
+// How far below the coloured surface the pieces' undersides and the inner body lie.
+inline constexpr float PieceBaseRadius = 0.975f;
+inline constexpr float InnerBodyRadius = 0.96f;
+
+struct BuiltSphere {
+    Sphere* sphere = nullptr;
+    engine::GameObject* object = nullptr;
+    engine::GameObject* innerBody = nullptr;      // carries SphereInnerColorController
+    std::vector<SphereSegment*> segments;         // in design order (also hierarchy order)
+    std::vector<engine::GameObject*> fixedPieces;
+    std::vector<SideHelper*> sides;               // in design order
+    std::vector<WinHelper*> markers;
+    size_t triangles = 0;                          // drawn triangles of the whole sphere
+};
+
+BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform* parent = nullptr, bool active = true);
+
+struct BuiltSpheres {
+    BuiltSphere Sphere2Colors, Sphere4Colors, Sphere8Colors;
+};
+BuiltSpheres BuildSpheres(engine::Scene& scene, engine::Transform* parent = nullptr, bool active = true);
+
+} // namespace content

@@ -1,0 +1,155 @@
+#include "platform/desktop/DesktopBackend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/desktop/GlFunctions.h"
+#include "platform/desktop/PngWriter.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
+
+namespace desktop {
+
+DesktopBackend::DesktopBackend() : silent_([this] { return Now(); }) {
+    counterStart_ = SDL_GetPerformanceCounter();
+    counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+DesktopBackend::~DesktopBackend() {
+    renderer_.reset();  // needs the context
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double DesktopBackend::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
+}
+
+bool DesktopBackend::Open(const Options& options, std::string* error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    sdlStarted_ = true;
+
+    bool gles = false;
+    auto attempt = [&](bool es) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, options.width), std::max(1, options.height),
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) return true;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    };
+    if (!attempt(false)) {
+        gles = true;
+        if (!attempt(true)) {
+            if (error) *error = std::string("OpenGL 3.3 (or OpenGL ES 3.0) is not available (") + SDL_GetError() + ")";
+            return false;
+        }
+    }
+    const char* missing = nullptr;
+    if (!gl::Load(&missing)) {
+        if (error) *error = std::string("the OpenGL driver lacks ") + (missing ? missing : "a needed function");
+        return false;
+    }
+    if (auto* name = gl::GetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
+
+    renderer_ = std::make_unique<Renderer>();
+    std::string why;
+    if (!renderer_->Init(gles, options.font, options.boldFont, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    if (!why.empty()) engine::Log::Error("Labels will be blank: " + why);
+
+    if (options.sound) {
+        std::string audioError;
+        if (!mixer_.Open(&audioError)) engine::Log::Info("Playing without sound: " + audioError);
+    }
+    updateSizes();
+    return true;
+}
+
+void DesktopBackend::updateSizes() {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    pixelWidth_ = std::max(1, pw);
+    pixelHeight_ = std::max(1, ph);
+    input_.SetSizes(ww, wh, pixelWidth_, pixelHeight_);
+}
+
+void DesktopBackend::PollEvents(engine::InputEvents& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+            updateSizes();
+        input_.Handle(e, out);
+    }
+    updateSizes();
+}
+
+engine::AudioDevice& DesktopBackend::Audio() {
+    if (mixer_.isOpen()) return mixer_;
+    return silent_;
+}
+
+void DesktopBackend::Present(engine::Engine& engine) {
+    if (!window_ || !renderer_) return;
+    renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_);
+    if (!screenshotPath_.empty()) {
+        std::string why;
+        auto pixels = renderer_->ReadPixels(pixelWidth_, pixelHeight_);
+        screenshotOk_ = PngWriter::Write(screenshotPath_, pixelWidth_, pixelHeight_, pixels, true, &why);
+        if (screenshotOk_) engine::Log::Info("Screenshot saved to " + screenshotPath_);
+        else engine::Log::Error("Could not save the screenshot to " + screenshotPath_ + ": " + why);
+        screenshotPath_.clear();
+    }
+    SDL_GL_SwapWindow(window_);
+    // With no frames allowed in the queue, the frame is finished before the next one begins.
+    if (engine.pacing().maxQueuedFrames <= 0) gl::Finish();
+    if (framesPresented_++ == 0) firstFrameAt_ = Now();
+}
+
+void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) {
+    int interval = std::clamp(pacing.vSyncCount, 0, 4);
+    if (interval != swapInterval_) {
+        SDL_GL_SetSwapInterval(interval);
+        swapInterval_ = interval;
+    }
+    if (interval > 0 || pacing.targetFrameRate <= 0) {
+        nextDeadline_ = -1.0;
+        return;
+    }
+    // Deadlines follow each other at the target period, so the oversleep of one frame is made
+    // up by the next and the average rate is the target; a frame that ran late starts afresh.
+    const double period = 1.0 / pacing.targetFrameRate;
+    double now = Now();
+    if (nextDeadline_ < 0.0 || nextDeadline_ < now - period) nextDeadline_ = std::max(frameStart, now - period);
+    nextDeadline_ += period;
+    double wait = nextDeadline_ - now;
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+} // namespace desktop

@@ -1,0 +1,77 @@
+#pragma once
+// The engine on a desktop: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0
+// where that is all there is), SDL2_mixer sound, mouse, touch and keys, and frame pacing by
+// sleeping to the target rate.
+#include <memory>
+#include <string>
+
+#include "platform/desktop/MixerAudioDevice.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/SdlInput.h"
+#include "platform/engine/Backend.h"
+#include "platform/headless/HeadlessAudioDevice.h"
+
+struct SDL_Window;
+
+namespace desktop {
+
+class DesktopBackend : public engine::Backend {
+public:
+    struct Options {
+        int width = 720;    // window size in points
+        int height = 1280;
+        std::string title = "Zorvek's Sphere";
+        std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        bool sound = true;
+    };
+
+    DesktopBackend();
+    ~DesktopBackend() override;
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    // False with a reason a player can act on when there is no window or no usable OpenGL.
+    bool Open(const Options& options, std::string* error);
+
+    double Now() override;
+    void PollEvents(engine::InputEvents& out) override;
+    int ScreenWidth() const override { return pixelWidth_; }
+    int ScreenHeight() const override { return pixelHeight_; }
+    void Present(engine::Engine& engine) override;
+    void WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) override;
+    engine::AudioDevice& Audio() override;
+
+    // Written from the next presented frame; the result is logged.
+    void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
+    bool screenshotPending() const { return !screenshotPath_.empty(); }
+    bool lastScreenshotOk() const { return screenshotOk_; }
+    long long framesPresented() const { return framesPresented_; }
+    // Now() when the first frame was on screen; negative before.
+    double firstFrameShownAt() const { return firstFrameAt_; }
+    std::string rendererName() const { return rendererName_; }
+    bool soundOn() const { return mixer_.isOpen(); }
+
+private:
+    void updateSizes();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+    std::unique_ptr<Renderer> renderer_;
+    SdlInput input_;
+    MixerAudioDevice mixer_;
+    engine::HeadlessAudioDevice silent_;
+    int pixelWidth_ = 1, pixelHeight_ = 1;
+    unsigned long long counterStart_ = 0;
+    double counterFrequency_ = 1.0;
+    int swapInterval_ = -100;
+    double nextDeadline_ = -1.0;
+    std::string screenshotPath_;
+    bool screenshotOk_ = false;
+    long long framesPresented_ = 0;
+    double firstFrameAt_ = -1.0;
+    std::string rendererName_;
+};
+
+} // namespace desktop

@@ -1,0 +1,506 @@
+#include "platform/desktop/Renderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/desktop/GlFunctions.h"
+#include "platform/desktop/Shaders.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Text.h"
+
+namespace desktop {
+namespace {
+
+glm::mat4 toGlm(const engine::Matrix4x4& m) { return glm::make_mat4(&m.m[0][0]); }
+
+int uniform(unsigned program, const char* name) { return gl::GetUniformLocation(program, name); }
+
+// Perspective for a camera looking along +z (left-handed view space), matching
+// engine::Camera's screen mapping; depth from -1 at the near plane to 1 at the far one.
+glm::mat4 projection(const engine::Camera& cam, float aspect) {
+    float t = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    float n = cam.nearClipPlane, f = cam.farClipPlane;
+    glm::mat4 p(0.0f);
+    p[0][0] = 1.0f / (t * aspect);
+    p[1][1] = 1.0f / t;
+    p[2][2] = (f + n) / (f - n);
+    p[3][2] = -2.0f * f * n / (f - n);
+    p[2][3] = 1.0f;
+    return p;
+}
+
+glm::vec3 toGlm(engine::Vector3 v) { return {v.x, v.y, v.z}; }
+
+} // namespace
+
+Renderer::~Renderer() {
+    if (!ready_) return;
+    for (auto& [k, m] : meshes_) {
+        gl::DeleteVertexArrays(1, &m.vao);
+        gl::DeleteBuffers(1, &m.vbo);
+        gl::DeleteBuffers(1, &m.ibo);
+    }
+    freeTarget(scene_);
+    freeTarget(bloomA_);
+    freeTarget(bloomB_);
+    for (unsigned p : {meshProgram_, brightProgram_, blurProgram_, compositeProgram_, uiProgram_})
+        if (p) gl::DeleteProgram(p);
+    gl::DeleteVertexArrays(1, &emptyVao_);
+    gl::DeleteVertexArrays(1, &uiVao_);
+    gl::DeleteBuffers(1, &uiVbo_);
+}
+
+unsigned Renderer::program(const char* vertex, const char* fragment, std::string* error) {
+    const char* header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    auto compile = [&](GLenum kind, const char* body) -> unsigned {
+        unsigned s = gl::CreateShader(kind);
+        const char* parts[2] = {header, body};
+        gl::ShaderSource(s, 2, parts, nullptr);
+        gl::CompileShader(s);
+        int ok = 0;
+        gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+            if (error) *error = std::string("a shader did not compile: ") + log;
+            gl::DeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    unsigned vs = compile(GL_VERTEX_SHADER, vertex);
+    if (!vs) return 0;
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!fs) {
+        gl::DeleteShader(vs);
+        return 0;
+    }
+    unsigned p = gl::CreateProgram();
+    gl::AttachShader(p, vs);
+    gl::AttachShader(p, fs);
+    gl::LinkProgram(p);
+    gl::DeleteShader(vs);
+    gl::DeleteShader(fs);
+    int ok = 0;
+    gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string("a shader program did not link: ") + log;
+        gl::DeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+bool Renderer::Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error) {
+    gles_ = gles;
+    meshProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error);
+    brightProgram_ = program(shaders::FullscreenVertex, shaders::BrightFragment, error);
+    blurProgram_ = program(shaders::FullscreenVertex, shaders::BlurFragment, error);
+    compositeProgram_ = program(shaders::FullscreenVertex, shaders::CompositeFragment, error);
+    uiProgram_ = program(shaders::UiVertex, shaders::UiFragment, error);
+    if (!meshProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ || !uiProgram_) return false;
+
+    gl::GenVertexArrays(1, &emptyVao_);
+    gl::GenVertexArrays(1, &uiVao_);
+    gl::GenBuffers(1, &uiVbo_);
+    gl::BindVertexArray(uiVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    gl::EnableVertexAttribArray(1);
+    gl::BindVertexArray(0);
+
+    std::string textError;
+    textReady_ = text_.Open(regularFont, boldFont, &textError);
+    if (!textReady_ && error) *error = textError;  // labels stay blank; the rest still draws
+    ready_ = true;
+    return true;
+}
+
+int Renderer::IconFor(const std::string& sprite) {
+    std::string s;
+    for (char c : sprite) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
+    if (s.empty()) return 0;
+    if (has("ring")) return 2;
+    if (has("circle") || has("dot") || has("knob")) return 1;
+    if (has("pause")) return 4;
+    if (has("play") || has("continue") || has("resume")) return 3;
+    if (has("undo") || has("revert")) return 5;
+    if (has("close") || has("cross") || has("exit")) return 6;
+    if (has("check") || has("tick")) return 7;
+    if (has("star") || has("rate")) return 8;
+    if (has("back") || has("left") || has("previous")) return 9;
+    if (has("right") || has("next")) return 10;
+    if (has("stat") || has("leader") || has("chart")) return 11;
+    if (has("share")) return 12;
+    if (has("sound") || has("speaker")) return 13;
+    if (has("music") || has("note")) return 14;
+    if (has("setting") || has("gear")) return 15;
+    if (has("menu")) return 16;
+    return 0;
+}
+
+Renderer::GpuMesh* Renderer::upload(const std::shared_ptr<engine::Mesh>& mesh) {
+    GpuMesh& g = meshes_[mesh.get()];
+    g.lastUsed = frame_;
+    if (g.mesh.lock() == mesh && g.version == mesh->version) return g.indexCount ? &g : nullptr;
+    if (!g.vao) {
+        gl::GenVertexArrays(1, &g.vao);
+        gl::GenBuffers(1, &g.vbo);
+        gl::GenBuffers(1, &g.ibo);
+    }
+    g.mesh = mesh;
+    g.version = mesh->version;
+    const size_t n = mesh->vertices.size();
+    std::vector<float> data(n * 6, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        data[i * 6] = mesh->vertices[i].x;
+        data[i * 6 + 1] = mesh->vertices[i].y;
+        data[i * 6 + 2] = mesh->vertices[i].z;
+        if (mesh->normals.size() == n) {
+            data[i * 6 + 3] = mesh->normals[i].x;
+            data[i * 6 + 4] = mesh->normals[i].y;
+            data[i * 6 + 5] = mesh->normals[i].z;
+        }
+    }
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh->triangles.size());
+    for (uint32_t i : mesh->triangles)
+        if (i < n) indices.push_back(i);
+    indices.resize(indices.size() / 3 * 3);
+    gl::BindVertexArray(g.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::EnableVertexAttribArray(1);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+    gl::BindVertexArray(0);
+    g.indexCount = static_cast<int>(indices.size());
+    return g.indexCount ? &g : nullptr;
+}
+
+void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height) {
+    const engine::Transform& ct = camera.transform();
+    glm::mat4 camWorld = toGlm(engine::Matrix4x4::TRS(ct.position(), ct.rotation(), engine::Vector3::one()));
+    glm::mat4 viewProjection = projection(camera, height > 0 ? static_cast<float>(width) / height : 1.0f) *
+                               glm::inverse(camWorld);
+    glm::vec3 camPos = toGlm(ct.position());
+
+    struct Item {
+        const engine::MeshRenderer* r;
+        float distance;
+    };
+    std::vector<Item> opaque, blended, glow;
+    std::vector<const engine::Light*> lights;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* l = o.GetComponent<engine::Light>(); l && l->enabled() && lights.size() < 2) lights.push_back(l);
+        auto* r = o.GetComponent<engine::MeshRenderer>();
+        if (!r || !r->enabled() || !r->mesh || !r->material) return;
+        float d = glm::length(toGlm(o.transform().position()) - camPos);
+        if (r->material->shader == engine::ShaderKind::Glow) glow.push_back({r, d});
+        else if (r->transparent) blended.push_back({r, d});
+        else opaque.push_back({r, d});
+    });
+    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(glow.begin(), glow.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    // Lights: the scene's, else a key light from the upper left of the view and a dim fill.
+    float dirs[6], colors[6];
+    for (int i = 0; i < 2; ++i) {
+        glm::vec3 d, c;
+        if (i < static_cast<int>(lights.size())) {
+            d = toGlm(lights[i]->transform().forward());
+            engine::Color lc = lights[i]->color;
+            c = glm::vec3(lc.r, lc.g, lc.b) * lights[i]->intensity;
+        } else if (lights.empty()) {
+            d = glm::vec3(camWorld * glm::vec4(i == 0 ? glm::vec3(0.5f, -0.6f, 0.6f) : glm::vec3(-0.6f, 0.3f, 0.4f), 0.0f));
+            c = i == 0 ? glm::vec3(0.9f) : glm::vec3(0.3f);
+        } else {
+            d = glm::vec3(0, -1, 0);
+            c = glm::vec3(0.0f);
+        }
+        d = glm::normalize(d);
+        for (int k = 0; k < 3; ++k) {
+            dirs[i * 3 + k] = d[k];
+            colors[i * 3 + k] = c[k];
+        }
+    }
+
+    gl::UseProgram(meshProgram_);
+    gl::UniformMatrix4fv(uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl::Uniform3f(uniform(meshProgram_, "uCameraPosition"), camPos.x, camPos.y, camPos.z);
+    gl::Uniform3fv(uniform(meshProgram_, "uLightDirection"), 2, dirs);
+    gl::Uniform3fv(uniform(meshProgram_, "uLightColor"), 2, colors);
+    gl::Uniform3f(uniform(meshProgram_, "uSky"), 0.30f, 0.31f, 0.36f);
+    gl::Uniform3f(uniform(meshProgram_, "uGround"), 0.10f, 0.09f, 0.10f);
+    const int modelLoc = uniform(meshProgram_, "uModel"), normalLoc = uniform(meshProgram_, "uNormalMatrix"),
+              colorLoc = uniform(meshProgram_, "uColor"), kindLoc = uniform(meshProgram_, "uKind");
+
+    auto draw = [&](const Item& it) {
+        GpuMesh* g = upload(it.r->mesh);
+        if (!g) return;
+        glm::mat4 model = toGlm(it.r->transform().localToWorldMatrix());
+        glm::mat4 normal = glm::transpose(glm::inverse(model));
+        gl::UniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
+        gl::UniformMatrix4fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normal));
+        engine::Color c = it.r->material->color();
+        gl::Uniform4f(colorLoc, c.r, c.g, c.b, c.a);
+        int kind = it.r->material->shader == engine::ShaderKind::Unlit ? 1
+                   : it.r->material->shader == engine::ShaderKind::Glow ? 2
+                                                                         : 0;
+        gl::Uniform1i(kindLoc, kind);
+        gl::BindVertexArray(g->vao);
+        gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    for (const Item& it : opaque) draw(it);
+    gl::Enable(GL_BLEND);
+    gl::DepthMask(GL_FALSE);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Item& it : blended) draw(it);
+    gl::BlendFunc(GL_ONE, GL_ONE);
+    for (const Item& it : glow) draw(it);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::BindVertexArray(0);
+}
+
+void Renderer::resizeTarget(Target& t, int width, int height, bool withDepth) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (t.fbo && t.width == width && t.height == height) return;
+    freeTarget(t);
+    t.width = width;
+    t.height = height;
+    gl::GenFramebuffers(1, &t.fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    gl::GenTextures(1, &t.texture);
+    gl::BindTexture(GL_TEXTURE_2D, t.texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    if (withDepth) {
+        gl::GenRenderbuffers(1, &t.depth);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::freeTarget(Target& t) {
+    if (t.fbo) gl::DeleteFramebuffers(1, &t.fbo);
+    if (t.texture) gl::DeleteTextures(1, &t.texture);
+    if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+}
+
+void Renderer::drawBloom(float intensity, float threshold, int width, int height) {
+    // Bright parts at a quarter of the size, blurred twice each way, added back over the scene.
+    resizeTarget(bloomA_, width / 4, height / 4, false);
+    resizeTarget(bloomB_, width / 4, height / 4, false);
+    gl::BindVertexArray(emptyVao_);
+    gl::ActiveTexture(GL_TEXTURE0);
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+    gl::Viewport(0, 0, bloomA_.width, bloomA_.height);
+    gl::UseProgram(brightProgram_);
+    gl::Uniform1i(uniform(brightProgram_, "uTexture"), 0);
+    gl::Uniform1f(uniform(brightProgram_, "uThreshold"), std::clamp(threshold, 0.2f, 1.0f) * 0.8f);
+    gl::BindTexture(GL_TEXTURE_2D, scene_.texture);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+
+    gl::UseProgram(blurProgram_);
+    gl::Uniform1i(uniform(blurProgram_, "uTexture"), 0);
+    const int stepLoc = uniform(blurProgram_, "uStep");
+    for (int pass = 0; pass < 2; ++pass) {
+        float spread = 1.0f + pass;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
+        gl::BindTexture(GL_TEXTURE_2D, bloomA_.texture);
+        gl::Uniform2f(stepLoc, spread / bloomA_.width, 0.0f);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+        gl::BindTexture(GL_TEXTURE_2D, bloomB_.texture);
+        gl::Uniform2f(stepLoc, 0.0f, spread / bloomA_.height);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, width, height);
+    gl::UseProgram(compositeProgram_);
+    gl::Uniform1i(uniform(compositeProgram_, "uScene"), 0);
+    gl::Uniform1i(uniform(compositeProgram_, "uBloom"), 1);
+    gl::Uniform1f(uniform(compositeProgram_, "uIntensity"), intensity);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, bloomA_.texture);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, scene_.texture);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::BindVertexArray(0);
+}
+
+void Renderer::quad(const float* v, int width, int height) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), v, GL_DYNAMIC_DRAW);
+    gl::Uniform2f(uniform(uiProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void Renderer::drawGraphic(const engine::Graphic& g, const engine::Canvas& canvas, int width, int height) {
+    (void)canvas;
+    auto* rt = g.gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    float alpha = g.color.a * engine::CanvasGroup::EffectiveAlpha(g.gameObject());
+    if (alpha <= 0.002f) return;
+    auto c = rt->ScreenCorners();
+    engine::Vector2 ex = c[1] - c[0], ey = c[3] - c[0];
+    float w = std::sqrt(ex.x * ex.x + ex.y * ex.y), h = std::sqrt(ey.x * ey.x + ey.y * ey.y);
+    if (w < 0.5f || h < 0.5f) return;
+
+    if (auto* img = dynamic_cast<const engine::Image*>(&g)) {
+        gl::Uniform1i(uniform(uiProgram_, "uMode"), 0);
+        gl::Uniform1i(uniform(uiProgram_, "uIcon"), IconFor(img->sprite));
+        gl::Uniform4f(uniform(uiProgram_, "uColor"), g.color.r, g.color.g, g.color.b, alpha);
+        gl::Uniform2f(uniform(uiProgram_, "uSize"), w, h);
+        int method = img->type == engine::Image::Type::Filled ? 1 + static_cast<int>(img->fillMethod) : 0;
+        gl::Uniform1i(uniform(uiProgram_, "uFillMethod"), method);
+        gl::Uniform1f(uniform(uiProgram_, "uFill"), std::clamp(img->fillAmount, 0.0f, 1.0f));
+        const float v[16] = {c[0].x, c[0].y, 0, 0, c[1].x, c[1].y, 1, 0, c[3].x, c[3].y, 0, 1, c[2].x, c[2].y, 1, 1};
+        quad(v, width, height);
+        return;
+    }
+    auto* txt = dynamic_cast<const engine::Text*>(&g);
+    if (!txt || !textReady_ || txt->text.empty()) return;
+    engine::UIRect r = rt->rect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    float scale = w / r.width;  // pixels per rectangle unit
+    int column = static_cast<int>(txt->alignment) % 3, row = static_cast<int>(txt->alignment) / 3;
+    auto align = column == 0 ? TextCache::Align::Left : column == 1 ? TextCache::Align::Center : TextCache::Align::Right;
+    const TextCache::Entry* e = text_.Get(txt->text, static_cast<int>(std::lround(txt->fontSize * scale)), txt->bold,
+                                          static_cast<int>(std::lround(w)), align, frame_);
+    if (!e) return;
+    float lw = e->width / scale, lh = e->height / scale;
+    float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - lw) * 0.5f : r.x + r.width - lw;
+    float y0 = row == 0 ? r.y + r.height - lh : row == 1 ? r.y + (r.height - lh) * 0.5f : r.y;
+    auto at = [&](float lx, float ly) {
+        float u = (lx - r.x) / r.width, t = (ly - r.y) / r.height;
+        return engine::Vector2{c[0].x + ex.x * u + ey.x * t, c[0].y + ex.y * u + ey.y * t};
+    };
+    engine::Vector2 p0 = at(x0, y0), p1 = at(x0 + lw, y0), p2 = at(x0 + lw, y0 + lh), p3 = at(x0, y0 + lh);
+    gl::Uniform1i(uniform(uiProgram_, "uMode"), 1);
+    gl::Uniform4f(uniform(uiProgram_, "uColor"), g.color.r, g.color.g, g.color.b, alpha);
+    gl::BindTexture(GL_TEXTURE_2D, e->texture);
+    const float v[16] = {p0.x, p0.y, 0, 1, p1.x, p1.y, 1, 1, p3.x, p3.y, 0, 0, p2.x, p2.y, 1, 0};
+    quad(v, width, height);
+}
+
+void Renderer::drawCanvases(const engine::Scene& scene, int width, int height) {
+    std::vector<engine::Canvas*> canvases;
+    for (engine::Canvas* c : scene.FindObjectsOfType<engine::Canvas>())
+        if (c->enabled()) canvases.push_back(c);
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](engine::Canvas* a, engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    gl::UseProgram(uiProgram_);
+    gl::Uniform1i(uniform(uiProgram_, "uTexture"), 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(uiVao_);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    for (engine::Canvas* canvas : canvases) {
+        // Later in the hierarchy is on top; a nested canvas draws in its own turn.
+        auto walk = [&](auto& self, const engine::Transform& t) -> void {
+            const engine::GameObject& o = t.gameObject();
+            if (!o.activeSelf()) return;
+            if (&t != &canvas->transform() && o.GetComponent<engine::Canvas>()) return;
+            for (auto* g : o.GetComponents<engine::Graphic>())
+                if (g->enabled()) drawGraphic(*g, *canvas, width, height);
+            for (const engine::Transform* child : t.children()) self(self, *child);
+        };
+        if (canvas->gameObject().activeInHierarchy()) walk(walk, canvas->transform());
+    }
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
+}
+
+void Renderer::Draw(const engine::Scene& scene, int width, int height) {
+    if (!ready_) return;
+    ++frame_;
+    engine::Camera* camera = nullptr;
+    scene.ForEachObject([&](engine::GameObject& o) {
+        if (camera || !o.activeInHierarchy()) return;
+        if (auto* c = o.GetComponent<engine::Camera>(); c && c->enabled()) camera = c;
+    });
+    engine::Color bg = camera ? camera->backgroundColor : engine::Color::FromRgb(0x101018);
+    bool bloom = camera && camera->bloom.enabled && camera->bloom.intensity > 0.001f;
+
+    if (bloom) {
+        resizeTarget(scene_, width, height, true);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    gl::Viewport(0, 0, width, height);
+    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) drawMeshes(scene, *camera, width, height);
+    if (bloom) drawBloom(camera->bloom.intensity, camera->bloom.threshold, width, height);
+    drawCanvases(scene, width, height);
+
+    if (frame_ % 60 == 0) {
+        text_.Trim(frame_);
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            if (it->second.mesh.expired() || frame_ - it->second.lastUsed > 600) {
+                gl::DeleteVertexArrays(1, &it->second.vao);
+                gl::DeleteBuffers(1, &it->second.vbo);
+                gl::DeleteBuffers(1, &it->second.ibo);
+                it = meshes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> out(static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4);
+    if (out.empty()) return out;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+} // namespace desktop

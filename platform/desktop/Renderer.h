@@ -1,0 +1,75 @@
+#pragma once
+// Draws the scene with OpenGL: lit meshes from the main camera, glow objects added on top,
+// the camera's bloom as a blurred bright pass, then every canvas's images and labels.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop/TextCache.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class GameObject;
+class Graphic;
+class Image;
+class Scene;
+class Text;
+struct Mesh;
+}
+
+namespace desktop {
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current context with the GL functions loaded. `gles`: the context is OpenGL ES 3.0.
+    bool Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error);
+    // Draws into the default framebuffer, `width` x `height` pixels.
+    void Draw(const engine::Scene& scene, int width, int height);
+    // The default framebuffer's pixels, bottom row first, RGBA.
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+
+    // Number of the icon drawn for a sprite name (0: rounded rectangle).
+    static int IconFor(const std::string& sprite);
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<engine::Mesh> mesh;
+        uint64_t version = ~0ull;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        long long lastUsed = 0;
+    };
+    struct Target {
+        unsigned fbo = 0, texture = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
+    unsigned program(const char* vertex, const char* fragment, std::string* error);
+    GpuMesh* upload(const std::shared_ptr<engine::Mesh>& mesh);
+    void drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
+    void drawBloom(float intensity, float threshold, int width, int height);
+    void drawCanvases(const engine::Scene& scene, int width, int height);
+    void drawGraphic(const engine::Graphic& g, const engine::Canvas& canvas, int width, int height);
+    void quad(const float* corners, int width, int height);
+    void resizeTarget(Target& t, int width, int height, bool withDepth);
+    void freeTarget(Target& t);
+
+    bool gles_ = false;
+    bool ready_ = false;
+    unsigned meshProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
+    unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    Target scene_, bloomA_, bloomB_;
+    std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
+    TextCache text_;
+    bool textReady_ = false;
+    long long frame_ = 0;
+};
+
+} // namespace desktop

@@ -1,0 +1,239 @@
+#pragma once
+// GLSL sources, written to compile both as "#version 330 core" and as "#version 300 es";
+// the renderer puts the header in front.
+namespace desktop::shaders {
+
+inline constexpr const char* MeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// kind 0: lit, 1: unlit, 2: glow (additive, brightest where the surface faces the viewer).
+inline constexpr const char* MeshFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform int uKind;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection[2];
+uniform vec3 uLightColor[2];
+uniform vec3 uSky;
+uniform vec3 uGround;
+out vec4 fragColor;
+vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
+vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+void main() {
+    vec3 V = normalize(uCameraPosition - vWorldPosition);
+    vec3 N = vNormal;
+    N = dot(N, N) < 1e-6 ? V : normalize(N);
+    if (dot(N, V) < 0.0) N = -N;
+    if (uKind == 1) { fragColor = uColor; return; }
+    if (uKind == 2) {
+        float f = max(dot(N, V), 0.0);
+        float g = pow(f, 2.0) * uColor.a;
+        fragColor = vec4(uColor.rgb * g, g);
+        return;
+    }
+    vec3 base = toLinear(uColor.rgb);
+    vec3 c = base * mix(uGround, uSky, N.y * 0.5 + 0.5);
+    for (int i = 0; i < 2; ++i) {
+        vec3 L = -uLightDirection[i];
+        float d = max(dot(N, L), 0.0);
+        vec3 H = normalize(L + V);
+        float s = pow(max(dot(N, H), 0.0), 40.0) * 0.25 * step(0.0, d);
+        c += (base * d + vec3(s)) * uLightColor[i];
+    }
+    float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0);
+    c += base * rim * 0.35;
+    fragColor = vec4(toDisplay(c), uColor.a);
+}
+)";
+
+// One triangle that covers the screen; needs no vertex data.
+inline constexpr const char* FullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* BrightFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uTexture, vUv).rgb;
+    float l = max(c.r, max(c.g, c.b));
+    fragColor = vec4(c * smoothstep(uThreshold * 0.5, uThreshold, l), 1.0);
+}
+)";
+
+inline constexpr const char* BlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uTexture, vUv).rgb * 0.2270270270;
+    c += texture(uTexture, vUv + uStep * 1.3846153846).rgb * 0.3162162162;
+    c += texture(uTexture, vUv - uStep * 1.3846153846).rgb * 0.3162162162;
+    c += texture(uTexture, vUv + uStep * 3.2307692308).rgb * 0.0702702703;
+    c += texture(uTexture, vUv - uStep * 3.2307692308).rgb * 0.0702702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* CompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uIntensity;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uIntensity * 2.5;
+    fragColor = vec4(min(c, vec3(1.0)), 1.0);
+}
+)";
+
+inline constexpr const char* UiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// uMode 0: vector icon number uIcon; 1: text texture tinted by uColor.
+inline constexpr const char* UiFragment = R"(
+in vec2 vUv;
+uniform int uMode;
+uniform int uIcon;
+uniform vec4 uColor;
+uniform vec2 uSize;
+uniform float uFill;
+uniform int uFillMethod;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+
+const float PI = 3.14159265;
+float box(vec2 p, vec2 b, float r) { vec2 q = abs(p) - b + r; return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r; }
+float segment(vec2 p, vec2 a, vec2 b) { vec2 pa = p - a, ba = b - a; float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0); return length(pa - ba * h); }
+float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
+    vec2 e0 = b - a, e1 = c - b, e2 = a - c, v0 = p - a, v1 = p - b, v2 = p - c;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)), vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+float star(vec2 p, float r) {
+    float a = atan(p.x, p.y);
+    float seg = 2.0 * PI / 5.0;
+    a = mod(a + seg * 0.5, seg) - seg * 0.5;
+    vec2 q = length(p) * vec2(abs(sin(a)), cos(a));
+    return triangle(q, vec2(0.0, r), vec2(r * 0.38 * sin(seg * 0.5), r * 0.38 * cos(seg * 0.5)), vec2(0.0, 0.0)) ;
+}
+
+// Signed distance in units of the icon's half size (negative inside).
+float icon(vec2 p, vec2 aspect) {
+    float w = 0.16;
+    if (uIcon == 1) return length(p) - 1.0;                                   // circle
+    if (uIcon == 2) return abs(length(p) - 0.8) - w;                          // ring
+    if (uIcon == 3) return triangle(p, vec2(-0.55, -0.7), vec2(-0.55, 0.7), vec2(0.75, 0.0)) - 0.06; // play
+    if (uIcon == 4) return min(box(p - vec2(-0.35, 0.0), vec2(0.17, 0.7), 0.06), box(p - vec2(0.35, 0.0), vec2(0.17, 0.7), 0.06)); // pause
+    if (uIcon == 5) {                                                          // undo: an arc with an arrow head
+        float a = atan(p.y, p.x);
+        float arc = abs(length(p) - 0.6) - w * 0.7;
+        arc = max(arc, -(a + 0.6));
+        arc = (a > 2.4) ? max(arc, 1.0) : arc;
+        float head = triangle(p, vec2(-0.95, 0.28), vec2(-0.25, 0.28), vec2(-0.6, -0.2)) - 0.02;
+        return min(arc, head);
+    }
+    if (uIcon == 6) return min(segment(p, vec2(-0.6), vec2(0.6)), segment(p, vec2(-0.6, 0.6), vec2(0.6, -0.6))) - w; // cross
+    if (uIcon == 7) return min(segment(p, vec2(-0.65, 0.0), vec2(-0.2, -0.5)), segment(p, vec2(-0.2, -0.5), vec2(0.7, 0.55))) - w; // check
+    if (uIcon == 8) return star(p, 1.0) - 0.02;                               // star
+    if (uIcon == 9) return min(segment(p, vec2(0.6, 0.0), vec2(-0.5, 0.0)) - w,  // arrow left
+                           min(segment(p, vec2(-0.6, 0.0), vec2(-0.1, 0.5)), segment(p, vec2(-0.6, 0.0), vec2(-0.1, -0.5))) - w);
+    if (uIcon == 10) return min(segment(p, vec2(-0.6, 0.0), vec2(0.5, 0.0)) - w,  // arrow right
+                           min(segment(p, vec2(0.6, 0.0), vec2(0.1, 0.5)), segment(p, vec2(0.6, 0.0), vec2(0.1, -0.5))) - w);
+    if (uIcon == 11) return min(box(p - vec2(-0.5, -0.35), vec2(0.14, 0.35), 0.05),  // bars (statistics)
+                           min(box(p - vec2(0.0, -0.1), vec2(0.14, 0.6), 0.05), box(p - vec2(0.5, 0.15), vec2(0.14, 0.85), 0.05)));
+    if (uIcon == 12) {                                                         // share: three dots joined
+        vec2 a = vec2(-0.55, 0.0), b = vec2(0.5, 0.55), c = vec2(0.5, -0.55);
+        float d = min(length(p - a), min(length(p - b), length(p - c))) - 0.24;
+        return min(d, min(segment(p, a, b), segment(p, a, c)) - 0.07);
+    }
+    if (uIcon == 13) {                                                         // speaker (sound)
+        float body = box(p - vec2(-0.55, 0.0), vec2(0.2, 0.25), 0.04);
+        float cone = triangle(p, vec2(-0.45, 0.25), vec2(0.05, 0.7), vec2(0.05, -0.7));
+        cone = min(cone, triangle(p, vec2(-0.45, 0.25), vec2(0.05, -0.7), vec2(-0.45, -0.25)));
+        float wave = max(abs(length(p - vec2(0.05, 0.0)) - 0.55) - 0.08, -(p.x - 0.3));
+        wave = max(wave, abs(p.y) - 0.45);
+        return min(min(body, cone), wave);
+    }
+    if (uIcon == 14) {                                                         // note (music)
+        float head = length((p - vec2(-0.25, -0.55)) * vec2(1.0, 1.35)) - 0.3;
+        float stem = box(p - vec2(0.0, 0.05), vec2(0.07, 0.6), 0.02);
+        float flag = segment(p, vec2(0.0, 0.62), vec2(0.45, 0.3)) - 0.09;
+        return min(head, min(stem, flag));
+    }
+    if (uIcon == 15) {                                                         // gear (settings)
+        float a = atan(p.y, p.x);
+        float r = 0.72 + 0.16 * smoothstep(-0.3, 0.3, cos(a * 8.0));
+        return max(length(p) - r, -(length(p) - 0.3));
+    }
+    if (uIcon == 16) {                                                         // menu: three lines
+        float d = box(p, vec2(0.7, 0.1), 0.08);
+        d = min(d, box(p - vec2(0.0, 0.45), vec2(0.7, 0.1), 0.08));
+        return min(d, box(p + vec2(0.0, 0.45), vec2(0.7, 0.1), 0.08));
+    }
+    // 0: rounded rectangle over the whole rectangle.
+    return box(p * aspect, aspect, min(aspect.x, aspect.y) * 0.35) / min(aspect.x, aspect.y);
+}
+
+void main() {
+    if (uMode == 1) {
+        vec4 t = texture(uTexture, vUv);
+        fragColor = vec4(uColor.rgb, uColor.a * t.a);
+        return;
+    }
+    if (uFillMethod == 1 && vUv.x > uFill) discard;
+    if (uFillMethod == 2 && vUv.y > uFill) discard;
+    if (uFillMethod == 3) {
+        vec2 d = vUv - 0.5;
+        float a = atan(d.x, d.y);
+        if (a < 0.0) a += 2.0 * PI;
+        if (a > uFill * 2.0 * PI) discard;
+    }
+    float m = min(uSize.x, uSize.y);
+    vec2 aspect = uSize / m;
+    vec2 p = (vUv * 2.0 - 1.0);
+    if (uIcon != 0) p *= aspect;   // icons keep their shape in the square in the middle
+    float d = icon(p, aspect);
+    float px = 2.0 / max(m, 1.0);  // one pixel in icon units
+    float alpha = 1.0 - smoothstep(-px, px, d);
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(uColor.rgb, uColor.a * alpha);
+}
+)";
+
+} // namespace desktop::shaders
