@@ -1,5 +1,6 @@
 #include "content/SphereMesher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,11 +41,20 @@ Polygon clip(const Polygon& in, const HalfSpace& h) {
 template <class Fn>
 void forEachTriangle(const Region& region, int n, Fn&& fn) {
     const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const float quarterPi = 0.78539816f;
+    // Grid coordinates exactly symmetric about the face's middle and exactly +-1 at its
+    // edges, worked in double: neighbouring faces and mirrored slots then share their
+    // vertices bit for bit, and a ray finds no crack between them.
+    std::vector<double> coord(static_cast<size_t>(n + 1));
+    for (int i = 0; i <= n; ++i) {
+        int k = std::min(i, n - i);
+        double c = k == 0 ? 1.0 : std::tan((1.0 - 2.0 * k / n) * 0.78539816339744831);
+        coord[static_cast<size_t>(i)] = 2 * i == n ? 0.0 : (i < n - i ? -c : c);
+    }
     auto gridPoint = [&](Vector3 normal, Vector3 u, Vector3 v, int i, int j) {
-        float s = std::tan((-1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(n)) * quarterPi);
-        float t = std::tan((-1.0f + 2.0f * static_cast<float>(j) / static_cast<float>(n)) * quarterPi);
-        return (normal + u * s + v * t).normalized();
+        double s = coord[static_cast<size_t>(i)], t = coord[static_cast<size_t>(j)];
+        double p[3] = {normal.x + u.x * s + v.x * t, normal.y + u.y * s + v.y * t, normal.z + u.z * s + v.z * t};
+        double len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        return Vector3(static_cast<float>(p[0] / len), static_cast<float>(p[1] / len), static_cast<float>(p[2] / len));
     };
     for (int f = 0; f < 6; ++f) {
         Vector3 normal = axes[f / 2] * (f % 2 == 0 ? 1.0f : -1.0f);

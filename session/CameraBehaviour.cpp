@@ -109,11 +109,10 @@ void CameraBehaviour::FixedUpdate() {
 }
 
 bool CameraBehaviour::InspectField(std::string_view field, std::string& out) const {
-    using engine::InspectFormat;
-    if (field == "animating") out = InspectFormat::Of(animating);
-    else if (field == "raycast") out = InspectFormat::Of(raycast);
-    else if (field == "mousePressed") out = InspectFormat::Of(mousePressed);
-    else if (field == "_touchId") out = InspectFormat::Of(_touchId);
+    if (field == "animating") out = engine::InspectFormat::Of(animating);
+    else if (field == "raycast") out = engine::InspectFormat::Of(raycast);
+    else if (field == "mousePressed") out = engine::InspectFormat::Of(mousePressed);
+    else if (field == "_touchId") out = engine::InspectFormat::Of(_touchId);
     else return false;
     return true;
 }

@@ -6,6 +6,10 @@
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Component.h"
 
+namespace engine {
+class AudioSource;
+}
+
 class GameSounds : public engine::Component {
 public:
     inline static GameSounds* I = nullptr;
@@ -14,7 +18,7 @@ public:
     std::shared_ptr<engine::AudioClip> RotationStoppedClip;
     std::shared_ptr<engine::AudioClip> RotationCanceledClip;
 
-    void Awake() override { I = this; }
+    void Awake() override;
     void OnDestroy() override {
         if (I == this) I = nullptr;
     }
@@ -35,4 +39,6 @@ public:
 
 private:
     void playOnce(const std::shared_ptr<engine::AudioClip>& clip);
+
+    engine::AudioSource* audioSource = nullptr;
 };

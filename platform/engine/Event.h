@@ -17,6 +17,12 @@ struct ListenerId {
     bool operator==(const ListenerId&) const = default;
 };
 
+// Shared by every event type, so an id is never reused (main thread only).
+inline long long NextListenerId() {
+    static long long last = 0;
+    return ++last;
+}
+
 template <class... Args>
 class Event {
 public:
@@ -33,7 +39,7 @@ public:
 
     // `owner` (any pointer) lets RemoveListeners(owner) drop every handler it added.
     ListenerId AddListener(Handler fn, const void* owner = nullptr) {
-        ListenerId id{++nextId()};
+        ListenerId id{NextListenerId()};
         entries_.push_back(Entry{id, owner, std::move(fn), std::make_shared<bool>(true)});
         return id;
     }
@@ -78,11 +84,6 @@ private:
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !*e.alive; }),
                        entries_.end());
     }
-    static long long& nextId() {
-        static long long id = 0;
-        return id;
-    }
-
     Handlers entries_;
 };
 

@@ -8,23 +8,19 @@
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
 
-namespace engine {
+namespace engine::InspectFormat {
 
-struct InspectFormat {
-
-static std::string Of(float v) {
+inline std::string Of(float v) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
-static std::string Of(double v) { return Of(static_cast<float>(v)); }
-static std::string Of(int v) { return std::to_string(v); }
-static std::string Of(bool v) { return v ? "true" : "false"; }
-static std::string Of(Vector2 v) { return "(" + Of(v.x) + ", " + Of(v.y) + ")"; }
-static std::string Of(Vector3 v) { return "(" + Of(v.x) + ", " + Of(v.y) + ", " + Of(v.z) + ")"; }
-static std::string Of(Quaternion q) { return "(" + Of(q.x) + ", " + Of(q.y) + ", " + Of(q.z) + ", " + Of(q.w) + ")"; }
-static std::string Of(Color c) { return "(" + Of(c.r) + ", " + Of(c.g) + ", " + Of(c.b) + ", " + Of(c.a) + ")"; }
+inline std::string Of(double v) { return Of(static_cast<float>(v)); }
+inline std::string Of(int v) { return std::to_string(v); }
+inline std::string Of(bool v) { return v ? "true" : "false"; }
+inline std::string Of(Vector2 v) { return "(" + Of(v.x) + ", " + Of(v.y) + ")"; }
+inline std::string Of(Vector3 v) { return "(" + Of(v.x) + ", " + Of(v.y) + ", " + Of(v.z) + ")"; }
+inline std::string Of(Quaternion q) { return "(" + Of(q.x) + ", " + Of(q.y) + ", " + Of(q.z) + ", " + Of(q.w) + ")"; }
+inline std::string Of(Color c) { return "(" + Of(c.r) + ", " + Of(c.g) + ", " + Of(c.b) + ", " + Of(c.a) + ")"; }
 
-};
-
-} // namespace engine
+} // namespace engine::InspectFormat

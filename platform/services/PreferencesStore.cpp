@@ -81,34 +81,42 @@ void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 PreferencesStore::PreferencesStore() {
     std::string error;
-    if (!open(":memory:", error)) reportError("Could not create the preferences in memory: " + error);
+    bool damaged = false;
+    if (!open(":memory:", error, damaged)) {
+        finalize();
+        reportError("Could not create the preferences in memory: " + error);
+    }
 }
 
 PreferencesStore::PreferencesStore(const std::string& path) : path_(path) {
     std::string error;
-    if (open(path, error)) return;
+    bool damaged = false;
+    if (open(path, error, damaged)) return;
     finalize();
 
-    std::string moveError;
-    movedAside_ = moveAside(path, moveError);
-    if (!movedAside_.empty()) {
-        Log::Error("The preferences file " + path + " could not be read (" + error +
-                   "). It was moved to " + movedAside_ +
-                   " and the game starts with fresh preferences.");
-    } else {
-        Log::Error("The preferences file " + path + " could not be read (" + error +
-                   ")" + (moveError.empty() ? "" : " and could not be moved aside (" + moveError + ")") +
-                   ". The game starts with fresh preferences.");
+    if (damaged) {
+        std::string moveError;
+        movedAside_ = moveAside(path, moveError);
+        if (!movedAside_.empty()) {
+            Log::Error("The preferences file " + path + " could not be read (" + error +
+                       "). It was moved to " + movedAside_ +
+                       " and the game starts with fresh preferences.");
+        } else if (!moveError.empty()) {
+            Log::Error("The preferences file " + path + " could not be read (" + error +
+                       ") and could not be moved aside (" + moveError + ").");
+        }
+        std::string freshError;
+        if (moveError.empty() && open(path, freshError, damaged)) return;
+        finalize();
+        if (!freshError.empty()) error = freshError;
     }
-    std::string freshError;
-    if (open(path, freshError)) return;
-    finalize();
-    Log::Error("Could not create a new preferences file " + path + " (" + freshError +
+    Log::Error("The preferences file " + path + " could not be opened (" + error +
                "). Progress and settings will not be kept after the game closes.");
     path_.clear();
-    if (!open(":memory:", freshError)) {
+    std::string memoryError;
+    if (!open(":memory:", memoryError, damaged)) {
         finalize();
-        reportError("Could not create the preferences in memory: " + freshError);
+        reportError("Could not create the preferences in memory: " + memoryError);
     }
 }
 
@@ -117,11 +125,26 @@ PreferencesStore::~PreferencesStore() {
     Close();
 }
 
-bool PreferencesStore::open(const std::string& target, std::string& error) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(target.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+bool PreferencesStore::open(const std::string& target, std::string& error, bool& damaged) {
+    damaged = false;
+    // Only a file that is itself bad is moved aside; one that is busy (another copy of the
+    // game) or a disk that fails is left alone.
+    auto failed = [&](int code, const std::string& what) {
+        error = what;
+        switch (code & 0xff) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_NOMEM:
+            case SQLITE_IOERR:
+            case SQLITE_FULL:
+            case SQLITE_INTERRUPT: damaged = false; break;
+            default: damaged = true; break;
+        }
         return false;
+    };
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
+        return failed(rc, db_ ? sqlite3_errmsg(db_) : "out of memory");
     }
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the game may hold the file for a moment.
@@ -129,10 +152,10 @@ bool PreferencesStore::open(const std::string& target, std::string& error) {
 
     auto exec = [&](const char* sql) {
         char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            error = message ? message : sqlite3_errmsg(db_);
+        if (int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message); rc != SQLITE_OK) {
+            std::string what = message ? message : sqlite3_errmsg(db_);
             sqlite3_free(message);
-            return false;
+            return failed(sqlite3_extended_errcode(db_), what);
         }
         return true;
     };
@@ -141,28 +164,26 @@ bool PreferencesStore::open(const std::string& target, std::string& error) {
     // damaged or someone else's is moved aside exactly as it was found.
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return false;
+        return failed(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
     }
     int rc = sqlite3_step(check);
     std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(check, 0)
                               ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
                               : std::string();
-    if (rc != SQLITE_ROW) error = sqlite3_errmsg(db_);
+    int code = sqlite3_extended_errcode(db_);
+    std::string message = sqlite3_errmsg(db_);
     sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return false;
-    if (verdict != "ok") {
-        error = "damaged: " + verdict;
-        return false;
-    }
+    if (rc != SQLITE_ROW) return failed(code, message);
+    if (verdict != "ok") return failed(SQLITE_CORRUPT, "damaged: " + verdict);
 
     auto prepareStatements = [&] {
         if (sqlite3_prepare_v2(db_, SelectSql, -1, &select_, nullptr) == SQLITE_OK &&
             sqlite3_prepare_v2(db_, UpsertSql, -1, &upsert_, nullptr) == SQLITE_OK) {
             return true;
         }
-        error = std::string("unexpected contents: ") + sqlite3_errmsg(db_);
-        return false;
+        int code = sqlite3_extended_errcode(db_);
+        if ((code & 0xff) == SQLITE_ERROR) code = SQLITE_CORRUPT;  // a schema that is not ours
+        return failed(code, std::string("unexpected contents: ") + sqlite3_errmsg(db_));
     };
     // A table of this name with other columns was not written by the game.
     sqlite3_stmt* probe = nullptr;

@@ -54,7 +54,9 @@ public:
 private:
     enum class ValueType : int { Int = 0, Float = 1, String = 2 };
 
-    bool open(const std::string& target, std::string& error);
+    // On failure, `damaged` tells whether the file itself is bad (rather than busy or
+    // the disk failing).
+    bool open(const std::string& target, std::string& error, bool& damaged);
     void finalize();
     bool write(std::string_view key, ValueType type, int64_t number, std::string_view text);
     // Runs the lookup; on a hit returns true with the row's type and the statement

@@ -128,7 +128,8 @@ int run(const Options& o) {
                     {engine::LeaderboardSignature::SignatureHeader,
                      engine::LeaderboardSignature::Sign(keys.SecretKey, "POST", path, keys.ApiKey, ts, nonce, text)},
                 };
-                auto result = client.Post(path.c_str(), headers, text, "application/json");
+                auto result = o.op == "health" ? client.Get(engine::LeaderboardProtocol::HealthPath)
+                                               : client.Post(path.c_str(), headers, text, "application/json");
                 const auto done = Clock::now();
                 if (!result || result->status != 200) {
                     errors.fetch_add(1);
@@ -158,12 +159,33 @@ int run(const Options& o) {
 
 } // namespace
 
+// Polls the health path until the service answers, for at most ten seconds.
+int waitReady(const Options& o) {
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < giveUp) {
+        httplib::Client client(o.url);
+        client.set_connection_timeout(std::chrono::milliseconds(200));
+        auto result = client.Get(engine::LeaderboardProtocol::HealthPath);
+        if (result && result->status == 200) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::fprintf(stderr, "zs-leaderboard-load: %s did not answer\n", o.url.c_str());
+    return 1;
+}
+
 int main(int argc, char** argv) {
     try {
+        if (argc >= 2 && std::string(argv[1]) == "free-port") {
+            httplib::Server probe;
+            int port = probe.bind_to_any_port("127.0.0.1");
+            std::printf("%d\n", port);
+            return port > 0 ? 0 : 1;
+        }
         Options o = parse(argc, argv);
         if (o.command == "fill") return fill(o);
         if (o.command == "run") return run(o);
-        std::fprintf(stderr, "usage: zs-leaderboard-load fill|run [options]\n");
+        if (o.command == "wait-ready") return waitReady(o);
+        std::fprintf(stderr, "usage: zs-leaderboard-load fill|run|wait-ready|free-port [options]\n");
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zs-leaderboard-load: %s\n", error.what());

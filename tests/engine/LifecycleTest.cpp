@@ -88,7 +88,7 @@ TEST_F(LifecycleTest, InactiveChildStaysUnawokenUntilItsOwnActivation) {
     log.clear();
     parent->SetActive(true);
     eng.Frame();
-    EXPECT_EQ(Of(log, "Parent"), (Log{"OnEnable", "Update", "LateUpdate"}));
+    EXPECT_EQ(Of(log, "Parent"), (Log{"OnEnable", "FixedUpdate", "Update", "LateUpdate"}));
 
     log.clear();
     grandchild->SetActive(true);

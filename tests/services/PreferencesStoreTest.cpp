@@ -275,6 +275,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferencesFile,
                                            DamagedFileCase{"ForeignTable", foreignTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Another copy of the game holding the file must not make this one throw it away.
+TEST(PreferencesStore, BusyFileIsLeftAloneAndMemoryUsed) {
+    TempDirectory dir;
+    const std::string path = dir.File("preferences.sqlite");
+    {
+        PreferencesStore store(path);
+        store.SetInt("LastAssembledType", 3);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM preferences;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        PreferencesStore store(path);
+        EXPECT_TRUE(store.MovedAsidePath().empty());
+        EXPECT_TRUE(store.Path().empty()) << "works from memory";
+        EXPECT_TRUE(log.Contains("could not be opened")) << log.All();
+        EXPECT_TRUE(store.SetInt("a", 1));
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    std::vector<std::string> files;
+    for (auto& entry : std::filesystem::directory_iterator(dir.Path())) files.push_back(entry.path().filename());
+    for (const auto& name : files) EXPECT_EQ(name.find("broken"), std::string::npos) << name;
+    PreferencesStore store(path);
+    EXPECT_EQ(store.GetInt("LastAssembledType"), 3);
+}
+
 TEST(PreferencesStore, UnusableFolderFallsBackToMemory) {
     TempDirectory dir;
     const std::string blocker = dir.File("not-a-folder");

@@ -1,5 +1,6 @@
 #include "tests/support/SphereHarness.h"
 
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "session/PauseController.h"
 #include "session/Tutorial.h"
@@ -34,6 +35,7 @@ SphereHarness::SphereHarness(bool withSwitcher) {
     scene.BeginLoad();
     f = FixtureSphere::Build(scene);
     auto* so = scene.CreateObject("Sounds");
+    so->AddComponent<engine::AudioSource>()->playOnAwake = false;
     sounds = so->AddComponent<GameSounds>();
     sounds->RotationClip = clip("rotation");
     sounds->RotationStoppedClip = clip("rotationStopped");

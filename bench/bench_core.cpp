@@ -1,0 +1,160 @@
+// Costs of the puzzle core on the eight-colour sphere: one frame step during a drag, one
+// fixed step with the win test, saving to JSON and loading from it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/SphereBuilder.h"
+#include "core/Sphere.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "session/SphereSwitcher.h"
+#include "session/PauseController.h"
+#include "session/Tutorial.h"
+#include "ui/UIHelpButton.h"
+#include "ui/UIMainMenu.h"
+
+namespace {
+
+struct World {
+    engine::HeadlessBackend backend;
+    engine::Engine engine{backend};
+    Sphere* sphere = nullptr;
+    engine::Camera* camera = nullptr;
+
+    World() {
+        UIMainMenu::InMenu = false;
+        PauseController::Paused = false;
+        UIHelpButton::HelpActive = false;
+        Tutorial::Playing = false;
+        auto& scene = engine.scene();
+        scene.BeginLoad();
+        auto* cam = scene.CreateObject("Camera");
+        cam->transform().setPosition({0, 0, -5});
+        camera = cam->AddComponent<engine::Camera>();
+        scene.CreateObject("Session")->AddComponent<SphereSwitcher>();
+        sphere = content::BuildSphere(scene, content::SphereKind::EightColors).sphere;
+        sphere->MinimumDetectedMovement = 10.0f;
+        scene.EndLoad();
+        engine.Frame();
+    }
+    ~World() { engine.Shutdown(); }
+
+    // On screen, the segment nearest the camera.
+    engine::Vector2 centre() const {
+        SphereSegment* front = sphere->segments.front();
+        for (SphereSegment* s : sphere->segments)
+            if (s->Center().z < front->Center().z) front = s;
+        engine::Vector3 s = camera->WorldToScreenPoint(front->Center());
+        return {s.x, s.y};
+    }
+    // Finger down on the front and moved until a group turns.
+    bool StartDrag() {
+        engine::Vector2 p = centre();
+        backend.PointerDown(0, p);
+        for (int i = 0; i < 3; ++i) engine.Frame();
+        for (int i = 0; i < 5 && !sphere->selectedGroup; ++i) {
+            p.x -= 5;
+            backend.PointerMove(0, p);
+            engine.Frame();
+        }
+        return sphere->selectedGroup != nullptr;
+    }
+};
+
+// The sphere's frame step alone, turning the ring by 4 px of finger movement each call.
+void BM_FrameStepDuringDrag(benchmark::State& state) {
+    World w;
+    if (!w.StartDrag()) {
+        state.SkipWithError("no group chosen");
+        return;
+    }
+    bool circular = state.range(0) != 0;
+    w.sphere->useOriginalDirection = !circular;
+    w.sphere->canChangeControls = false;
+    float sense = 1.0f;
+    int n = 0;
+    for (auto _ : state) {
+        // The touch is held: what moves the ring is the position seen last frame.
+        w.sphere->previousMousePosition.x = w.sphere->mousePosition.x + 4.0f * sense;
+        w.sphere->Update();
+        if (++n % 50 == 0) sense = -sense;
+    }
+    benchmark::DoNotOptimize(w.sphere->selectedGroup->Angle());
+}
+BENCHMARK(BM_FrameStepDuringDrag)->Arg(0)->Arg(1)->ArgName("circular");
+
+// A whole headless engine frame during a drag (pointer move, pick, frame step), as an upper bound.
+void BM_EngineFrameDuringDrag(benchmark::State& state) {
+    World w;
+    if (!w.StartDrag()) {
+        state.SkipWithError("no group chosen");
+        return;
+    }
+    engine::Vector2 p = w.centre();
+    float sense = 1.0f;
+    int n = 0;
+    for (auto _ : state) {
+        p.x += 3.0f * sense;
+        w.backend.PointerMove(0, p);
+        w.engine.Frame();
+        if (++n % 40 == 0) sense = -sense;
+    }
+}
+BENCHMARK(BM_EngineFrameDuringDrag);
+
+// One fixed step with no new touch, then the win test as the game animator asks it.
+void BM_FixedStepWithWinTest(benchmark::State& state) {
+    World w;
+    w.sphere->Rotations = 1;  // so the win test goes all the way to the sides
+    for (auto _ : state) {
+        w.sphere->FixedUpdate();
+        benchmark::DoNotOptimize(w.sphere->SphereGotAssembled());
+    }
+}
+BENCHMARK(BM_FixedStepWithWinTest);
+
+// The fixed step of a new touch: the ray cast pick.
+void BM_FixedStepPick(benchmark::State& state) {
+    World w;
+    engine::Vector2 c = w.centre();
+    w.sphere->mousePosition = {c.x, c.y, 4.0f};
+    for (auto _ : state) {
+        w.sphere->mouseDown = true;
+        w.sphere->FixedUpdate();
+    }
+    if (!w.sphere->selectedSegment) state.SkipWithError("the pick hit nothing");
+}
+BENCHMARK(BM_FixedStepPick);
+
+void BM_SaveAndWriteJson(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 20; ++i) w.sphere->RotateRandomGroup();
+    w.sphere->randomRotatingGroup = nullptr;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = w.sphere->Save().ToJson();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveAndWriteJson);
+
+void BM_ParseJsonAndLoad(benchmark::State& state) {
+    World w;
+    for (int i = 0; i < 20; ++i) w.sphere->RotateRandomGroup();
+    std::string text = w.sphere->Save().ToJson();
+    for (auto _ : state) {
+        SphereState s;
+        if (!SphereState::FromJson(text, s) || !w.sphere->Load(s)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ParseJsonAndLoad);
+
+} // namespace

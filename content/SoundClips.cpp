@@ -1,0 +1,177 @@
+#include "content/SoundClips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace content {
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+constexpr float Rate = static_cast<float>(SoundClips::SampleRate);
+
+std::shared_ptr<engine::AudioClip> make(const char* name, float seconds) {
+    auto c = std::make_shared<engine::AudioClip>();
+    c->name = name;
+    c->sampleRate = SoundClips::SampleRate;
+    c->samples.assign(static_cast<size_t>(seconds * Rate), 0.0f);
+    return c;
+}
+
+// Small deterministic noise, so every start makes the same sounds.
+struct Noise {
+    uint32_t state = 0x9E3779B9u;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+
+// A struck tone: a few partials with their own decays and a short attack.
+void bell(std::vector<float>& out, float start, float freq, float gain, float decay, float brightness) {
+    const size_t from = static_cast<size_t>(start * Rate);
+    const size_t len = std::min(out.size() - std::min(out.size(), from), static_cast<size_t>(decay * 6.0f * Rate));
+    const float partials[4][2] = {{1.0f, 1.0f}, {2.0f, 0.5f}, {3.01f, 0.25f}, {4.2f, 0.12f}};
+    for (size_t i = 0; i < len; ++i) {
+        float t = i / Rate;
+        float attack = std::min(1.0f, t / 0.004f);
+        float v = 0.0f;
+        for (int p = 0; p < 4; ++p) {
+            float amp = partials[p][1] * (p == 0 ? 1.0f : brightness);
+            v += amp * std::sin(2.0f * Pi * freq * partials[p][0] * t) * std::exp(-t / (decay / (1.0f + p * 0.8f)));
+        }
+        out[from + i] += gain * attack * v;
+    }
+}
+
+void normalize(std::vector<float>& s, float peak) {
+    float m = 0.0f;
+    for (float v : s) m = std::max(m, std::fabs(v));
+    if (m <= 0.0f) return;
+    for (float& v : s) v *= peak / m;
+}
+
+// Short fade at the end so a clip never stops on a click.
+void fadeOut(std::vector<float>& s, float seconds) {
+    size_t n = std::min(s.size(), static_cast<size_t>(seconds * Rate));
+    for (size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / n;
+}
+
+} // namespace
+
+std::shared_ptr<engine::AudioClip> SoundClips::Rotation() {
+    // A light wooden tick: a filtered noise burst over a short resonant tone.
+    auto c = make("Rotation", 0.05f);
+    Noise n;
+    float lp = 0.0f;
+    for (size_t i = 0; i < c->samples.size(); ++i) {
+        float t = i / Rate;
+        lp += 0.35f * (n.next() - lp);
+        float env = std::exp(-t / 0.006f);
+        c->samples[i] = lp * env * 0.8f + std::sin(2.0f * Pi * 1900.0f * t) * std::exp(-t / 0.012f) * 0.5f;
+    }
+    normalize(c->samples, 0.35f);
+    fadeOut(c->samples, 0.005f);
+    return c;
+}
+
+std::shared_ptr<engine::AudioClip> SoundClips::RotationStopped() {
+    // The ring settling into place: a deeper, rounder knock.
+    auto c = make("RotationStopped", 0.16f);
+    Noise n;
+    float lp = 0.0f;
+    for (size_t i = 0; i < c->samples.size(); ++i) {
+        float t = i / Rate;
+        lp += 0.15f * (n.next() - lp);
+        float body = std::sin(2.0f * Pi * 520.0f * t) * std::exp(-t / 0.035f) +
+                     0.5f * std::sin(2.0f * Pi * 780.0f * t) * std::exp(-t / 0.02f);
+        c->samples[i] = body + lp * std::exp(-t / 0.008f) * 1.5f;
+    }
+    normalize(c->samples, 0.5f);
+    fadeOut(c->samples, 0.02f);
+    return c;
+}
+
+std::shared_ptr<engine::AudioClip> SoundClips::RotationCanceled() {
+    // A soft falling blip: the turn slides back.
+    auto c = make("RotationCanceled", 0.14f);
+    float phase = 0.0f;
+    for (size_t i = 0; i < c->samples.size(); ++i) {
+        float t = i / Rate;
+        float f = 660.0f * std::pow(0.55f, t / 0.14f);
+        phase += 2.0f * Pi * f / Rate;
+        float env = std::min(1.0f, t / 0.005f) * std::exp(-t / 0.05f);
+        c->samples[i] = std::sin(phase) * env;
+    }
+    normalize(c->samples, 0.4f);
+    fadeOut(c->samples, 0.02f);
+    return c;
+}
+
+std::shared_ptr<engine::AudioClip> SoundClips::Click() {
+    auto c = make("Click", 0.04f);
+    for (size_t i = 0; i < c->samples.size(); ++i) {
+        float t = i / Rate;
+        c->samples[i] = std::sin(2.0f * Pi * 2600.0f * t) * std::exp(-t / 0.004f) +
+                        0.4f * std::sin(2.0f * Pi * 1300.0f * t) * std::exp(-t / 0.008f);
+    }
+    normalize(c->samples, 0.4f);
+    fadeOut(c->samples, 0.005f);
+    return c;
+}
+
+std::shared_ptr<engine::AudioClip> SoundClips::WinJingle() {
+    // A rising major arpeggio that rings out in a chord.
+    auto c = make("WinJingle", 2.6f);
+    const float notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) bell(c->samples, 0.11f * i, midi(notes[i]), 1.0f, 0.5f, 0.5f);
+    for (float n : {72.0f, 76.0f, 79.0f, 84.0f, 88.0f}) bell(c->samples, 0.5f, midi(n), 0.6f, 0.8f, 0.35f);
+    normalize(c->samples, 0.6f);
+    fadeOut(c->samples, 0.3f);
+    return c;
+}
+
+std::shared_ptr<engine::AudioClip> SoundClips::Music() {
+    // Four slow chords (A minor, F, C, G) on a soft pad, with a sparse bell melody on top.
+    constexpr float ChordSeconds = 4.0f;
+    auto c = make("Music", ChordSeconds * 4);
+    auto& s = c->samples;
+    const float chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 55, 64}, {55, 59, 62}};
+    const size_t perChord = static_cast<size_t>(ChordSeconds * Rate);
+    for (int k = 0; k < 4; ++k) {
+        for (int v = 0; v < 3; ++v) {
+            const float f = midi(chords[k][v]);
+            for (int d = -1; d <= 1; d += 2) {
+                const float fd = f * (1.0f + d * 0.0025f);  // a slight detune makes it breathe
+                const float step = 2.0f * Pi * fd / Rate;
+                for (size_t i = 0; i < perChord; ++i) {
+                    const size_t at = k * perChord + i;
+                    // Cross-fade into the next chord; the last one fades into the first, over the loop point.
+                    const float t = i / Rate;
+                    const float env = std::min(1.0f, t / 0.8f) * std::min(1.0f, (ChordSeconds - t) / 0.8f + 0.15f);
+                    const float ph = step * at;
+                    s[at] += 0.12f * env * (std::sin(ph) + 0.25f * std::sin(2.0f * ph));
+                }
+            }
+        }
+        // Bass: the chord's root an octave down.
+        const float root = midi(chords[k][0] - 12.0f);
+        for (size_t i = 0; i < perChord; ++i) {
+            const float t = i / Rate;
+            const float env = std::min(1.0f, t / 0.3f) * std::min(1.0f, (ChordSeconds - t) / 0.5f + 0.1f);
+            s[k * perChord + i] += 0.18f * env * std::sin(2.0f * Pi * root * (k * perChord + i) / Rate);
+        }
+    }
+    const float melody[][2] = {{0.5f, 76}, {1.5f, 72}, {2.5f, 74}, {4.5f, 72}, {5.5f, 69}, {8.5f, 79},
+                               {9.5f, 76}, {10.5f, 72}, {12.5f, 74}, {13.5f, 71}, {14.5f, 74}};
+    for (auto& m : melody) bell(s, m[0], midi(m[1]), 0.16f, 0.45f, 0.3f);
+    normalize(s, 0.45f);
+    return c;
+}
+
+} // namespace content

@@ -1,0 +1,368 @@
+// The three spheres as built into the scene: their geometry makes a sound puzzle for the
+// real puzzle core. Every check runs over the table of the three spheres.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/SphereArrangement.h"
+#include "content/SphereBuilder.h"
+#include "content/SphereDesign.h"
+#include "content/SphereModel.h"
+#include "content/SpherePalette.h"
+#include "core/SideHelper.h"
+#include "core/Sphere.h"
+#include "core/SphereSegment.h"
+#include "core/SphereSegmentGroup.h"
+#include "core/SphereState.h"
+#include "core/WinHelper.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "session/SphereInnerColorController.h"
+#include "session/SphereSwitcher.h"
+
+using content::SphereKind;
+using engine::Vector3;
+
+namespace {
+
+// One sphere in a scene of its own, with the session controller the win test needs.
+struct Built {
+    explicit Built(SphereKind kind) : design(content::Design(kind)) {
+        auto& scene = eng.scene();
+        scene.BeginLoad();
+        scene.CreateObject("Session")->AddComponent<SphereSwitcher>();
+        b = content::BuildSphere(scene, kind);
+        scene.EndLoad();
+        eng.Frame();
+    }
+    engine::HeadlessBackend backend;
+    engine::Engine eng{backend};
+    const content::SphereDesign& design;
+    content::BuiltSphere b;
+
+    Sphere& sphere() const { return *b.sphere; }
+    SphereSegmentGroup* group(size_t i) const { return sphere().SegmentGroups[i].get(); }
+
+    // A completed turn, as the snap and the scramble end one.
+    void Turn(size_t g, int quarterTurns) {
+        SphereSegmentGroup* grp = group(g);
+        sphere().states.clear();
+        for (SphereSegment* s : grp->Segments) sphere().states.push_back(sphere().Snapshot(s));
+        grp->SetAngle(grp->Angle() + 90.0f * static_cast<float>(quarterTurns));
+        sphere().UpdateSegmentGroups(grp);
+    }
+
+    // Every coloured surface of the sphere, sampled at its triangles' middles, lies in the
+    // box of the side of its colour: the sphere looks solved. Independent of the markers.
+    bool LooksSolved() const {
+        std::vector<engine::Color> tints;
+        for (const auto& side : design.sides) tints.push_back(content::SideTint(side.color));
+        for (auto* r : b.object->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (!r->material || !r->mesh || r->mesh->triangles.empty()) continue;
+            auto it = std::find(tints.begin(), tints.end(), r->material->color());
+            if (it == tints.end()) continue;  // not a coloured part
+            const auto& side = design.sides[static_cast<size_t>(it - tints.begin())];
+            engine::Bounds box = engine::Bounds::FromMinMax(side.boxMin - Vector3::one() * 1e-4f,
+                                                            side.boxMax + Vector3::one() * 1e-4f);
+            engine::Matrix4x4 w = r->transform().localToWorldMatrix();
+            const auto& m = *r->mesh;
+            for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+                Vector3 mid = (m.vertices[m.triangles[t]] + m.vertices[m.triangles[t + 1]] + m.vertices[m.triangles[t + 2]]) / 3.0f;
+                if (!box.Contains(w.MultiplyPoint(mid))) return false;
+            }
+        }
+        return true;
+    }
+
+    // The slot whose rest centre a segment's centre is at now.
+    int SlotAt(Vector3 c, const std::vector<Vector3>& rest) const {
+        for (size_t i = 0; i < rest.size(); ++i)
+            if (Vector3::Distance(c, rest[i]) < 0.1f) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+class SphereContent : public ::testing::TestWithParam<SphereKind> {};
+
+std::string kindName(const ::testing::TestParamInfo<SphereKind>& info) {
+    switch (info.param) {
+    case SphereKind::TwoColors: return "TwoColors";
+    case SphereKind::FourColors: return "FourColors";
+    case SphereKind::EightColors: return "EightColors";
+    }
+    return "Unknown";
+}
+
+TEST_P(SphereContent, SphereAtOriginUnrotatedWithInnerBody) {
+    Built w(GetParam());
+    EXPECT_EQ(w.b.object->transform().position(), Vector3::zero());
+    EXPECT_EQ(w.b.object->transform().rotation(), engine::Quaternion::identity());
+    ASSERT_NE(w.b.innerBody, nullptr);
+    EXPECT_NE(w.b.innerBody->GetComponent<SphereInnerColorController>(), nullptr);
+    EXPECT_EQ(w.b.innerBody->GetComponentInParent<SphereSegment>(), nullptr);
+    auto* r = w.b.innerBody->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(r && r->material);
+    EXPECT_EQ(r->material->GetColor("_Color"), engine::Color::black());
+    for (SphereSegment* s : w.sphere().segments) {
+        EXPECT_EQ(s->Position(), Vector3::zero()) << s->gameObject().name();
+        EXPECT_EQ(s->LocalRotation(), engine::Quaternion::identity());
+    }
+    for (const auto& g : w.sphere().SegmentGroups) EXPECT_EQ(g->Angle(), 0.0f);
+    // The hierarchy order is the design's, so the saved order never changes by accident.
+    EXPECT_EQ(w.sphere().segments, w.b.segments);
+}
+
+TEST_P(SphereContent, RestCentresApartAndNamesUnique) {
+    Built w(GetParam());
+    const auto& segs = w.sphere().segments;
+    std::set<std::string> names;
+    for (size_t i = 0; i < segs.size(); ++i) {
+        EXPECT_TRUE(names.insert(segs[i]->gameObject().name()).second) << segs[i]->gameObject().name();
+        for (size_t j = i + 1; j < segs.size(); ++j)
+            EXPECT_GT(Vector3::Distance(segs[i]->Center(), segs[j]->Center()), 0.1f)
+                << segs[i]->gameObject().name() << " " << segs[j]->gameObject().name();
+    }
+}
+
+TEST_P(SphereContent, QuarterTurnsTakeMembersOntoTheRingsSlots) {
+    Built w(GetParam());
+    for (size_t g = 0; g < w.sphere().SegmentGroups.size(); ++g) {
+        SphereSegmentGroup* grp = w.group(g);
+        std::vector<Vector3> rest;
+        for (SphereSegment* s : grp->Segments) rest.push_back(s->Center());
+        for (int k = 1; k <= 4; ++k) {
+            grp->SetAngle(90.0f * static_cast<float>(k));
+            std::set<int> hit;
+            for (SphereSegment* s : grp->Segments) {
+                int slot = w.SlotAt(s->Center(), rest);
+                EXPECT_GE(slot, 0) << "ring " << grp->ID << " turn " << k << " " << s->gameObject().name();
+                hit.insert(slot);
+            }
+            EXPECT_EQ(hit.size(), grp->Segments.size()) << "two members in one slot";
+        }
+        grp->SetAngle(0.0f);
+    }
+}
+
+TEST_P(SphereContent, DragDirectionsForEveryRingOfEverySegment) {
+    Built w(GetParam());
+    for (SphereSegment* s : w.sphere().segments) {
+        Vector3 c = s->Center();
+        std::set<int32_t> ringIDs;
+        for (const auto& g : w.sphere().SegmentGroups) {
+            if (!g->Contains(s)) continue;
+            ringIDs.insert(g->ID);
+            // On the axis the segment would only spin, and the drag would have no direction.
+            EXPECT_GT(Vector3::Cross(g->RotationAxis, c).magnitude(), 0.1f * c.magnitude()) << s->gameObject().name();
+            ASSERT_TRUE(s->ContainsID(g->ID)) << s->gameObject().name();
+            const auto& dirs = s->GetDirections(g->ID);
+            ASSERT_FALSE(dirs.empty());
+            for (Vector3 d : dirs) {
+                EXPECT_NEAR(d.magnitude(), 1.0f, 1e-4f);
+                EXPECT_LT(Vector3::Distance(d, Vector3::Cross(g->RotationAxis, c).normalized()), 1e-4f);
+            }
+        }
+        EXPECT_EQ(std::set<int32_t>(s->_directionIDs.begin(), s->_directionIDs.end()), ringIDs) << s->gameObject().name();
+        EXPECT_EQ(s->_directionIDs.size(), s->_directionVectors.size());
+        EXPECT_FALSE(ringIDs.empty()) << s->gameObject().name() << " belongs to no ring";
+    }
+}
+
+TEST_P(SphereContent, SolvedSidesHoldExactlyTheirOwnMarkers) {
+    Built w(GetParam());
+    ASSERT_EQ(w.b.sides.size(), w.design.sides.size());
+    std::map<const WinHelper*, int> owners;
+    for (size_t k = 0; k < w.b.sides.size(); ++k) {
+        SideHelper* side = w.b.sides[k];
+        EXPECT_EQ(side->gameObject().GetComponentInParent<SphereSegment>(), nullptr) << "a side would turn";
+        EXPECT_EQ(side->_color, w.design.sides[k].color);
+        EXPECT_FALSE(side->helpers.empty());
+        auto box = side->gameObject().GetComponent<engine::MeshRenderer>()->bounds();
+        for (const WinHelper* h : side->helpers) {
+            EXPECT_EQ(h->color, side->_color);
+            EXPECT_TRUE(box.Contains(h->position()));
+            owners[h]++;
+        }
+        // No marker of another colour lies in the box.
+        for (const WinHelper* h : w.b.markers) {
+            if (box.Contains(h->position())) EXPECT_EQ(h->color, side->_color);
+        }
+    }
+    EXPECT_EQ(owners.size(), w.b.markers.size());
+    for (const auto& [h, n] : owners) EXPECT_EQ(n, 1);
+    EXPECT_TRUE(w.sphere().SphereAssembled());
+    EXPECT_TRUE(w.LooksSolved());
+}
+
+TEST_P(SphereContent, HandOverKeepsMembershipsOfTheGeometry) {
+    Built w(GetParam());
+    const auto& segs = w.sphere().segments;
+    std::vector<Vector3> rest;
+    std::vector<std::set<int32_t>> restRings(segs.size());
+    std::vector<std::vector<int32_t>> restIDs(segs.size());
+    for (size_t i = 0; i < segs.size(); ++i) {
+        rest.push_back(segs[i]->Center());
+        restIDs[i] = segs[i]->GetIDs();
+        for (const auto& g : w.sphere().SegmentGroups)
+            if (g->Contains(segs[i])) restRings[i].insert(g->ID);
+    }
+    std::mt19937 rng(7);
+    for (int seq = 0; seq < 20; ++seq) {
+        for (int t = 0; t < 12; ++t)
+            w.Turn(rng() % w.sphere().SegmentGroups.size(), 1 + static_cast<int>(rng() % 3));
+        for (SphereSegment* s : segs) {
+            int slot = w.SlotAt(s->Center(), rest);
+            ASSERT_GE(slot, 0) << s->gameObject().name() << " is between slots";
+            std::set<int32_t> rings;
+            for (const auto& g : w.sphere().SegmentGroups)
+                if (g->Contains(s)) rings.insert(g->ID);
+            EXPECT_EQ(rings, restRings[static_cast<size_t>(slot)]) << s->gameObject().name();
+            EXPECT_EQ(s->GetIDs(), restIDs[static_cast<size_t>(slot)]);
+        }
+    }
+}
+
+TEST_P(SphereContent, WinTestAgreesWithTheColoursAfterRandomTurns) {
+    Built w(GetParam());
+    std::mt19937 rng(11);
+    int agreeSolved = 0;
+    for (int seq = 0; seq < 40; ++seq) {
+        std::vector<std::pair<size_t, int>> done;
+        for (int t = 0; t < 10; ++t) {
+            size_t g = rng() % w.sphere().SegmentGroups.size();
+            int k = 1 + static_cast<int>(rng() % 3);
+            w.Turn(g, k);
+            done.push_back({g, k});
+            ASSERT_EQ(w.sphere().SphereAssembled(), w.LooksSolved()) << "sequence " << seq << " turn " << t;
+        }
+        // Back the same way: solved again, by both tests.
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            w.Turn(it->first, -it->second);
+            ASSERT_EQ(w.sphere().SphereAssembled(), w.LooksSolved());
+        }
+        EXPECT_TRUE(w.sphere().SphereAssembled());
+        agreeSolved += w.LooksSolved();
+    }
+    EXPECT_EQ(agreeSolved, 40);
+}
+
+TEST_P(SphereContent, SaveAndLoadRoundTrip) {
+    Built w(GetParam());
+    std::mt19937 rng(3);
+    for (int t = 0; t < 15; ++t) w.Turn(rng() % w.sphere().SegmentGroups.size(), 1 + static_cast<int>(rng() % 3));
+    w.sphere().Rotations = 15;
+    w.sphere().TimeElapsed = 42.5f;
+    std::string text = w.sphere().Save().ToJson();
+    bool solved = w.sphere().SphereAssembled();
+    std::vector<Vector3> centres;
+    for (SphereSegment* s : w.sphere().segments) centres.push_back(s->Center());
+
+    w.sphere().Reset();
+    EXPECT_TRUE(w.sphere().SphereAssembled());
+    SphereState state;
+    std::string error;
+    ASSERT_TRUE(SphereState::FromJson(text, state, &error)) << error;
+    ASSERT_TRUE(w.sphere().Load(state, &error)) << error;
+    EXPECT_EQ(w.sphere().Save().ToJson(), text);
+    EXPECT_EQ(w.sphere().SphereAssembled(), solved);
+    for (size_t i = 0; i < centres.size(); ++i) EXPECT_LT(Vector3::Distance(w.sphere().segments[i]->Center(), centres[i]), 1e-3f);
+}
+
+TEST_P(SphereContent, FingerRayReachesEverySegment) {
+    Built w(GetParam());
+    for (SphereSegment* s : w.sphere().segments) {
+        // A little off the piece's middle, which lies on the grid's lines of symmetry.
+        Vector3 dir = (s->Center().normalized() + Vector3(0.013f, -0.021f, 0.017f)).normalized();
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast({dir * 5.0f, -dir}, hit, 10.0f)) << s->gameObject().name();
+        EXPECT_EQ(hit.transform->gameObject().GetComponentInParent<SphereSegment>(), s) << s->gameObject().name();
+    }
+    // In a gap the ray stops at the inner body: no piece on the far side is picked.
+    const auto& d = w.design;
+    float side = std::sqrt((1.0f - d.cut * d.cut) / 2.0f);
+    Vector3 gapDir = d.cut > 0.0f ? Vector3(d.cut, side, side + 0.01f).normalized() : Vector3(0.0f, 0.6f, 0.8f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast({gapDir * 5.0f, -gapDir}, hit, 10.0f));
+    EXPECT_EQ(&hit.transform->gameObject(), w.b.innerBody);
+}
+
+TEST_P(SphereContent, ArrangementTextLoadsTheArrangementOfItsMoves) {
+    const auto kind = GetParam();
+    std::vector<content::SphereMove> moves = {{0, 1}, {1, -1}, {2, 2}, {0, 3}};
+    std::string text = content::ArrangementJson(kind, moves);
+    Built w(kind);
+    for (const auto& m : moves) w.Turn(static_cast<size_t>(m.GroupID), m.QuarterTurns);
+    std::string expected = w.sphere().Save().ToJson();
+    EXPECT_EQ(text, expected);
+
+    Built fresh(kind);
+    SphereState state;
+    ASSERT_TRUE(SphereState::FromJson(text, state));
+    ASSERT_TRUE(fresh.sphere().Load(state));
+    EXPECT_FALSE(fresh.sphere().SphereAssembled());
+    EXPECT_EQ(fresh.sphere().Rotations, 0);
+    // No moves: the solved sphere.
+    ASSERT_TRUE(SphereState::FromJson(content::ArrangementJson(kind, {}), state));
+    ASSERT_TRUE(fresh.sphere().Load(state));
+    EXPECT_TRUE(fresh.sphere().SphereAssembled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Spheres, SphereContent,
+                         ::testing::Values(SphereKind::TwoColors, SphereKind::FourColors, SphereKind::EightColors), kindName);
+
+// Every arrangement of the two-colour sphere, each reached by its fewest moves found on
+// the permutation model and played on the scene: the marker test says solved exactly
+// when the colours do.
+TEST(TwoColorSphere, WinTestSoundOverEveryReachableArrangement) {
+    const auto& design = content::Design(SphereKind::TwoColors);
+    content::SphereModel model = content::SphereModel::From(design);
+    std::map<std::vector<int8_t>, std::vector<std::pair<int, int>>> paths{{model.solved, {}}};
+    std::vector<std::vector<int8_t>> frontier{model.solved};
+    while (!frontier.empty()) {
+        std::vector<std::vector<int8_t>> next;
+        for (const auto& s : frontier)
+            for (int g = 0; g < static_cast<int>(design.groups.size()); ++g)
+                for (int k = 1; k <= 3; ++k) {
+                    auto t = model.Apply(s, g, k);
+                    if (paths.count(t)) continue;
+                    auto p = paths[s];
+                    p.push_back({g, k});
+                    paths[t] = p;
+                    next.push_back(t);
+                }
+        frontier = std::move(next);
+    }
+    EXPECT_EQ(paths.size(), 70u);
+    Built w(SphereKind::TwoColors);
+    int solved = 0;
+    for (const auto& [state, path] : paths) {
+        w.sphere().Reset();
+        for (auto [g, k] : path) w.Turn(static_cast<size_t>(g), k);
+        bool looks = w.LooksSolved();
+        EXPECT_EQ(w.sphere().SphereAssembled(), looks);
+        EXPECT_EQ(looks, state == model.solved);
+        solved += looks;
+    }
+    EXPECT_EQ(solved, 1);
+}
+
+// The four-colour sphere's fixed octant shows which way up it is; turning the whole
+// sphere is not possible, so a sphere that looks solved is solved.
+TEST(FourColorSphere, OneOctantStaysFixed) {
+    Built w(SphereKind::FourColors);
+    ASSERT_EQ(w.b.fixedPieces.size(), 1u);
+    EXPECT_EQ(w.b.fixedPieces[0]->GetComponent<SphereSegment>(), nullptr);
+    EXPECT_EQ(w.sphere().segments.size(), 7u);
+}
+
+} // namespace
