@@ -1,5 +1,245 @@
+// Zorvek's Sphere on the desktop: a window with the sphere, or a headless run for scripts.
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
-int main() {
-    std::puts("Zorvek's Sphere: the desktop front end is not built yet.");
-    return 0;
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/GameScene.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/ScriptRunner.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/Log.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/PreferencesStore.h"
+#include "platform/services/Random.h"
+#include "platform/services/Settings.h"
+
+namespace {
+
+const char* Usage =
+    "Usage: zorveks-sphere [options]\n"
+    "  --sphere two|four|eight   the sphere to play (default eight)\n"
+    "  --scramble N              random turns at the start (default 20)\n"
+    "  --seed N                  the same scramble on every run\n"
+    "  --size WxH                window size (default 720x1280)\n"
+    "  --headless                no window: a virtual clock, for scripts\n"
+    "  --script FILE             run the commands in FILE, then stop\n"
+    "  --frames N                run N frames (after the script, if any), then stop\n"
+    "  --screenshot PATH         save the last frame as PNG (needs the window)\n"
+    "  --data-dir PATH           where preferences, log and events are kept\n"
+    "  --no-sound                play silently\n"
+    "  --uncapped                ignore the frame-rate target (for measuring)\n"
+    "  --bench                   print start-up, frame-rate and memory figures at the end\n";
+
+struct Options {
+    content::SphereKind sphere = content::SphereKind::EightColors;
+    int scramble = 20;
+    std::optional<int> seed;
+    int width = 720, height = 1280;
+    bool headless = false;
+    std::string script;
+    long long frames = -1;
+    std::string screenshot;
+    bool sound = true;
+    bool uncapped = false;
+    bool bench = false;
+};
+
+bool parseInt(const char* s, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s, &end, 10);
+    if (errno || end == s || *end) return false;
+    out = v;
+    return true;
+}
+
+// False (with the message printed) on a bad command line.
+bool parse(int argc, char** argv, Options& o) {
+    auto fail = [](const std::string& m) {
+        std::fprintf(stderr, "zorveks-sphere: %s\n%s", m.c_str(), Usage);
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)flag;
+            return argv[++i];
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            std::fputs(Usage, stdout);
+            std::exit(0);
+        } else if (a == "--sphere") {
+            const char* v = value("--sphere");
+            std::string s = v ? v : "";
+            if (s == "two") o.sphere = content::SphereKind::TwoColors;
+            else if (s == "four") o.sphere = content::SphereKind::FourColors;
+            else if (s == "eight") o.sphere = content::SphereKind::EightColors;
+            else return fail("--sphere takes two, four or eight");
+        } else if (a == "--scramble") {
+            const char* v = value("--scramble");
+            if (!v || !parseInt(v, n) || n < 0 || n > 1000) return fail("--scramble takes a number of turns from 0 to 1000");
+            o.scramble = static_cast<int>(n);
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v || !parseInt(v, n)) return fail("--seed takes a whole number");
+            o.seed = static_cast<int>(n);
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            int w = 0, h = 0;
+            char extra = 0;
+            if (!v || std::sscanf(v, "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384)
+                return fail("--size takes WIDTHxHEIGHT, e.g. 1280x720");
+            o.width = w;
+            o.height = h;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            const char* v = value("--script");
+            if (!v) return fail("--script takes a file");
+            o.script = v;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v || !parseInt(v, n) || n < 0) return fail("--frames takes a number of frames");
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return fail("--screenshot takes a file");
+            o.screenshot = v;
+        } else if (a == "--data-dir") {
+            if (!value("--data-dir")) return fail("--data-dir takes a folder");
+        } else if (a.rfind("--data-dir=", 0) == 0) {
+        } else if (a == "--no-sound") {
+            o.sound = false;
+        } else if (a == "--uncapped") {
+            o.uncapped = true;
+        } else if (a == "--bench") {
+            o.bench = true;
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs the window (leave out --headless)");
+    return true;
+}
+
+double peakResidentMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
+    Options opt;
+    if (!parse(argc, argv, opt)) return 2;
+
+    engine::DataDirectory::ParseCommandLine(argc, argv);
+    engine::Log::SetFile(engine::DataDirectory::LogFile());
+    engine::PreferencesStore store(engine::DataDirectory::PreferencesFile());
+    engine::PlayerPrefs::SetStore(&store);
+    engine::Settings settings = engine::Settings::Load(engine::DataDirectory::SettingsFile());
+    engine::Settings::SetCurrent(&settings);
+    engine::Analytics::Options analyticsOptions;
+    analyticsOptions.eventsFile = engine::DataDirectory::EventsFile();
+    analyticsOptions.collectorUrl = settings.AnalyticsCollectorUrl();
+    auto analytics = std::make_unique<engine::Analytics>(analyticsOptions);
+    engine::Analytics::Install(analytics.get());
+    if (opt.seed) engine::Random::InitState(*opt.seed);
+
+    std::unique_ptr<engine::HeadlessBackend> headless;
+    std::unique_ptr<desktop::DesktopBackend> window;
+    engine::Backend* backend = nullptr;
+    if (opt.headless) {
+        headless = std::make_unique<engine::HeadlessBackend>(opt.width, opt.height, 1.0 / 60.0);
+        backend = headless.get();
+    } else {
+        window = std::make_unique<desktop::DesktopBackend>();
+        desktop::DesktopBackend::Options wo;
+        wo.width = opt.width;
+        wo.height = opt.height;
+        wo.sound = opt.sound;
+        std::string why;
+        if (!window->Open(wo, &why)) {
+            engine::Log::Error("The game window could not open: " + why);
+            return 1;
+        }
+        backend = window.get();
+        if (!opt.script.empty()) {
+            // Scripts speak to a headless input queue; the window passes it on.
+            headless = std::make_unique<engine::HeadlessBackend>(opt.width, opt.height, 1.0 / 200.0);
+            window->AttachScriptInput(headless.get());
+        }
+    }
+
+    int status = 0;
+    {
+        engine::Engine eng(*backend);
+        content::GameSceneOptions so;
+        so.sphere = opt.sphere;
+        so.scrambleTurns = opt.scramble;
+        content::BuildGameScene(eng.scene(), so);
+        if (opt.uncapped) {
+            eng.Frame();  // the scene sets its pacing in its first frame; measuring overrides it
+            eng.pacing().targetFrameRate = -1;
+        }
+
+        const auto loopStart = std::chrono::steady_clock::now();
+        const long long framesBefore = engine::Time::frameCount();
+        if (!opt.script.empty()) {
+            engine::ScriptRunner runner(eng, *headless, std::cout, std::cerr);
+            if (!runner.RunFile(opt.script)) status = 1;
+        }
+        if (opt.frames >= 0) {
+            for (long long i = 0; i < opt.frames && !eng.quitRequested(); ++i) eng.Frame();
+        }
+        if (opt.script.empty() && opt.frames < 0) {
+            while (!eng.quitRequested()) eng.Frame();
+        }
+        if (!opt.screenshot.empty() && window) {
+            window->RequestScreenshot(opt.screenshot);
+            eng.Frame();
+            if (!window->lastScreenshotOk()) status = 1;
+        }
+        const auto loopEnd = std::chrono::steady_clock::now();
+
+        if (opt.bench && window) {
+            double firstFrameMs =
+                std::chrono::duration<double, std::milli>(loopStart - processStart).count();  // fallback
+            // The backend's clock starts when the backend is made, just after the process.
+            double backendToFirst = window->firstFrameShownAt() * 1000.0;
+            double processToBackend = 0.0;
+            (void)processToBackend;
+            long long frames = engine::Time::frameCount() - framesBefore;
+            double seconds = std::chrono::duration<double>(loopEnd - loopStart).count();
+            std::printf("renderer: %s\n", window->rendererName().c_str());
+            std::printf("screen: %dx%d pixels\n", window->ScreenWidth(), window->ScreenHeight());
+            std::printf("first frame shown: %.1f ms after start\n",
+                        window->firstFrameShownAt() >= 0 ? backendToFirst : firstFrameMs);
+            std::printf("frames: %lld in %.2f s = %.1f frames per second\n", frames, seconds,
+                        seconds > 0 ? frames / seconds : 0.0);
+            std::printf("frame time: %.3f ms on average, %.3f ms of it drawing and updating\n",
+                        frames > 0 ? seconds * 1000.0 / frames : 0.0,
+                        window->framesPresented() > 0 ? window->busySeconds() * 1000.0 / window->framesPresented() : 0.0);
+            std::printf("peak resident memory: %.1f MB\n", peakResidentMegabytes());
+        }
+        eng.Shutdown();
+    }
+    engine::Analytics::Install(nullptr);
+    engine::PlayerPrefs::Uninstall(&store);
+    engine::Settings::SetCurrent(nullptr);
+    return status;
 }

@@ -42,13 +42,22 @@ struct World {
     }
     ~World() { engine.Shutdown(); }
 
+    SphereSegment* front() const {
+        SphereSegment* f = sphere->segments.front();
+        for (SphereSegment* s : sphere->segments)
+            if (s->Center().z < f->Center().z) f = s;
+        return f;
+    }
     // On screen, the segment nearest the camera.
     engine::Vector2 centre() const {
-        SphereSegment* front = sphere->segments.front();
-        for (SphereSegment* s : sphere->segments)
-            if (s->Center().z < front->Center().z) front = s;
-        engine::Vector3 s = camera->WorldToScreenPoint(front->Center());
+        engine::Vector3 s = camera->WorldToScreenPoint(front()->Center());
         return {s.x, s.y};
+    }
+    // A unit screen direction in which the front segment turns a ring (the camera is not turned).
+    engine::Vector2 along() const {
+        SphereSegment* f = front();
+        engine::Vector3 d = f->GetDirections(f->_directionIDs.at(0)).at(0);
+        return engine::Vector2{d.x, d.y}.normalized();
     }
     // Finger down on the front and moved until a group turns.
     bool StartDrag() {
@@ -56,7 +65,7 @@ struct World {
         backend.PointerDown(0, p);
         for (int i = 0; i < 3; ++i) engine.Frame();
         for (int i = 0; i < 5 && !sphere->selectedGroup; ++i) {
-            p.x -= 5;
+            p += along() * 5.0f;
             backend.PointerMove(0, p);
             engine.Frame();
         }
@@ -72,13 +81,16 @@ void BM_FrameStepDuringDrag(benchmark::State& state) {
         return;
     }
     bool circular = state.range(0) != 0;
+    engine::Vector2 dir = w.along();
     w.sphere->useOriginalDirection = !circular;
     w.sphere->canChangeControls = false;
     float sense = 1.0f;
     int n = 0;
     for (auto _ : state) {
         // The touch is held: what moves the ring is the position seen last frame.
-        w.sphere->previousMousePosition.x = w.sphere->mousePosition.x + 4.0f * sense;
+        engine::Vector2 back = dir * (-4.0f * sense);
+        w.sphere->previousMousePosition.x = w.sphere->mousePosition.x + back.x;
+        w.sphere->previousMousePosition.y = w.sphere->mousePosition.y + back.y;
         w.sphere->Update();
         if (++n % 50 == 0) sense = -sense;
     }
@@ -93,11 +105,11 @@ void BM_EngineFrameDuringDrag(benchmark::State& state) {
         state.SkipWithError("no group chosen");
         return;
     }
-    engine::Vector2 p = w.centre();
+    engine::Vector2 p = w.centre() + w.along() * 10.0f;
     float sense = 1.0f;
     int n = 0;
     for (auto _ : state) {
-        p.x += 3.0f * sense;
+        p += w.along() * (3.0f * sense);
         w.backend.PointerMove(0, p);
         w.engine.Frame();
         if (++n % 40 == 0) sense = -sense;

@@ -11,6 +11,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/PanelTween.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Tweens.h"
 #include "platform/services/Log.h"
 #include "session/CameraBehaviour.h"
@@ -18,6 +19,13 @@
 
 namespace {
 constexpr const char* BloomTweenId = "QuickPlayBloom";
+}
+
+void QuickPlay::Awake() {
+    // Frame pacing for play: no vertical sync, nothing queued, 200 frames a second.
+    engine::QualitySettings::setVSyncCount(0);
+    engine::QualitySettings::setMaxQueuedFrames(0);
+    engine::Application::setTargetFrameRate(200);
 }
 
 void QuickPlay::Start() {

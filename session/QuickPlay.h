@@ -31,6 +31,7 @@ public:
     bool scrambling() const { return scrambling_; }
     bool solved() const { return solved_; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

@@ -99,7 +99,28 @@ void DesktopBackend::updateSizes() {
     input_.SetSizes(ww, wh, pixelWidth_, pixelHeight_);
 }
 
+void DesktopBackend::AttachScriptInput(engine::HeadlessBackend* script) {
+    script_ = script;
+    if (!script_) return;
+    script_->SetScreenSize(pixelWidth_, pixelHeight_);
+    scriptWidth_ = pixelWidth_;
+    scriptHeight_ = pixelHeight_;
+}
+
 void DesktopBackend::PollEvents(engine::InputEvents& out) {
+    if (script_) {
+        script_->PollEvents(out);
+        if (script_->ScreenWidth() != scriptWidth_ || script_->ScreenHeight() != scriptHeight_) {
+            scriptWidth_ = script_->ScreenWidth();
+            scriptHeight_ = script_->ScreenHeight();
+            // The script speaks in pixels; the window is sized in points.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            double scale = static_cast<double>(pixelWidth_) / std::max(1, ww);
+            SDL_SetWindowSize(window_, std::max(1, static_cast<int>(scriptWidth_ / scale)),
+                              std::max(1, static_cast<int>(scriptHeight_ / scale)));
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT &&
@@ -133,6 +154,7 @@ void DesktopBackend::Present(engine::Engine& engine) {
 }
 
 void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) {
+    busySeconds_ += std::max(0.0, Now() - frameStart);
     int interval = std::clamp(pacing.vSyncCount, 0, 4);
     if (interval != swapInterval_) {
         SDL_GL_SetSwapInterval(interval);

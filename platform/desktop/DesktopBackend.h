@@ -10,6 +10,7 @@
 #include "platform/desktop/SdlInput.h"
 #include "platform/engine/Backend.h"
 #include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/headless/HeadlessBackend.h"
 
 struct SDL_Window;
 
@@ -42,6 +43,14 @@ public:
     void WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) override;
     engine::AudioDevice& Audio() override;
 
+    // Scripted input: events queued on `script` reach the game before the window's own, and
+    // a screen size set there resizes the window.
+    void AttachScriptInput(engine::HeadlessBackend* script);
+
+    // Time between a frame's start and the end of its drawing, summed over all frames:
+    // what the frames cost without the pacing's sleep.
+    double busySeconds() const { return busySeconds_; }
+
     // Written from the next presented frame; the result is logged.
     void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
     bool screenshotPending() const { return !screenshotPath_.empty(); }
@@ -72,6 +81,9 @@ private:
     long long framesPresented_ = 0;
     double firstFrameAt_ = -1.0;
     std::string rendererName_;
+    engine::HeadlessBackend* script_ = nullptr;
+    int scriptWidth_ = 0, scriptHeight_ = 0;
+    double busySeconds_ = 0.0;
 };
 
 } // namespace desktop

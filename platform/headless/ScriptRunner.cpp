@@ -389,9 +389,13 @@ bool ScriptRunner::press(GameObject& object, std::string& error) {
         error = "'" + object.name() + "' has no button or toggle";
         return false;
     }
+    if (!object.activeInHierarchy()) {
+        error = "cannot press '" + object.name() + "': it is not active";
+        return false;
+    }
     auto* rect = object.GetComponent<RectTransform>();
     EventSystem* events = EventSystem::current();
-    if (events && events->isActiveAndEnabled() && rect && rect->canvas() && object.activeInHierarchy()) {
+    if (events && events->isActiveAndEnabled() && rect && rect->canvas()) {
         Vector2 p = rect->ScreenCenter();
         UIHit hit = UIRaycaster::Raycast(engine_->scene(), p);
         if (hit.control != control) {

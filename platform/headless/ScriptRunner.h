@@ -13,7 +13,8 @@
 //   press NAME                 press the button or toggle on the named object: a tap at
 //                              its centre when it is laid out on a canvas and the scene has
 //                              an event system (an error if the tap would reach something
-//                              else), otherwise the control's own press
+//                              else), otherwise the control's own press; an error if the
+//                              object is inactive. An inert control just does not react.
 //   wait N frames | wait S seconds | wait S realtime
 //                              run frames until that many have run, or until S seconds of
 //                              game (or real) time have passed

@@ -195,7 +195,8 @@ TEST_P(SphereContent, SolvedSidesHoldExactlyTheirOwnMarkers) {
         }
         // No marker of another colour lies in the box.
         for (const WinHelper* h : w.b.markers) {
-            if (box.Contains(h->position())) EXPECT_EQ(h->color, side->_color);
+            if (!box.Contains(h->position())) continue;
+            EXPECT_EQ(h->color, side->_color);
         }
     }
     EXPECT_EQ(owners.size(), w.b.markers.size());
@@ -290,7 +291,7 @@ TEST_P(SphereContent, FingerRayReachesEverySegment) {
     // In a gap the ray stops at the inner body: no piece on the far side is picked.
     const auto& d = w.design;
     float side = std::sqrt((1.0f - d.cut * d.cut) / 2.0f);
-    Vector3 gapDir = d.cut > 0.0f ? Vector3(d.cut, side, side + 0.01f).normalized() : Vector3(0.0f, 0.6f, 0.8f);
+    Vector3 gapDir = d.cut > 0.0f ? Vector3(d.cut, side, side + 0.01f).normalized() : Vector3(0.002f, 0.6f, 0.8f).normalized();
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast({gapDir * 5.0f, -gapDir}, hit, 10.0f));
     EXPECT_EQ(&hit.transform->gameObject(), w.b.innerBody);
@@ -320,15 +321,25 @@ TEST_P(SphereContent, ArrangementTextLoadsTheArrangementOfItsMoves) {
 INSTANTIATE_TEST_SUITE_P(Spheres, SphereContent,
                          ::testing::Values(SphereKind::TwoColors, SphereKind::FourColors, SphereKind::EightColors), kindName);
 
-// Every arrangement of the two-colour sphere, each reached by its fewest moves found on
-// the permutation model and played on the scene: the marker test says solved exactly
-// when the colours do.
-TEST(TwoColorSphere, WinTestSoundOverEveryReachableArrangement) {
-    const auto& design = content::Design(SphereKind::TwoColors);
+// Every arrangement within a number of moves of solved (all of them for the two-colour
+// sphere), each reached by its fewest moves found on the permutation model and played on
+// the scene: the marker test says solved exactly when the colours do, and only the one
+// solved arrangement looks solved.
+struct NearCase {
+    SphereKind kind;
+    int depth;
+    size_t arrangements;  // how many the model finds within that depth
+};
+
+class NearSolved : public ::testing::TestWithParam<NearCase> {};
+
+TEST_P(NearSolved, WinTestSoundOverEveryArrangementNearby) {
+    const auto c = GetParam();
+    const auto& design = content::Design(c.kind);
     content::SphereModel model = content::SphereModel::From(design);
     std::map<std::vector<int8_t>, std::vector<std::pair<int, int>>> paths{{model.solved, {}}};
     std::vector<std::vector<int8_t>> frontier{model.solved};
-    while (!frontier.empty()) {
+    for (int d = 0; d < c.depth && !frontier.empty(); ++d) {
         std::vector<std::vector<int8_t>> next;
         for (const auto& s : frontier)
             for (int g = 0; g < static_cast<int>(design.groups.size()); ++g)
@@ -342,8 +353,8 @@ TEST(TwoColorSphere, WinTestSoundOverEveryReachableArrangement) {
                 }
         frontier = std::move(next);
     }
-    EXPECT_EQ(paths.size(), 70u);
-    Built w(SphereKind::TwoColors);
+    EXPECT_EQ(paths.size(), c.arrangements);
+    Built w(c.kind);
     int solved = 0;
     for (const auto& [state, path] : paths) {
         w.sphere().Reset();
@@ -355,6 +366,11 @@ TEST(TwoColorSphere, WinTestSoundOverEveryReachableArrangement) {
     }
     EXPECT_EQ(solved, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Spheres, NearSolved,
+                         ::testing::Values(NearCase{SphereKind::TwoColors, 99, 70}, NearCase{SphereKind::FourColors, 3, 385},
+                                           NearCase{SphereKind::EightColors, 2, 262}),
+                         [](const auto& info) { return kindName({info.param.kind, info.index}); });
 
 // The four-colour sphere's fixed octant shows which way up it is; turning the whole
 // sphere is not possible, so a sphere that looks solved is solved.

@@ -131,6 +131,16 @@ TEST_F(ScriptRunnerTest, CoveredControlCannotBePressed) {
     EXPECT_EQ(err.str(), "test.script:1: cannot press 'Hidden': a tap at (600, 100) reaches 'Cover'\n");
     EXPECT_FALSE(Run("press Label\n"));
     EXPECT_EQ(err.str(), "test.script:1: 'Label' has no button or toggle\n");
+    play->gameObject().SetActive(false);
+    EXPECT_FALSE(Run("press Play\n"));
+    EXPECT_EQ(err.str(), "test.script:1: cannot press 'Play': it is not active\n");
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScriptRunnerTest, InertControlTakesThePressWithoutReacting) {
+    play->interactable = false;
+    ASSERT_TRUE(Run("press Play\n")) << err.str();
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ScriptRunnerTest, WithoutAnEventSystemPressUsesTheControlDirectly) {
