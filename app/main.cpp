@@ -162,12 +162,14 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::HeadlessBackend> headless;
     std::unique_ptr<desktop::DesktopBackend> window;
+    auto windowMade = processStart;  // the window backend's clock starts here
     engine::Backend* backend = nullptr;
     if (opt.headless) {
         headless = std::make_unique<engine::HeadlessBackend>(opt.width, opt.height, 1.0 / 60.0);
         backend = headless.get();
     } else {
         window = std::make_unique<desktop::DesktopBackend>();
+        windowMade = std::chrono::steady_clock::now();
         desktop::DesktopBackend::Options wo;
         wo.width = opt.width;
         wo.height = opt.height;
@@ -217,18 +219,13 @@ int main(int argc, char** argv) {
         const auto loopEnd = std::chrono::steady_clock::now();
 
         if (opt.bench && window) {
-            double firstFrameMs =
-                std::chrono::duration<double, std::milli>(loopStart - processStart).count();  // fallback
-            // The backend's clock starts when the backend is made, just after the process.
-            double backendToFirst = window->firstFrameShownAt() * 1000.0;
-            double processToBackend = 0.0;
-            (void)processToBackend;
+            double firstFrameMs = std::chrono::duration<double, std::milli>(windowMade - processStart).count() +
+                                  window->firstFrameShownAt() * 1000.0;
             long long frames = engine::Time::frameCount() - framesBefore;
             double seconds = std::chrono::duration<double>(loopEnd - loopStart).count();
             std::printf("renderer: %s\n", window->rendererName().c_str());
             std::printf("screen: %dx%d pixels\n", window->ScreenWidth(), window->ScreenHeight());
-            std::printf("first frame shown: %.1f ms after start\n",
-                        window->firstFrameShownAt() >= 0 ? backendToFirst : firstFrameMs);
+            std::printf("first frame shown: %.1f ms after start\n", firstFrameMs);
             std::printf("frames: %lld in %.2f s = %.1f frames per second\n", frames, seconds,
                         seconds > 0 ? frames / seconds : 0.0);
             std::printf("frame time: %.3f ms on average, %.3f ms of it drawing and updating\n",

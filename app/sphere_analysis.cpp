@@ -19,6 +19,7 @@
 
 using content::SphereKind;
 using Key = unsigned __int128;
+using engine::Vector3;
 
 namespace {
 
@@ -136,9 +137,10 @@ int distance(const Puzzle& p, const Ball& solved, Key k, int reach) {
     return best;
 }
 
-void report(const char* title, SphereKind kind, int scrambles, int ballDepth, int reach) {
+void report(const char* title, const content::SphereDesign& design, int scrambles, int ballDepth, int reach,
+            bool build = true) {
+    const SphereKind kind = design.kind;
     auto t0 = std::chrono::steady_clock::now();
-    const content::SphereDesign& design = content::Design(kind);
     content::SphereModel model = content::SphereModel::From(design);
     Puzzle p = makePuzzle(model);
     int segments = 0, fixed = 0;
@@ -194,12 +196,17 @@ void report(const char* title, SphereKind kind, int scrambles, int ballDepth, in
         else std::printf(" %d:%ld", d, c);
     }
     std::printf("\n");
-    auto fmt = [&](int v) { return (!ball.complete && v == bound + 1) ? ">" + std::to_string(bound) : std::to_string(v); };
+    auto fmt = [&](int v) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, (!ball.complete && v == bound + 1) ? ">%d" : "%d", (!ball.complete && v == bound + 1) ? bound : v);
+        return std::string(buf);
+    };
+    char note[48] = "";
+    if (!ball.complete) std::snprintf(note, sizeof note, " (exact up to %d moves)", bound);
     std::printf("median %s, quartiles %s / %s, 10%% %s, 90%% %s, max %s%s\n", fmt(q(0.5)).c_str(), fmt(q(0.25)).c_str(),
-                fmt(q(0.75)).c_str(), fmt(q(0.1)).c_str(), fmt(q(0.9)).c_str(), fmt(maxd).c_str(),
-                ball.complete ? "" : (" (exact up to " + std::to_string(bound) + " moves)").c_str());
+                fmt(q(0.75)).c_str(), fmt(q(0.1)).c_str(), fmt(q(0.9)).c_str(), fmt(maxd).c_str(), note);
 
-    {
+    if (build) {
         engine::HeadlessBackend backend;
         engine::Engine eng(backend);
         eng.scene().BeginLoad();
@@ -216,10 +223,35 @@ void report(const char* title, SphereKind kind, int scrambles, int ballDepth, in
 
 } // namespace
 
+// Designs weighed for the four-colour sphere, measured the same way.
+void alternatives() {
+    using content::BoxSpec;
+    using content::RingSpec;
+    const Vector3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+    const float f = 1.2f;
+    std::vector<RingSpec> six = {{X, 0, 2}, {X, -2, 0}, {Y, 0, 2}, {Y, -2, 0}, {Z, 0, 2}, {Z, -2, 0}};
+    std::vector<RingSpec> three = {{X, 0, 2}, {Y, 0, 2}, {Z, 0, 2}};
+    std::vector<BoxSpec> quarters = {{SideColor::White, "Side White", {0, -f, 0}, {f, f, f}},
+                                     {SideColor::Yellow, "Side Yellow", {-f, -f, 0}, {0, f, f}},
+                                     {SideColor::Blue, "Side Blue", {-f, -f, -f}, {0, f, 0}},
+                                     {SideColor::Red, "Side Red", {0, -f, -f}, {f, f, 0}}};
+    report("alternative: octants, six rings, quarters as sides",
+           content::MakeDesign(SphereKind::FourColors, "A", 0, 0.012f, six, quarters), 10000, 64, 0, false);
+    report("alternative: octants, three rings and a fixed octant, quarters as sides",
+           content::MakeDesign(SphereKind::FourColors, "B", 0, 0.012f, three, quarters), 10000, 64, 0, false);
+}
+
 int main(int argc, char** argv) {
-    int hardScrambles = argc > 1 ? std::atoi(argv[1]) : 200;
-    report("two-colour sphere", SphereKind::TwoColors, 10000, 64, 0);
-    report("four-colour sphere", SphereKind::FourColors, 10000, 64, 0);
-    report("eight-colour sphere", SphereKind::EightColors, hardScrambles, 6, 5);
+    int hardScrambles = 200;
+    bool alt = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--alternatives") alt = true;
+        else hardScrambles = std::max(1, std::atoi(argv[i]));
+    }
+    report("two-colour sphere", content::Design(SphereKind::TwoColors), 10000, 64, 0);
+    report("four-colour sphere", content::Design(SphereKind::FourColors), 10000, 64, 0);
+    report("eight-colour sphere", content::Design(SphereKind::EightColors), hardScrambles, 6, 5);
+    if (alt) alternatives();
     return 0;
 }

@@ -98,24 +98,28 @@ void BM_FrameStepDuringDrag(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStepDuringDrag)->Arg(0)->Arg(1)->ArgName("circular");
 
-// A whole headless engine frame during a drag (pointer move, pick, frame step), as an upper bound.
+// A whole headless engine frame during a drag (pointer move, fixed steps, frame step), as an
+// upper bound. In the circular drag each fixed step casts a ray to follow the finger.
 void BM_EngineFrameDuringDrag(benchmark::State& state) {
     World w;
     if (!w.StartDrag()) {
         state.SkipWithError("no group chosen");
         return;
     }
-    engine::Vector2 p = w.centre() + w.along() * 10.0f;
+    w.sphere->useOriginalDirection = state.range(0) == 0;
+    w.sphere->canChangeControls = false;
+    engine::Vector2 dir = w.along();
+    engine::Vector2 p = w.centre() + dir * 10.0f;
     float sense = 1.0f;
     int n = 0;
     for (auto _ : state) {
-        p += w.along() * (3.0f * sense);
+        p += dir * (3.0f * sense);
         w.backend.PointerMove(0, p);
         w.engine.Frame();
         if (++n % 40 == 0) sense = -sense;
     }
 }
-BENCHMARK(BM_EngineFrameDuringDrag);
+BENCHMARK(BM_EngineFrameDuringDrag)->Arg(0)->Arg(1)->ArgName("circular");
 
 // One fixed step with no new touch, then the win test as the game animator asks it.
 void BM_FixedStepWithWinTest(benchmark::State& state) {

@@ -22,7 +22,7 @@ namespace content {
 
 // How far below the coloured surface the pieces' undersides and the inner body lie.
 inline constexpr float PieceBaseRadius = 0.975f;
-inline constexpr float InnerBodyRadius = 0.96f;
+inline constexpr float InnerBodyRadius = 0.97f;
 
 struct BuiltSphere {
     Sphere* sphere = nullptr;

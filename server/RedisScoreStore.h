@@ -1,38 +1,29 @@
 #pragma once
 // Scores in Redis sorted sets, for many service processes behind one address.
-// Per game, all keys share one hash tag ({game name}), so each request's script touches a
-// single Redis Cluster slot:
+// Per game, all keys share one hash tag ({game name}), so everything one request touches
+// lies in a single Redis Cluster slot:
 //   <prefix>:{game}:game        marker that the game exists
 //   <prefix>:{game}:scores      sorted set user -> best score (ZADD GT keeps the highest)
 //   <prefix>:{game}:nonce:<n>   used request nonces, expiring on their own
 //   <prefix>:games              set of game names, for operators
-// A request is one EVALSHA: the existence check, the nonce and the work happen atomically.
+// Requests go through a shared pipeline, so concurrent requests share round trips. A
+// request first checks the game and uses up its nonce (SET NX); only then does a save
+// write, and a rank, having read the user's score, counts the higher ones.
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/RedisConnection.h"
+#include "server/RedisPipeline.h"
 #include "server/ScoreStore.h"
-
-struct redisContext;
 
 namespace leaderboard {
 
-struct RedisAddress {
-    std::string Host = "127.0.0.1";
-    int Port = 6379;
-    int Database = 0;
-    std::string Password;  // empty: no AUTH
-    std::string KeyPrefix = "lb";
-
-    // redis://host[:port][/db]; false when the text is not such an address.
-    static bool Parse(const std::string& url, RedisAddress& out);
-};
-
 class RedisScoreStore : public ScoreStore {
 public:
-    // Connects once to check the server is there; throws StoreUnavailable when it is not.
-    explicit RedisScoreStore(RedisAddress address);
+    // Connects to check the server is there; throws StoreUnavailable when it is not.
+    explicit RedisScoreStore(RedisAddress address, int pipelineLanes = 2);
     ~RedisScoreStore() override;
 
     bool CreateGame(const std::string& game) override;
@@ -54,16 +45,17 @@ public:
     std::string NonceKey(const std::string& game, const std::string& nonce) const;
     std::string GamesKey() const;
 
-    class Connection;
-
 private:
-    class Lease;
-    std::unique_ptr<Connection> acquire();
-    void release(std::unique_ptr<Connection> connection);
+    // Existence and nonce first; Ok when the request may go on.
+    StoreStatus admit(const RedisReply& exists, const RedisReply& fresh) const;
+    RedisCommand useNonce(const std::string& game, const RequestNonce& nonce) const;
+    // Operator commands run on a connection of their own.
+    RedisReply operatorCommand(const RedisCommand& command);
 
     RedisAddress address_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    RedisPipeline pipeline_;
+    std::mutex operatorMutex_;
+    std::unique_ptr<RedisConnection> operatorConnection_;
 };
 
 } // namespace leaderboard

@@ -380,6 +380,7 @@ void SqliteScoreStore::release(std::unique_ptr<Connection> connection) {
 
 bool SqliteScoreStore::CreateGame(const std::string& game) {
     Lease c(*this);
+    std::lock_guard writing(writeMutex_);
     c->setFullSync(true);
     Transaction tx(*c, true);
     bool created = !c->findGame(game);
@@ -406,6 +407,7 @@ std::vector<std::string> SqliteScoreStore::Games() {
 
 void SqliteScoreStore::PutScore(const std::string& game, const std::string& user, double score) {
     Lease c(*this);
+    std::lock_guard writing(writeMutex_);
     c->setFullSync(true);
     Transaction tx(*c, true);
     auto id = c->findGame(game);
@@ -425,6 +427,7 @@ void SqliteScoreStore::SaveScores(const std::string& game,
     c->setFullSync(true);
     constexpr std::size_t Batch = 20000;
     for (std::size_t start = 0; start < scores.size(); start += Batch) {
+        std::lock_guard writing(writeMutex_);
         Transaction tx(*c, true);
         auto id = c->findGame(game);
         if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
@@ -438,6 +441,7 @@ void SqliteScoreStore::SaveScores(const std::string& game,
 StoreStatus SqliteScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                         const std::string& user, double score, double& best) {
     Lease c(*this);
+    std::lock_guard writing(writeMutex_);
     c->setFullSync(true);
     Transaction tx(*c, true);
     auto id = c->findGame(game);
@@ -454,7 +458,10 @@ StoreStatus SqliteScoreStore::GetRank(const RequestNonce& nonce, const std::stri
     c->setFullSync(false);
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
-    if (!c->useNonce(nonce)) return StoreStatus::Replayed;
+    {
+        std::lock_guard writing(writeMutex_);
+        if (!c->useNonce(nonce)) return StoreStatus::Replayed;
+    }
     // One read snapshot, so the score and the count of higher scores agree.
     Transaction tx(*c, false);
     found.reset();
@@ -471,7 +478,10 @@ StoreStatus SqliteScoreStore::GetTop(const RequestNonce& nonce, const std::strin
     c->setFullSync(false);
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
-    if (!c->useNonce(nonce)) return StoreStatus::Replayed;
+    {
+        std::lock_guard writing(writeMutex_);
+        if (!c->useNonce(nonce)) return StoreStatus::Replayed;
+    }
     top.clear();
     c->top.bind(1, *id).bind(2, static_cast<std::int64_t>(count));
     while (c->top.step()) {

@@ -45,6 +45,9 @@ private:
 
     std::string path_;
     std::mutex mutex_;
+    // SQLite lets one writer in at a time and makes the others sleep and retry; queueing
+    // this process's writers here instead keeps the wait as short as the write.
+    std::mutex writeMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -47,11 +48,9 @@ glm::vec3 toGlm(engine::Vector3 v) { return {v.x, v.y, v.z}; }
 
 Renderer::~Renderer() {
     if (!ready_) return;
-    for (auto& [k, m] : meshes_) {
-        gl::DeleteVertexArrays(1, &m.vao);
-        gl::DeleteBuffers(1, &m.vbo);
-        gl::DeleteBuffers(1, &m.ibo);
-    }
+    gl::DeleteVertexArrays(1, &meshVao_);
+    gl::DeleteBuffers(1, &meshVbo_);
+    gl::DeleteBuffers(1, &meshIbo_);
     freeTarget(scene_);
     freeTarget(bloomA_);
     freeTarget(bloomB_);
@@ -114,6 +113,20 @@ bool Renderer::Init(bool gles, const std::string& regularFont, const std::string
     uiProgram_ = program(shaders::UiVertex, shaders::UiFragment, error);
     if (!meshProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ || !uiProgram_) return false;
 
+    gl::GenVertexArrays(1, &meshVao_);
+    gl::GenBuffers(1, &meshVbo_);
+    gl::GenBuffers(1, &meshIbo_);
+    gl::BindVertexArray(meshVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+    const GLsizei stride = 11 * sizeof(float);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    for (unsigned a = 0; a < 4; ++a) gl::EnableVertexAttribArray(a);
+    gl::BindVertexArray(0);
+
     gl::GenVertexArrays(1, &emptyVao_);
     gl::GenVertexArrays(1, &uiVao_);
     gl::GenBuffers(1, &uiVbo_);
@@ -157,47 +170,41 @@ int Renderer::IconFor(const std::string& sprite) {
     return 0;
 }
 
-Renderer::GpuMesh* Renderer::upload(const std::shared_ptr<engine::Mesh>& mesh) {
-    GpuMesh& g = meshes_[mesh.get()];
-    g.lastUsed = frame_;
-    if (g.mesh.lock() == mesh && g.version == mesh->version) return g.indexCount ? &g : nullptr;
-    if (!g.vao) {
-        gl::GenVertexArrays(1, &g.vao);
-        gl::GenBuffers(1, &g.vbo);
-        gl::GenBuffers(1, &g.ibo);
-    }
-    g.mesh = mesh;
-    g.version = mesh->version;
-    const size_t n = mesh->vertices.size();
-    std::vector<float> data(n * 6, 0.0f);
+void Renderer::append(Batch& batch, const engine::MeshRenderer& r) {
+    const engine::Mesh& mesh = *r.mesh;
+    const size_t n = mesh.vertices.size();
+    if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return;
+    const glm::mat4 model = toGlm(r.transform().localToWorldMatrix());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const engine::Color c = r.material->color();
+    const float kind = r.material->shader == engine::ShaderKind::Unlit ? 1.0f
+                       : r.material->shader == engine::ShaderKind::Glow ? 2.0f
+                                                                         : 0.0f;
+    const bool normals = mesh.normals.size() == n;
+    const uint32_t base = static_cast<uint32_t>(batch.vertices.size() / 11);
+    batch.vertices.reserve(batch.vertices.size() + n * 11);
     for (size_t i = 0; i < n; ++i) {
-        data[i * 6] = mesh->vertices[i].x;
-        data[i * 6 + 1] = mesh->vertices[i].y;
-        data[i * 6 + 2] = mesh->vertices[i].z;
-        if (mesh->normals.size() == n) {
-            data[i * 6 + 3] = mesh->normals[i].x;
-            data[i * 6 + 4] = mesh->normals[i].y;
-            data[i * 6 + 5] = mesh->normals[i].z;
-        }
+        const engine::Vector3& v = mesh.vertices[i];
+        glm::vec3 p = glm::vec3(model * glm::vec4(v.x, v.y, v.z, 1.0f));
+        glm::vec3 nn(0.0f);
+        if (normals) nn = normalMatrix * glm::vec3(mesh.normals[i].x, mesh.normals[i].y, mesh.normals[i].z);
+        batch.vertices.insert(batch.vertices.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, kind});
     }
-    std::vector<uint32_t> indices;
-    indices.reserve(mesh->triangles.size());
-    for (uint32_t i : mesh->triangles)
-        if (i < n) indices.push_back(i);
-    indices.resize(indices.size() / 3 * 3);
-    gl::BindVertexArray(g.vao);
-    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    gl::EnableVertexAttribArray(1);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                   GL_STATIC_DRAW);
-    gl::BindVertexArray(0);
-    g.indexCount = static_cast<int>(indices.size());
-    return g.indexCount ? &g : nullptr;
+    const size_t whole = mesh.triangles.size() / 3 * 3;
+    for (size_t i = 0; i < whole; i += 3) {
+        uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], d = mesh.triangles[i + 2];
+        if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
+        batch.indices.insert(batch.indices.end(), {base + a, base + b, base + d});
+    }
+}
+
+void Renderer::drawBatch(const Batch& batch) {
+    if (batch.indices.empty()) return;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)),
+                   batch.vertices.data(), GL_STREAM_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
+                   batch.indices.data(), GL_STREAM_DRAW);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height) {
@@ -218,11 +225,13 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
         if (auto* l = o.GetComponent<engine::Light>(); l && l->enabled() && lights.size() < 2) lights.push_back(l);
         auto* r = o.GetComponent<engine::MeshRenderer>();
         if (!r || !r->enabled() || !r->mesh || !r->material) return;
-        float d = glm::length(toGlm(o.transform().position()) - camPos);
+        float d = glm::length(toGlm(r->bounds().center) - camPos);
         if (r->material->shader == engine::ShaderKind::Glow) glow.push_back({r, d});
         else if (r->transparent) blended.push_back({r, d});
         else opaque.push_back({r, d});
     });
+    // Near first, so hidden surfaces fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     std::sort(glow.begin(), glow.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
@@ -255,37 +264,26 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
     gl::Uniform3fv(uniform(meshProgram_, "uLightColor"), 2, colors);
     gl::Uniform3f(uniform(meshProgram_, "uSky"), 0.30f, 0.31f, 0.36f);
     gl::Uniform3f(uniform(meshProgram_, "uGround"), 0.10f, 0.09f, 0.10f);
-    const int modelLoc = uniform(meshProgram_, "uModel"), normalLoc = uniform(meshProgram_, "uNormalMatrix"),
-              colorLoc = uniform(meshProgram_, "uColor"), kindLoc = uniform(meshProgram_, "uKind");
+    opaque_.clear();
+    blended_.clear();
+    glow_.clear();
+    for (const Item& it : opaque) append(opaque_, *it.r);
+    for (const Item& it : blended) append(blended_, *it.r);
+    for (const Item& it : glow) append(glow_, *it.r);
 
-    auto draw = [&](const Item& it) {
-        GpuMesh* g = upload(it.r->mesh);
-        if (!g) return;
-        glm::mat4 model = toGlm(it.r->transform().localToWorldMatrix());
-        glm::mat4 normal = glm::transpose(glm::inverse(model));
-        gl::UniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
-        gl::UniformMatrix4fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normal));
-        engine::Color c = it.r->material->color();
-        gl::Uniform4f(colorLoc, c.r, c.g, c.b, c.a);
-        int kind = it.r->material->shader == engine::ShaderKind::Unlit ? 1
-                   : it.r->material->shader == engine::ShaderKind::Glow ? 2
-                                                                         : 0;
-        gl::Uniform1i(kindLoc, kind);
-        gl::BindVertexArray(g->vao);
-        gl::DrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-    };
-
+    gl::BindVertexArray(meshVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, meshVbo_);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    for (const Item& it : opaque) draw(it);
+    drawBatch(opaque_);
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Item& it : blended) draw(it);
+    drawBatch(blended_);
     gl::BlendFunc(GL_ONE, GL_ONE);
-    for (const Item& it : glow) draw(it);
+    drawBatch(glow_);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);
@@ -481,16 +479,6 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
 
     if (frame_ % 60 == 0) {
         text_.Trim(frame_);
-        for (auto it = meshes_.begin(); it != meshes_.end();) {
-            if (it->second.mesh.expired() || frame_ - it->second.lastUsed > 600) {
-                gl::DeleteVertexArrays(1, &it->second.vao);
-                gl::DeleteBuffers(1, &it->second.vbo);
-                gl::DeleteBuffers(1, &it->second.ibo);
-                it = meshes_.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
 }
 

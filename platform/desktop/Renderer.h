@@ -3,7 +3,6 @@
 // the camera's bloom as a blurred bright pass, then every canvas's images and labels.
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/desktop/TextCache.h"
@@ -14,6 +13,7 @@ class Canvas;
 class GameObject;
 class Graphic;
 class Image;
+class MeshRenderer;
 class Scene;
 class Text;
 struct Mesh;
@@ -39,12 +39,12 @@ public:
     static int IconFor(const std::string& sprite);
 
 private:
-    struct GpuMesh {
-        std::weak_ptr<engine::Mesh> mesh;
-        uint64_t version = ~0ull;
-        unsigned vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
-        long long lastUsed = 0;
+    // Meshes are put together in world space each frame, one draw per kind of pass: a
+    // software renderer pays far more per draw than per vertex.
+    struct Batch {
+        std::vector<float> vertices;  // position, normal, colour, kind
+        std::vector<uint32_t> indices;
+        void clear() { vertices.clear(); indices.clear(); }
     };
     struct Target {
         unsigned fbo = 0, texture = 0, depth = 0;
@@ -52,7 +52,8 @@ private:
     };
 
     unsigned program(const char* vertex, const char* fragment, std::string* error);
-    GpuMesh* upload(const std::shared_ptr<engine::Mesh>& mesh);
+    void append(Batch& batch, const engine::MeshRenderer& renderer);
+    void drawBatch(const Batch& batch);
     void drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
     void drawBloom(float intensity, float threshold, int width, int height);
     void drawCanvases(const engine::Scene& scene, int width, int height);
@@ -66,7 +67,8 @@ private:
     unsigned meshProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
-    std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
+    unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
+    Batch opaque_, blended_, glow_;
     TextCache text_;
     bool textReady_ = false;
     long long frame_ = 0;

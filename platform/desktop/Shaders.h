@@ -4,59 +4,69 @@
 namespace desktop::shaders {
 
 inline constexpr const char* MeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
+layout(location = 0) in vec3 aPosition;   // world space: meshes are put together on the CPU
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aKind;
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
+out vec4 vColor;
+out float vKind;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
-    gl_Position = uViewProjection * world;
+    vWorldPosition = aPosition;
+    vNormal = aNormal;
+    vColor = aColor;
+    vKind = aKind;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// kind 0: lit, 1: unlit, 2: glow (additive, brightest where the surface faces the viewer).
+// kind 0: lit, 1: unlit, 2: glow (additive).
 inline constexpr const char* MeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform int uKind;
+in vec4 vColor;
+in float vKind;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection[2];
 uniform vec3 uLightColor[2];
 uniform vec3 uSky;
 uniform vec3 uGround;
 out vec4 fragColor;
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 toDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+// Gamma 2 instead of 2.2: the same look for a fraction of the cost in a software renderer.
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toDisplay(vec3 c) { return sqrt(c); }
 void main() {
+    vec4 color = vColor;
     vec3 V = normalize(uCameraPosition - vWorldPosition);
     vec3 N = vNormal;
     N = dot(N, N) < 1e-6 ? V : normalize(N);
-    if (dot(N, V) < 0.0) N = -N;
-    if (uKind == 1) { fragColor = uColor; return; }
-    if (uKind == 2) {
-        float f = max(dot(N, V), 0.0);
-        float g = pow(f, 2.0) * uColor.a;
-        fragColor = vec4(uColor.rgb * g, g);
+    if (vKind > 1.5) {
+        // A glow shows its far side only: a halo around what it surrounds, hidden behind it.
+        if (dot(N, V) > 0.0) discard;
+        float f = -dot(N, V);
+        float g = f * f * color.a;
+        fragColor = vec4(color.rgb * g, g);
         return;
     }
-    vec3 base = toLinear(uColor.rgb);
+    if (vKind > 0.5) { fragColor = color; return; }
+    if (dot(N, V) < 0.0) N = -N;
+    vec3 base = toLinear(color.rgb);
     vec3 c = base * mix(uGround, uSky, N.y * 0.5 + 0.5);
     for (int i = 0; i < 2; ++i) {
         vec3 L = -uLightDirection[i];
         float d = max(dot(N, L), 0.0);
         vec3 H = normalize(L + V);
-        float s = pow(max(dot(N, H), 0.0), 40.0) * 0.25 * step(0.0, d);
+        float h = max(dot(N, H), 0.0);
+        float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
+        float s = h16 * h16 * h8 * 0.25 * step(0.0, d);  // h^40
         c += (base * d + vec3(s)) * uLightColor[i];
     }
-    float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0);
+    float r1 = 1.0 - max(dot(N, V), 0.0);
+    float rim = r1 * r1 * r1;
     c += base * rim * 0.35;
-    fragColor = vec4(toDisplay(c), uColor.a);
+    fragColor = vec4(toDisplay(c), color.a);
 }
 )";
 

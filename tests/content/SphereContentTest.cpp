@@ -29,6 +29,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "session/SphereInnerColorController.h"
 #include "session/SphereSwitcher.h"
+#include "tests/support/SphereHarness.h"
 
 using content::SphereKind;
 using engine::Vector3;
@@ -38,12 +39,17 @@ namespace {
 // One sphere in a scene of its own, with the session controller the win test needs.
 struct Built {
     explicit Built(SphereKind kind) : design(content::Design(kind)) {
+        testsupport::ResetGateFlags();
         auto& scene = eng.scene();
         scene.BeginLoad();
         scene.CreateObject("Session")->AddComponent<SphereSwitcher>();
         b = content::BuildSphere(scene, kind);
         scene.EndLoad();
         eng.Frame();
+    }
+    ~Built() {
+        eng.Shutdown();
+        testsupport::ResetGateFlags();
     }
     engine::HeadlessBackend backend;
     engine::Engine eng{backend};
@@ -255,6 +261,28 @@ TEST_P(SphereContent, WinTestAgreesWithTheColoursAfterRandomTurns) {
         agreeSolved += w.LooksSolved();
     }
     EXPECT_EQ(agreeSolved, 40);
+}
+
+TEST_P(SphereContent, ScrambleTurnsLeaveEverySegmentInASlot) {
+    Built w(GetParam());
+    std::vector<Vector3> rest;
+    for (SphereSegment* s : w.sphere().segments) rest.push_back(s->Center());
+    w.sphere().Animating = true;
+    for (int t = 0; t < 20; ++t) {
+        w.sphere().RotateRandomGroup();
+        for (int f = 0; f < 8; ++f) w.eng.Frame();
+    }
+    for (int f = 0; f < 30 && w.sphere().randomRotatingGroup; ++f) w.eng.Frame();
+    ASSERT_EQ(w.sphere().randomRotatingGroup, nullptr);
+    std::set<int> slots;
+    for (SphereSegment* s : w.sphere().segments) {
+        engine::Quaternion q = s->LocalRotation();
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+        int slot = w.SlotAt(s->Center(), rest);
+        EXPECT_GE(slot, 0) << s->gameObject().name();
+        slots.insert(slot);
+    }
+    EXPECT_EQ(slots.size(), rest.size());
 }
 
 TEST_P(SphereContent, SaveAndLoadRoundTrip) {

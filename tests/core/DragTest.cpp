@@ -1,6 +1,8 @@
 // Touch tracking, the pick, group choice, the straight and circular drag.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
 #include "session/PauseController.h"
@@ -63,6 +65,23 @@ TEST(Drag, DirectionsSeenEdgeOnDoNotWinTheChoice) {
     EXPECT_EQ(h.sphere().selectedGroup->ID, 2);
 }
 
+TEST(Drag, AStillFingerChoosesNoGroupEvenWithoutAThreshold) {
+    // With no threshold a finger that has not moved has no swipe direction; it must not
+    // pick the first group of the list by default.
+    SphereHarness h;
+    h.sphere().MinimumDetectedMovement = 0.0f;
+    h.Press(frontPoint(h));
+    h.Frames(5);
+    EXPECT_EQ(h.sphere().selectedGroup, nullptr);
+    h.Release();
+    EXPECT_FALSE(h.sphere().snapping);
+    EXPECT_EQ(h.Played("rotationCanceled"), 0);
+    h.Press(frontPoint(h));
+    h.Move({0, 2}, 1);
+    ASSERT_NE(h.sphere().selectedGroup, nullptr);
+    EXPECT_EQ(h.sphere().selectedGroup->ID, 1);
+}
+
 TEST(Drag, StraightDragTurnsByTheSpeedPerReferencePixel) {
     SphereHarness h;
     h.Press(frontPoint(h));
@@ -103,15 +122,17 @@ TEST(Drag, ReleaseFrameAppliesNoMovementAndStartsTheSnap) {
     SphereHarness h;
     h.Press(frontPoint(h));
     h.Move({-5, 0}, 4);
-    float before = h.sphere().selectedGroup->Angle();
+    ASSERT_NE(h.sphere().selectedGroup, nullptr);
+    SphereSegmentGroup* g = h.sphere().selectedGroup;
+    float before = g->Angle();
+    // The finger jumps 100 px and lifts within one frame: the touch is seen ended there.
     Vector2 p = h.at() + Vector2{-100, 0};
     h.backend.PointerMove(0, p);
     h.backend.PointerUp(0, p);
-    h.Frames(1);  // the move
-    float afterMove = h.sphere().selectedGroup ? h.sphere().selectedGroup->Angle() : before;
-    EXPECT_GT(afterMove, before);
-    h.Frames(1);  // the up: snap starts, the finger's last position moves nothing
-    EXPECT_TRUE(h.sphere().snapping || h.sphere().selectedGroup == nullptr);
+    h.Frames(1);
+    EXPECT_TRUE(h.sphere().snapping);
+    // Only the snap's first step (180 deg/s for one frame) moved the group, not 33 degrees.
+    EXPECT_LE(std::fabs(g->Angle() - before), 180.0f / 60.0f + 1e-3f);
 }
 
 TEST(Drag, SecondFingerIsIgnoredAndNotTakenOver) {

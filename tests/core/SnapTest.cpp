@@ -30,19 +30,26 @@ void dragEquator(SphereHarness& h, int degrees, bool flick) {
 } // namespace
 
 TEST(Snap, TargetsFromTheReleaseAngle) {
-    struct Case { const char* what; int pre; int degrees; bool flick; float target; float stored; int moves; };
+    // step: 0 no tutorial, +1 a tutorial step asking for a positive turn, -1 a negative one.
+    struct Case { const char* what; int step; int pre; int degrees; bool flick; float target; float stored; int moves; };
     const Case cases[] = {
-        {"slow 44 goes back", 0, 44, false, 0, 0, 0},
-        {"slow 45 goes on", 0, 45, false, 90, 90, 1},
-        {"slow -44 goes back", 0, -44, false, 0, 0, 0},
-        {"slow -45 goes on", 0, -45, false, -90, -90, 1},
-        {"slow 100 goes to 90", 0, 100, false, 90, 90, 1},
-        {"flick 100 goes to 180", 0, 100, true, 180, 180, 1},
-        {"flick 10 goes to 90", 0, 10, true, 90, 90, 1},
-        {"flick -10 goes to -90", 0, -10, true, -90, -90, 1},
-        {"flick at the start goes to 90", 0, 0, true, 90, 90, 1},
-        {"slow full turn counts as a move", 0, 350, false, 360, 0, 1},
-        {"from 270, +100 (stored 10) settles at 0", 270, 100, false, 0, 0, 2},
+        {"slow 44 goes back", 0, 0, 44, false, 0, 0, 0},
+        {"slow 45 goes on", 0, 0, 45, false, 90, 90, 1},
+        {"slow -44 goes back", 0, 0, -44, false, 0, 0, 0},
+        {"slow -45 goes on", 0, 0, -45, false, -90, -90, 1},
+        {"slow 100 goes to 90", 0, 0, 100, false, 90, 90, 1},
+        {"flick 100 goes to 180", 0, 0, 100, true, 180, 180, 1},
+        {"flick 10 goes to 90", 0, 0, 10, true, 90, 90, 1},
+        {"flick -10 goes to -90", 0, 0, -10, true, -90, -90, 1},
+        {"flick at the start goes to 90", 0, 0, 0, true, 90, 90, 1},
+        {"slow full turn counts as a move", 0, 0, 350, false, 360, 0, 1},
+        {"from 270, +100 (stored 10) settles at 0", 0, 270, 100, false, 0, 0, 2},
+        {"tutorial positive, slow 30: back", +1, 0, 30, false, 0, 0, 0},
+        {"tutorial positive, slow 50: the target", +1, 0, 50, false, 90, 90, 1},
+        {"tutorial positive, slow 120: down to the target", +1, 0, 120, false, 90, 90, 1},
+        {"tutorial positive, flick 10: the target", +1, 0, 10, true, 90, 90, 1},
+        {"tutorial negative, slow -50: the target", -1, 0, -50, false, -90, -90, 1},
+        {"tutorial negative, slow +50: back", -1, 0, 50, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SphereHarness h;
@@ -51,7 +58,20 @@ TEST(Snap, TargetsFromTheReleaseAngle) {
             h.ReleaseAndSettle();
             ASSERT_FLOAT_EQ(h.f.Group(0)->Angle(), static_cast<float>(c.pre)) << c.what;
         }
+        if (c.step) {
+            auto* tut = h.engine.scene().CreateObject("Tutorial")->AddComponent<Tutorial>();
+            TutorialStep step;
+            step.UnlockedSegments = {h.f.Segment("-Z")};
+            step.GroupID = 0;
+            step.PositiveRotation = c.step > 0;
+            step.targetAngle = c.step * 90.0f;
+            tut->steps.push_back(step);
+            Tutorial::CurrentTutorial = tut;
+            Tutorial::Playing = true;
+            Tutorial::SphereControlsEnabled = true;
+        }
         dragEquator(h, c.degrees, c.flick);
+        ASSERT_NE(h.sphere().selectedGroup, nullptr) << c.what;
         float released = h.sphere().selectedGroup->Angle();
         h.Release();
         EXPECT_FLOAT_EQ(h.sphere().snapTarget, c.target) << c.what << " released at " << released;
@@ -128,33 +148,4 @@ TEST(Snap, SnapWithoutGroupOrDuringAnotherIsIgnored) {
     float target = h.sphere().snapTarget;
     h.sphere().Snap();
     EXPECT_EQ(h.sphere().snapTarget, target);
-}
-
-TEST(Snap, TutorialStepTargets) {
-    struct Case { const char* what; bool positive; int degrees; float target; };
-    const Case cases[] = {
-        {"positive, slow at 30: back", true, 30, 0},
-        {"positive, slow at 50: to the target", true, 50, 90},
-        {"positive, slow at 120: down to the target", true, 120, 90},
-        {"negative, slow at -50: to the target", false, -50, -90},
-        {"negative, slow at +50: back", false, 50, 0},
-    };
-    for (const Case& c : cases) {
-        SphereHarness h;
-        auto* tut = h.engine.scene().CreateObject("Tutorial")->AddComponent<Tutorial>();
-        TutorialStep step;
-        step.UnlockedSegments = {h.f.Segment("-Z")};
-        step.GroupID = 0;
-        step.PositiveRotation = c.positive;
-        step.targetAngle = c.positive ? 90.0f : -90.0f;
-        tut->steps.push_back(step);
-        Tutorial::CurrentTutorial = tut;
-        Tutorial::Playing = true;
-        Tutorial::SphereControlsEnabled = true;
-        dragEquator(h, c.degrees, false);
-        h.Release();
-        EXPECT_FLOAT_EQ(h.sphere().snapTarget, c.target) << c.what;
-        h.RunUntilIdle();
-        EXPECT_FLOAT_EQ(h.f.Group(0)->Angle(), c.target) << c.what;
-    }
 }

@@ -1,0 +1,51 @@
+#pragma once
+// One synchronous connection to Redis, with its replies owned by smart pointers.
+#include <hiredis/hiredis.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace leaderboard {
+
+struct RedisAddress {
+    std::string Host = "127.0.0.1";
+    int Port = 6379;
+    int Database = 0;
+    std::string Password;  // empty: no AUTH
+    std::string KeyPrefix = "lb";
+
+    // redis://host[:port][/db]; false when the text is not such an address.
+    static bool Parse(const std::string& url, RedisAddress& out);
+};
+
+struct RedisReplyDeleter {
+    void operator()(redisReply* reply) const { freeReplyObject(reply); }
+};
+using RedisReply = std::unique_ptr<redisReply, RedisReplyDeleter>;
+using RedisCommand = std::vector<std::string>;
+
+class RedisConnection {
+public:
+    // Connects, authenticates and selects the database; throws StoreUnavailable.
+    explicit RedisConnection(const RedisAddress& address);
+    ~RedisConnection();
+    RedisConnection(const RedisConnection&) = delete;
+    RedisConnection& operator=(const RedisConnection&) = delete;
+
+    // After an I/O failure the connection is of no further use.
+    bool Broken() const { return broken_; }
+
+    RedisReply Command(const RedisCommand& command);
+    // Queues a command without waiting; Next() reads the replies in order.
+    void Append(const RedisCommand& command);
+    RedisReply Next();
+
+private:
+    RedisReply check(redisReply* reply);
+
+    redisContext* context_ = nullptr;
+    bool broken_ = false;
+};
+
+} // namespace leaderboard
