@@ -93,15 +93,29 @@ void RedisScoreStore::SaveScores(const std::string& game,
                                  const std::vector<std::pair<std::string, double>>& scores) {
     if (!HasGame(game)) throw std::invalid_argument("There is no game named \"" + game + "\"");
     std::lock_guard lock(operatorMutex_);
+    if (!operatorConnection_ || operatorConnection_->Broken()) {
+        operatorConnection_ = std::make_unique<RedisConnection>(address_);
+    }
     RedisConnection& c = *operatorConnection_;
     const std::string key = ScoresKey(game);
     constexpr std::size_t Batch = 1000;
-    for (std::size_t start = 0; start < scores.size(); start += Batch) {
-        const std::size_t end = std::min(scores.size(), start + Batch);
-        for (std::size_t i = start; i < end; ++i) {
-            c.Append({"ZADD", key, "GT", formatScore(scores[i].second), scores[i].first});
+    try {
+        for (std::size_t start = 0; start < scores.size(); start += Batch) {
+            const std::size_t end = std::min(scores.size(), start + Batch);
+            for (std::size_t i = start; i < end; ++i) {
+                c.Append({"ZADD", key, "GT", formatScore(scores[i].second), scores[i].first});
+            }
+            std::string error;
+            for (std::size_t i = start; i < end; ++i) {
+                RedisReply reply = c.Next();
+                if (reply->type == REDIS_REPLY_ERROR && error.empty()) error.assign(reply->str, reply->len);
+            }
+            if (!error.empty()) throw StoreUnavailable("Redis refused: " + error);
         }
-        for (std::size_t i = start; i < end; ++i) refuseOnError(c.Next());
+    } catch (...) {
+        // Replies may be left unread; the next command must not read them as its own.
+        operatorConnection_.reset();
+        throw;
     }
 }
 

@@ -63,6 +63,8 @@
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                    \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                    \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                    \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                    \
+    X(PFNGLCULLFACEPROC, CullFace)                                      \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                              \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                  \
     X(PFNGLFINISHPROC, Finish)                                          \

@@ -277,7 +277,9 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
+    if (getenv("CULL")) { gl::Enable(GL_CULL_FACE); gl::FrontFace(std::string(getenv("CULL")) == "cw" ? GL_CW : GL_CCW); }
     drawBatch(opaque_);
+    gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
