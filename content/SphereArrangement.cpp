@@ -5,10 +5,13 @@
 #include "core/SphereSegmentGroup.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "session/SphereInnerColorController.h"
 
 namespace content {
 
-std::string ArrangementJson(SphereKind kind, const std::vector<SphereMove>& moves) {
+namespace {
+
+std::string scratchArrangement(SphereKind kind, const std::vector<SphereMove>& moves) {
     engine::HeadlessBackend backend;
     engine::Engine scratch(backend);
     auto& scene = scratch.scene();
@@ -29,6 +32,17 @@ std::string ArrangementJson(SphereKind kind, const std::vector<SphereMove>& move
     }
     sphere.states.clear();
     return sphere.Save().ToJson();
+}
+
+} // namespace
+
+std::string ArrangementJson(SphereKind kind, const std::vector<SphereMove>& moves) {
+    // The scratch sphere's inner body would otherwise take over, and on its way out clear,
+    // the game's inner colour controller.
+    SphereInnerColorController* const innerColor = SphereInnerColorController::Instance;
+    std::string text = scratchArrangement(kind, moves);
+    SphereInnerColorController::Instance = innerColor;
+    return text;
 }
 
 } // namespace content

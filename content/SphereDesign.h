@@ -68,9 +68,9 @@ struct SphereDesign {
 // Built once and kept.
 const SphereDesign& Design(SphereKind kind);
 
-// Designs by rule, for the analysis of alternatives.
-// pieces on a cut at +-cut (0: eight octants, else 26 pieces); rings as listed by
-// axis and slab; sides as boxes. Pieces in no ring become fixed pieces.
+// A design by rule, also used to weigh alternatives: pieces from the planes at +-cut (0:
+// the eight octants, else 26 pieces), rings by axis and slab, sides as boxes. A piece
+// in no ring becomes a fixed piece.
 struct RingSpec {
     engine::Vector3 axis;
     float lo, hi;

@@ -1,11 +1,57 @@
 #include "server/RedisScoreStore.h"
 
+#include <openssl/sha.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 namespace leaderboard {
 namespace {
+
+// Replies: {0} no such game, {1} nonce already used, {2, ...} done.
+const char* const SaveScript = R"lua(
+if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
+if not redis.call('SET', KEYS[3], '1', 'NX', 'PX', ARGV[3]) then return {1} end
+redis.call('ZADD', KEYS[2], 'GT', ARGV[1], ARGV[2])
+return {2, redis.call('ZSCORE', KEYS[2], ARGV[2])}
+)lua";
+
+const char* const RankScript = R"lua(
+if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
+if not redis.call('SET', KEYS[3], '1', 'NX', 'PX', ARGV[2]) then return {1} end
+local score = redis.call('ZSCORE', KEYS[2], ARGV[1])
+if not score then return {2} end
+return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
+)lua";
+
+struct Script {
+    const char* body;
+    std::string sha;
+};
+
+Script makeScript(const char* body) {
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(body), std::strlen(body), digest);
+    static constexpr char digits[] = "0123456789abcdef";
+    Script script{body, {}};
+    for (unsigned char b : digest) {
+        script.sha.push_back(digits[b >> 4]);
+        script.sha.push_back(digits[b & 0x0f]);
+    }
+    return script;
+}
+
+const Script& saveScript() {
+    static const Script script = makeScript(SaveScript);
+    return script;
+}
+
+const Script& rankScript() {
+    static const Script script = makeScript(RankScript);
+    return script;
+}
 
 std::string formatScore(double score) {
     char buffer[64];
@@ -29,16 +75,70 @@ void refuseOnError(const RedisReply& reply) {
     }
 }
 
-void refuseOnErrors(const std::vector<RedisReply>& replies) {
-    for (const auto& reply : replies) refuseOnError(reply);
+// Runs a script by its digest, sending the body only when this Redis has not seen it yet.
+RedisReply evalScript(RedisConnection& c, const Script& script, const std::vector<std::string>& keysThenArgs) {
+    RedisCommand command{"EVALSHA", script.sha, "3"};
+    command.insert(command.end(), keysThenArgs.begin(), keysThenArgs.end());
+    RedisReply reply = c.Command(command);
+    if (reply->type == REDIS_REPLY_ERROR && std::strncmp(reply->str, "NOSCRIPT", 8) == 0) {
+        command[0] = "EVAL";
+        command[1] = script.body;
+        reply = c.Command(command);
+    }
+    refuseOnError(reply);
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 1 || reply->element[0]->type != REDIS_REPLY_INTEGER) {
+        throw StoreUnavailable("Redis answered a script in an unexpected form");
+    }
+    return reply;
+}
+
+StoreStatus statusOf(const RedisReply& reply) {
+    switch (reply->element[0]->integer) {
+    case 0: return StoreStatus::UnknownGame;
+    case 1: return StoreStatus::Replayed;
+    default: return StoreStatus::Ok;
+    }
 }
 
 } // namespace
 
-RedisScoreStore::RedisScoreStore(RedisAddress address, int pipelineLanes)
-    : address_(std::move(address)), pipeline_(address_, pipelineLanes) {}
+// A pooled connection for one request; a broken one is dropped instead of returned.
+class RedisScoreStore::Lease {
+public:
+    explicit Lease(RedisScoreStore& store) : store_(store), connection_(store.acquire()) {}
+    ~Lease() {
+        if (!connection_->Broken()) store_.release(std::move(connection_));
+    }
+    RedisConnection& operator*() { return *connection_; }
+    RedisConnection* operator->() { return connection_.get(); }
+
+private:
+    RedisScoreStore& store_;
+    std::unique_ptr<RedisConnection> connection_;
+};
+
+RedisScoreStore::RedisScoreStore(RedisAddress address) : address_(std::move(address)) {
+    release(std::make_unique<RedisConnection>(address_));
+}
 
 RedisScoreStore::~RedisScoreStore() = default;
+
+std::unique_ptr<RedisConnection> RedisScoreStore::acquire() {
+    {
+        std::lock_guard lock(poolMutex_);
+        if (!idle_.empty()) {
+            auto connection = std::move(idle_.back());
+            idle_.pop_back();
+            return connection;
+        }
+    }
+    return std::make_unique<RedisConnection>(address_);
+}
+
+void RedisScoreStore::release(std::unique_ptr<RedisConnection> connection) {
+    std::lock_guard lock(poolMutex_);
+    idle_.push_back(std::move(connection));
+}
 
 std::string RedisScoreStore::GameKey(const std::string& game) const {
     return address_.KeyPrefix + ":{" + game + "}:game";
@@ -123,50 +223,52 @@ RedisCommand RedisScoreStore::useNonce(const std::string& game, const RequestNon
     return {"SET", NonceKey(game, nonce.Value), "1", "NX", "PX", std::to_string(nonce.KeepFor.count())};
 }
 
-StoreStatus RedisScoreStore::admit(const RedisReply& exists, const RedisReply& fresh) const {
-    if (exists->type != REDIS_REPLY_INTEGER || exists->integer != 1) return StoreStatus::UnknownGame;
-    if (fresh->type == REDIS_REPLY_NIL) return StoreStatus::Replayed;
-    return StoreStatus::Ok;
-}
-
 StoreStatus RedisScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                        const std::string& user, double score, double& best) {
-    auto first = pipeline_.Run({{"EXISTS", GameKey(game)}, useNonce(game, nonce)});
-    refuseOnErrors(first);
-    if (StoreStatus status = admit(first[0], first[1]); status != StoreStatus::Ok) return status;
-    const std::string key = ScoresKey(game);
-    auto saved = pipeline_.Run({{"ZADD", key, "GT", formatScore(score), user}, {"ZSCORE", key, user}});
-    refuseOnErrors(saved);
-    best = parseScore(saved[1].get());
-    return StoreStatus::Ok;
+    Lease c(*this);
+    RedisReply reply = evalScript(*c, saveScript(),
+                                  {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value), formatScore(score),
+                                   user, std::to_string(nonce.KeepFor.count())});
+    StoreStatus status = statusOf(reply);
+    if (status != StoreStatus::Ok) return status;
+    if (reply->elements < 2) throw StoreUnavailable("Redis answered a save in an unexpected form");
+    best = parseScore(reply->element[1]);
+    return status;
 }
 
 StoreStatus RedisScoreStore::GetRank(const RequestNonce& nonce, const std::string& game,
                                      const std::string& user, std::optional<RankedScore>& found) {
-    const std::string key = ScoresKey(game);
-    auto first = pipeline_.Run({{"EXISTS", GameKey(game)}, useNonce(game, nonce), {"ZSCORE", key, user}});
-    refuseOnErrors(first);
+    Lease c(*this);
+    RedisReply reply = evalScript(*c, rankScript(),
+                                  {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value), user,
+                                   std::to_string(nonce.KeepFor.count())});
+    StoreStatus status = statusOf(reply);
     found.reset();
-    if (StoreStatus status = admit(first[0], first[1]); status != StoreStatus::Ok) return status;
-    if (first[2]->type == REDIS_REPLY_NIL) return StoreStatus::Ok;
-    const double score = parseScore(first[2].get());
+    if (status != StoreStatus::Ok || reply->elements < 3) return status;
     // Counted as strictly higher scores; ZREVRANK would order equal scores by name.
-    auto higher = pipeline_.Run({{"ZCOUNT", key, "(" + std::string(first[2]->str, first[2]->len), "+inf"}});
-    refuseOnErrors(higher);
-    if (higher[0]->type != REDIS_REPLY_INTEGER) throw StoreUnavailable("Redis answered a count in an unexpected form");
-    found = RankedScore{user, score, higher[0]->integer + 1};
-    return StoreStatus::Ok;
+    if (reply->element[2]->type != REDIS_REPLY_INTEGER) {
+        throw StoreUnavailable("Redis answered a rank in an unexpected form");
+    }
+    found = RankedScore{user, parseScore(reply->element[1]), reply->element[2]->integer + 1};
+    return status;
 }
 
 StoreStatus RedisScoreStore::GetTop(const RequestNonce& nonce, const std::string& game, int count,
                                     std::vector<RankedScore>& top) {
-    auto replies = pipeline_.Run({{"EXISTS", GameKey(game)},
-                                  useNonce(game, nonce),
-                                  {"ZREVRANGE", ScoresKey(game), "0", std::to_string(count - 1), "WITHSCORES"}});
-    refuseOnErrors(replies);
+    Lease c(*this);
+    // Read-only, so the list may be read in the same trip as the nonce is used.
+    c->Append({"EXISTS", GameKey(game)});
+    c->Append(useNonce(game, nonce));
+    c->Append({"ZREVRANGE", ScoresKey(game), "0", std::to_string(count - 1), "WITHSCORES"});
+    RedisReply exists = c->Next();
+    RedisReply fresh = c->Next();
+    RedisReply list = c->Next();
+    refuseOnError(exists);
+    refuseOnError(fresh);
+    refuseOnError(list);
     top.clear();
-    if (StoreStatus status = admit(replies[0], replies[1]); status != StoreStatus::Ok) return status;
-    const RedisReply& list = replies[2];
+    if (exists->type != REDIS_REPLY_INTEGER || exists->integer != 1) return StoreStatus::UnknownGame;
+    if (fresh->type == REDIS_REPLY_NIL) return StoreStatus::Replayed;
     if (list->type != REDIS_REPLY_ARRAY) throw StoreUnavailable("Redis answered a top list in an unexpected form");
     for (std::size_t i = 0; i + 1 < list->elements; i += 2) {
         const redisReply* member = list->element[i];

@@ -6,16 +6,16 @@
 //   <prefix>:{game}:scores      sorted set user -> best score (ZADD GT keeps the highest)
 //   <prefix>:{game}:nonce:<n>   used request nonces, expiring on their own
 //   <prefix>:games              set of game names, for operators
-// Requests go through a shared pipeline, so concurrent requests share round trips. A
-// request first checks the game and uses up its nonce (SET NX); only then does a save
-// write, and a rank, having read the user's score, counts the higher ones.
+// Every request is one round trip on a pooled connection that checks the game and uses up
+// the request's nonce (SET NX) first. Saves and ranks are short scripts, so a replayed
+// save writes nothing and a rank can count the scores above the user's in the same trip;
+// the top list is plain pipelined commands.
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "server/RedisConnection.h"
-#include "server/RedisPipeline.h"
 #include "server/ScoreStore.h"
 
 namespace leaderboard {
@@ -23,7 +23,7 @@ namespace leaderboard {
 class RedisScoreStore : public ScoreStore {
 public:
     // Connects to check the server is there; throws StoreUnavailable when it is not.
-    explicit RedisScoreStore(RedisAddress address, int pipelineLanes = 2);
+    explicit RedisScoreStore(RedisAddress address);
     ~RedisScoreStore() override;
 
     bool CreateGame(const std::string& game) override;
@@ -46,14 +46,16 @@ public:
     std::string GamesKey() const;
 
 private:
-    // Existence and nonce first; Ok when the request may go on.
-    StoreStatus admit(const RedisReply& exists, const RedisReply& fresh) const;
     RedisCommand useNonce(const std::string& game, const RequestNonce& nonce) const;
-    // Operator commands run on a connection of their own.
     RedisReply operatorCommand(const RedisCommand& command);
 
+    class Lease;
+    std::unique_ptr<RedisConnection> acquire();
+    void release(std::unique_ptr<RedisConnection> connection);
+
     RedisAddress address_;
-    RedisPipeline pipeline_;
+    std::mutex poolMutex_;
+    std::vector<std::unique_ptr<RedisConnection>> idle_;
     std::mutex operatorMutex_;
     std::unique_ptr<RedisConnection> operatorConnection_;
 };

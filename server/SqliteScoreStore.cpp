@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 #include "server/ScoreOrder.h"
 
@@ -151,6 +152,8 @@ struct SqliteScoreStore::Connection {
     int insertsSincePrune = 0;
 
     Statement begin, beginImmediate, commit, rollback;
+    Statement savepoint, releaseSavepoint, rollbackToSavepoint;
+    int walFrames = 0;  // frames in the journal after this connection's last commit
     Statement syncFull, syncNormal;
     Statement gameId, insertGame, listGames;
     Statement selectScore, upsertScore;
@@ -172,6 +175,7 @@ struct SqliteScoreStore::Connection {
             sqlite3_busy_timeout(db, BusyTimeoutMs);
             exec(db, "PRAGMA journal_mode=WAL");
             exec(db, "PRAGMA synchronous=NORMAL");
+            exec(db, "PRAGMA wal_autocheckpoint=0");
             exec(db, "PRAGMA foreign_keys=OFF");
             exec(db, "BEGIN IMMEDIATE");
             try {
@@ -185,6 +189,13 @@ struct SqliteScoreStore::Connection {
             beginImmediate = Statement(db, "BEGIN IMMEDIATE");
             commit = Statement(db, "COMMIT");
             rollback = Statement(db, "ROLLBACK");
+            savepoint = Statement(db, "SAVEPOINT job");
+            releaseSavepoint = Statement(db, "RELEASE job");
+            rollbackToSavepoint = Statement(db, "ROLLBACK TO job");
+            sqlite3_wal_hook(db, [](void* self, sqlite3*, const char*, int frames) {
+                static_cast<Connection*>(self)->walFrames = frames;
+                return SQLITE_OK;
+            }, this);
             syncFull = Statement(db, "PRAGMA synchronous=FULL");
             syncNormal = Statement(db, "PRAGMA synchronous=NORMAL");
             gameId = Statement(db, "SELECT id FROM games WHERE name = ?1");
@@ -218,6 +229,7 @@ struct SqliteScoreStore::Connection {
 
     void close() {
         begin = {}; beginImmediate = {}; commit = {}; rollback = {};
+        savepoint = {}; releaseSavepoint = {}; rollbackToSavepoint = {};
         syncFull = {}; syncNormal = {};
         gameId = {}; insertGame = {}; listGames = {};
         selectScore = {}; upsertScore = {};
@@ -356,9 +368,25 @@ private:
 
 SqliteScoreStore::SqliteScoreStore(std::string path) : path_(std::move(path)) {
     release(std::make_unique<Connection>(path_));
+    auto writer = std::make_unique<Connection>(path_);
+    writer_ = std::thread([this, c = std::move(writer)]() mutable { writeLoop(*c); });
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
-SqliteScoreStore::~SqliteScoreStore() = default;
+SqliteScoreStore::~SqliteScoreStore() {
+    {
+        std::lock_guard lock(writeMutex_);
+        stopping_ = true;
+    }
+    writeWake_.notify_all();
+    writer_.join();
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
 
 std::unique_ptr<SqliteScoreStore::Connection> SqliteScoreStore::acquire() {
     {
@@ -378,17 +406,93 @@ void SqliteScoreStore::release(std::unique_ptr<Connection> connection) {
     idle_.push_back(std::move(connection));
 }
 
-bool SqliteScoreStore::CreateGame(const std::string& game) {
-    Lease c(*this);
-    std::lock_guard writing(writeMutex_);
-    c->setFullSync(true);
-    Transaction tx(*c, true);
-    bool created = !c->findGame(game);
-    if (created) {
-        c->insertGame.bind(1, game);
-        c->insertGame.run();
+void SqliteScoreStore::write(bool durable, std::function<void(Connection&)> work) {
+    WriteJob job;
+    job.durable = durable;
+    job.work = std::move(work);
+    {
+        std::lock_guard lock(writeMutex_);
+        if (stopping_) throw StoreUnavailable("The score database is closing");
+        pending_.push_back(&job);
     }
-    tx.commit();
+    writeWake_.notify_one();
+    job.done.acquire();
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+// Every write waiting at the same moment goes into one transaction, each job in a
+// savepoint of its own, so a burst of requests shares one commit (and one sync).
+void SqliteScoreStore::writeLoop(Connection& c) {
+    constexpr int CheckpointFrames = 2000;
+    for (;;) {
+        std::deque<WriteJob*> batch;
+        {
+            std::unique_lock lock(writeMutex_);
+            writeWake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+            if (pending_.empty()) break;  // stopping, and nobody is left waiting
+            batch.swap(pending_);
+        }
+        bool durable = false;
+        for (WriteJob* job : batch) durable = durable || job->durable;
+        try {
+            c.setFullSync(durable);
+            Transaction tx(c, true);
+            for (WriteJob* job : batch) {
+                c.savepoint.run();
+                try {
+                    job->work(c);
+                    c.releaseSavepoint.run();
+                } catch (...) {
+                    job->error = std::current_exception();
+                    c.rollbackToSavepoint.run();
+                    c.releaseSavepoint.run();
+                }
+            }
+            tx.commit();
+        } catch (...) {
+            for (WriteJob* job : batch) {
+                if (!job->error) job->error = std::current_exception();
+            }
+        }
+        for (WriteJob* job : batch) job->done.release();
+        // Keeps the journal from growing without bound under a steady load; most of the
+        // copying has already been done by the checkpointer.
+        if (c.walFrames > CheckpointFrames) {
+            sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            c.walFrames = 0;
+        }
+    }
+}
+
+void SqliteScoreStore::checkpointLoop() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    std::unique_lock lock(checkpointMutex_);
+    while (!checkpointStopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return checkpointStopping_; });
+        if (checkpointStopping_) break;
+        lock.unlock();
+        // Passive: copies what no reader still needs and never blocks writers.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
+}
+
+bool SqliteScoreStore::CreateGame(const std::string& game) {
+    bool created = false;
+    write(true, [&](Connection& c) {
+        created = !c.findGame(game);
+        if (created) {
+            c.insertGame.bind(1, game);
+            c.insertGame.run();
+        }
+    });
     return created;
 }
 
@@ -406,62 +510,56 @@ std::vector<std::string> SqliteScoreStore::Games() {
 }
 
 void SqliteScoreStore::PutScore(const std::string& game, const std::string& user, double score) {
-    Lease c(*this);
-    std::lock_guard writing(writeMutex_);
-    c->setFullSync(true);
-    Transaction tx(*c, true);
-    auto id = c->findGame(game);
-    if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
-    std::optional<double> old = c->findScore(*id, user);
-    if (!old || *old != score) {
-        c->upsertScore.bind(1, *id).bind(2, user).bind(3, score);
-        c->upsertScore.run();
-        c->recount(*id, old, score);
-    }
-    tx.commit();
+    write(true, [&](Connection& c) {
+        auto id = c.findGame(game);
+        if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
+        std::optional<double> old = c.findScore(*id, user);
+        if (!old || *old != score) {
+            c.upsertScore.bind(1, *id).bind(2, user).bind(3, score);
+            c.upsertScore.run();
+            c.recount(*id, old, score);
+        }
+    });
 }
 
 void SqliteScoreStore::SaveScores(const std::string& game,
                                   const std::vector<std::pair<std::string, double>>& scores) {
-    Lease c(*this);
-    c->setFullSync(true);
     constexpr std::size_t Batch = 20000;
     for (std::size_t start = 0; start < scores.size(); start += Batch) {
-        std::lock_guard writing(writeMutex_);
-        Transaction tx(*c, true);
-        auto id = c->findGame(game);
-        if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
-        for (std::size_t i = start; i < scores.size() && i < start + Batch; ++i) {
-            c->keepHighest(*id, scores[i].first, scores[i].second);
-        }
-        tx.commit();
+        write(true, [&](Connection& c) {
+            auto id = c.findGame(game);
+            if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
+            for (std::size_t i = start; i < scores.size() && i < start + Batch; ++i) {
+                c.keepHighest(*id, scores[i].first, scores[i].second);
+            }
+        });
     }
 }
 
 StoreStatus SqliteScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                         const std::string& user, double score, double& best) {
-    Lease c(*this);
-    std::lock_guard writing(writeMutex_);
-    c->setFullSync(true);
-    Transaction tx(*c, true);
-    auto id = c->findGame(game);
-    if (!id) return StoreStatus::UnknownGame;
-    if (!c->useNonce(nonce)) return StoreStatus::Replayed;
-    best = c->keepHighest(*id, user, score);
-    tx.commit();
-    return StoreStatus::Ok;
+    StoreStatus status = StoreStatus::Ok;
+    write(true, [&](Connection& c) {
+        auto id = c.findGame(game);
+        if (!id) {
+            status = StoreStatus::UnknownGame;
+        } else if (!c.useNonce(nonce)) {
+            status = StoreStatus::Replayed;
+        } else {
+            best = c.keepHighest(*id, user, score);
+        }
+    });
+    return status;
 }
 
 StoreStatus SqliteScoreStore::GetRank(const RequestNonce& nonce, const std::string& game,
                                       const std::string& user, std::optional<RankedScore>& found) {
     Lease c(*this);
-    c->setFullSync(false);
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
-    {
-        std::lock_guard writing(writeMutex_);
-        if (!c->useNonce(nonce)) return StoreStatus::Replayed;
-    }
+    bool fresh = false;
+    write(false, [&](Connection& w) { fresh = w.useNonce(nonce); });
+    if (!fresh) return StoreStatus::Replayed;
     // One read snapshot, so the score and the count of higher scores agree.
     Transaction tx(*c, false);
     found.reset();
@@ -475,13 +573,11 @@ StoreStatus SqliteScoreStore::GetRank(const RequestNonce& nonce, const std::stri
 StoreStatus SqliteScoreStore::GetTop(const RequestNonce& nonce, const std::string& game, int count,
                                      std::vector<RankedScore>& top) {
     Lease c(*this);
-    c->setFullSync(false);
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
-    {
-        std::lock_guard writing(writeMutex_);
-        if (!c->useNonce(nonce)) return StoreStatus::Replayed;
-    }
+    bool fresh = false;
+    write(false, [&](Connection& w) { fresh = w.useNonce(nonce); });
+    if (!fresh) return StoreStatus::Replayed;
     top.clear();
     c->top.bind(1, *id).bind(2, static_cast<std::int64_t>(count));
     while (c->top.step()) {

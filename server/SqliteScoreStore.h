@@ -5,9 +5,15 @@
 // Ranks at a million users must not mean counting a million rows, so beside the scores the
 // file keeps, per game, how many users have scores under each prefix of the scores' order
 // keys (8 levels of 8 bits). "How many are higher" is then at most 8 short range sums.
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/ScoreStore.h"
@@ -43,12 +49,37 @@ private:
     std::unique_ptr<Connection> acquire();
     void release(std::unique_ptr<Connection> connection);
 
+    // Runs `work` inside the next write transaction and waits until it is committed;
+    // rethrows what `work` threw (its changes are then undone, the others' are kept).
+    void write(bool durable, std::function<void(Connection&)> work);
+    void writeLoop(Connection& connection);
+    void checkpointLoop();
+
+    struct WriteJob {
+        std::function<void(Connection&)> work;
+        bool durable = false;
+        std::exception_ptr error;
+        std::binary_semaphore done{0};
+    };
+
     std::string path_;
     std::mutex mutex_;
-    // SQLite lets one writer in at a time and makes the others sleep and retry; queueing
-    // this process's writers here instead keeps the wait as short as the write.
-    std::mutex writeMutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
+
+    // One writer thread per store: SQLite admits one writer at a time anyway, and this way
+    // concurrent writes share a commit instead of sleeping on each other's locks.
+    std::mutex writeMutex_;
+    std::condition_variable writeWake_;
+    std::deque<WriteJob*> pending_;
+    bool stopping_ = false;
+    std::thread writer_;
+
+    // Checkpoints copy the journal into the file and sync it; mostly done here, off the
+    // request path.
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointStopping_ = false;
+    std::thread checkpointer_;
 };
 
 } // namespace leaderboard

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include <SDL.h>
@@ -140,9 +138,7 @@ engine::AudioDevice& DesktopBackend::Audio() {
 
 void DesktopBackend::Present(engine::Engine& engine) {
     if (!window_ || !renderer_) return;
-    double t0 = Now();
     renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_);
-    double t1 = Now();
     if (!screenshotPath_.empty()) {
         std::string why;
         auto pixels = renderer_->ReadPixels(pixelWidth_, pixelHeight_);
@@ -152,12 +148,8 @@ void DesktopBackend::Present(engine::Engine& engine) {
         screenshotPath_.clear();
     }
     SDL_GL_SwapWindow(window_);
-    double t2 = Now();
     // With no frames allowed in the queue, the frame is finished before the next one begins.
     if (engine.pacing().maxQueuedFrames <= 0) gl::Finish();
-    double t3 = Now();
-    static double a = 0, b = 0, c = 0; a += t1 - t0; b += t2 - t1; c += t3 - t2;
-    if (getenv("TIMING") && framesPresented_ % 100 == 99) fprintf(stderr, "draw %.3f swap %.3f finish %.3f\n", a * 10, b * 10, c * 10), a = b = c = 0;
     if (framesPresented_++ == 0) firstFrameAt_ = Now();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -132,7 +131,6 @@ bool Renderer::Init(bool gles, const std::string& regularFont, const std::string
     gl::GenBuffers(1, &uiVbo_);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    gl::BufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
@@ -198,15 +196,6 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r) {
     }
 }
 
-void Renderer::drawBatch(const Batch& batch) {
-    if (batch.indices.empty()) return;
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)),
-                   batch.vertices.data(), GL_STREAM_DRAW);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
-                   batch.indices.data(), GL_STREAM_DRAW);
-    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
-}
-
 void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height) {
     const engine::Transform& ct = camera.transform();
     glm::mat4 camWorld = toGlm(engine::Matrix4x4::TRS(ct.position(), ct.rotation(), engine::Vector3::one()));
@@ -264,28 +253,49 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
     gl::Uniform3fv(uniform(meshProgram_, "uLightColor"), 2, colors);
     gl::Uniform3f(uniform(meshProgram_, "uSky"), 0.30f, 0.31f, 0.36f);
     gl::Uniform3f(uniform(meshProgram_, "uGround"), 0.10f, 0.09f, 0.10f);
-    opaque_.clear();
-    blended_.clear();
-    glow_.clear();
-    for (const Item& it : opaque) append(opaque_, *it.r);
-    for (const Item& it : blended) append(blended_, *it.r);
-    for (const Item& it : glow) append(glow_, *it.r);
+    // One upload for the whole frame: re-filling a buffer that a queued draw still reads
+    // would make the driver wait for that draw.
+    batch_.clear();
+    size_t ranges[4];
+    ranges[0] = 0;
+    for (const Item& it : opaque) append(batch_, *it.r);
+    ranges[1] = batch_.indices.size();
+    for (const Item& it : blended) append(batch_, *it.r);
+    ranges[2] = batch_.indices.size();
+    for (const Item& it : glow) append(batch_, *it.r);
+    ranges[3] = batch_.indices.size();
 
     gl::BindVertexArray(meshVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+    if (!batch_.indices.empty()) {
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(float)),
+                       batch_.vertices.data(), GL_STREAM_DRAW);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
+                       batch_.indices.data(), GL_STREAM_DRAW);
+    }
+    auto drawRange = [&](int pass) {
+        size_t count = ranges[pass + 1] - ranges[pass];
+        if (count == 0) return;
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(ranges[pass] * sizeof(uint32_t)));
+    };
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
-    if (getenv("CULL")) { gl::Enable(GL_CULL_FACE); gl::FrontFace(std::string(getenv("CULL")) == "cw" ? GL_CW : GL_CCW); }
-    drawBatch(opaque_);
+    // Meshes face outwards clockwise, as the engine's left-handed space has it; the far
+    // sides of opaque things are never seen.
+    gl::Enable(GL_CULL_FACE);
+    gl::FrontFace(GL_CW);
+    gl::CullFace(GL_BACK);
+    drawRange(0);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawBatch(blended_);
+    drawRange(1);
     gl::BlendFunc(GL_ONE, GL_ONE);
-    drawBatch(glow_);
+    drawRange(2);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);
@@ -369,15 +379,7 @@ void Renderer::drawBloom(float intensity, float threshold, int width, int height
     gl::BindVertexArray(0);
 }
 
-void Renderer::quad(const float* v, int width, int height) {
-    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    gl::BufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), v, GL_DYNAMIC_DRAW);
-    gl::Uniform2f(uniform(uiProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-}
-
-void Renderer::drawGraphic(const engine::Graphic& g, const engine::Canvas& canvas, int width, int height) {
-    (void)canvas;
+void Renderer::drawGraphic(const engine::Graphic& g) {
     auto* rt = g.gameObject().GetComponent<engine::RectTransform>();
     if (!rt) return;
     float alpha = g.color.a * engine::CanvasGroup::EffectiveAlpha(g.gameObject());
@@ -387,16 +389,21 @@ void Renderer::drawGraphic(const engine::Graphic& g, const engine::Canvas& canva
     float w = std::sqrt(ex.x * ex.x + ex.y * ex.y), h = std::sqrt(ey.x * ey.x + ey.y * ey.y);
     if (w < 0.5f || h < 0.5f) return;
 
+    UiQuad q;
+    q.color[0] = g.color.r;
+    q.color[1] = g.color.g;
+    q.color[2] = g.color.b;
+    q.color[3] = alpha;
     if (auto* img = dynamic_cast<const engine::Image*>(&g)) {
-        gl::Uniform1i(uniform(uiProgram_, "uMode"), 0);
-        gl::Uniform1i(uniform(uiProgram_, "uIcon"), IconFor(img->sprite));
-        gl::Uniform4f(uniform(uiProgram_, "uColor"), g.color.r, g.color.g, g.color.b, alpha);
-        gl::Uniform2f(uniform(uiProgram_, "uSize"), w, h);
-        int method = img->type == engine::Image::Type::Filled ? 1 + static_cast<int>(img->fillMethod) : 0;
-        gl::Uniform1i(uniform(uiProgram_, "uFillMethod"), method);
-        gl::Uniform1f(uniform(uiProgram_, "uFill"), std::clamp(img->fillAmount, 0.0f, 1.0f));
+        q.mode = 0;
+        q.icon = IconFor(img->sprite);
+        q.size[0] = w;
+        q.size[1] = h;
+        q.fillMethod = img->type == engine::Image::Type::Filled ? 1 + static_cast<int>(img->fillMethod) : 0;
+        q.fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
         const float v[16] = {c[0].x, c[0].y, 0, 0, c[1].x, c[1].y, 1, 0, c[3].x, c[3].y, 0, 1, c[2].x, c[2].y, 1, 1};
-        quad(v, width, height);
+        std::copy(v, v + 16, q.vertices);
+        quads_.push_back(q);
         return;
     }
     auto* txt = dynamic_cast<const engine::Text*>(&g);
@@ -417,11 +424,11 @@ void Renderer::drawGraphic(const engine::Graphic& g, const engine::Canvas& canva
         return engine::Vector2{c[0].x + ex.x * u + ey.x * t, c[0].y + ex.y * u + ey.y * t};
     };
     engine::Vector2 p0 = at(x0, y0), p1 = at(x0 + lw, y0), p2 = at(x0 + lw, y0 + lh), p3 = at(x0, y0 + lh);
-    gl::Uniform1i(uniform(uiProgram_, "uMode"), 1);
-    gl::Uniform4f(uniform(uiProgram_, "uColor"), g.color.r, g.color.g, g.color.b, alpha);
-    gl::BindTexture(GL_TEXTURE_2D, e->texture);
+    q.mode = 1;
+    q.texture = e->texture;
     const float v[16] = {p0.x, p0.y, 0, 1, p1.x, p1.y, 1, 1, p3.x, p3.y, 0, 0, p2.x, p2.y, 1, 0};
-    quad(v, width, height);
+    std::copy(v, v + 16, q.vertices);
+    quads_.push_back(q);
 }
 
 void Renderer::drawCanvases(const engine::Scene& scene, int width, int height) {
@@ -432,13 +439,7 @@ void Renderer::drawCanvases(const engine::Scene& scene, int width, int height) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](engine::Canvas* a, engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
-    gl::UseProgram(uiProgram_);
-    gl::Uniform1i(uniform(uiProgram_, "uTexture"), 0);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindVertexArray(uiVao_);
-    gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
+    quads_.clear();
     for (engine::Canvas* canvas : canvases) {
         // Later in the hierarchy is on top; a nested canvas draws in its own turn.
         auto walk = [&](auto& self, const engine::Transform& t) -> void {
@@ -446,10 +447,41 @@ void Renderer::drawCanvases(const engine::Scene& scene, int width, int height) {
             if (!o.activeSelf()) return;
             if (&t != &canvas->transform() && o.GetComponent<engine::Canvas>()) return;
             for (auto* g : o.GetComponents<engine::Graphic>())
-                if (g->enabled()) drawGraphic(*g, *canvas, width, height);
+                if (g->enabled()) drawGraphic(*g);
             for (const engine::Transform* child : t.children()) self(self, *child);
         };
         if (canvas->gameObject().activeInHierarchy()) walk(walk, canvas->transform());
+    }
+    if (quads_.empty()) return;
+
+    quadVertices_.clear();
+    for (const UiQuad& q : quads_) quadVertices_.insert(quadVertices_.end(), q.vertices, q.vertices + 16);
+    gl::UseProgram(uiProgram_);
+    gl::Uniform1i(uniform(uiProgram_, "uTexture"), 0);
+    gl::Uniform2f(uniform(uiProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    const int modeLoc = uniform(uiProgram_, "uMode"), iconLoc = uniform(uiProgram_, "uIcon"),
+              colorLoc = uniform(uiProgram_, "uColor"), sizeLoc = uniform(uiProgram_, "uSize"),
+              fillMethodLoc = uniform(uiProgram_, "uFillMethod"), fillLoc = uniform(uiProgram_, "uFill");
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(uiVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(float)),
+                   quadVertices_.data(), GL_STREAM_DRAW);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (size_t i = 0; i < quads_.size(); ++i) {
+        const UiQuad& q = quads_[i];
+        gl::Uniform1i(modeLoc, q.mode);
+        gl::Uniform4f(colorLoc, q.color[0], q.color[1], q.color[2], q.color[3]);
+        if (q.mode == 0) {
+            gl::Uniform1i(iconLoc, q.icon);
+            gl::Uniform2f(sizeLoc, q.size[0], q.size[1]);
+            gl::Uniform1i(fillMethodLoc, q.fillMethod);
+            gl::Uniform1f(fillLoc, q.fill);
+        } else {
+            gl::BindTexture(GL_TEXTURE_2D, q.texture);
+        }
+        gl::DrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
     }
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);

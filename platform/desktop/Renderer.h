@@ -52,13 +52,21 @@ private:
     };
 
     unsigned program(const char* vertex, const char* fragment, std::string* error);
+    // One user-interface quad with what its draw needs.
+    struct UiQuad {
+        float vertices[16];  // four corners: x, y, u, v; strip order
+        int mode = 0, icon = 0, fillMethod = 0;
+        float color[4] = {1, 1, 1, 1};
+        float size[2] = {0, 0};
+        float fill = 1.0f;
+        unsigned texture = 0;
+    };
+
     void append(Batch& batch, const engine::MeshRenderer& renderer);
-    void drawBatch(const Batch& batch);
     void drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
     void drawBloom(float intensity, float threshold, int width, int height);
     void drawCanvases(const engine::Scene& scene, int width, int height);
-    void drawGraphic(const engine::Graphic& g, const engine::Canvas& canvas, int width, int height);
-    void quad(const float* corners, int width, int height);
+    void drawGraphic(const engine::Graphic& g);
     void resizeTarget(Target& t, int width, int height, bool withDepth);
     void freeTarget(Target& t);
 
@@ -68,7 +76,9 @@ private:
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
     unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
-    Batch opaque_, blended_, glow_;
+    Batch batch_;
+    std::vector<UiQuad> quads_;
+    std::vector<float> quadVertices_;
     TextCache text_;
     bool textReady_ = false;
     long long frame_ = 0;

@@ -328,8 +328,12 @@ TEST_P(SphereContent, FingerRayReachesEverySegment) {
 TEST_P(SphereContent, ArrangementTextLoadsTheArrangementOfItsMoves) {
     const auto kind = GetParam();
     std::vector<content::SphereMove> moves = {{0, 1}, {1, -1}, {2, 2}, {0, 3}};
-    std::string text = content::ArrangementJson(kind, moves);
     Built w(kind);
+    // Written while the game's scene is up, it leaves the game's sphere its colour controller.
+    auto* innerColor = SphereInnerColorController::Instance;
+    ASSERT_EQ(innerColor, w.b.innerBody->GetComponent<SphereInnerColorController>());
+    std::string text = content::ArrangementJson(kind, moves);
+    EXPECT_EQ(SphereInnerColorController::Instance, innerColor);
     for (const auto& m : moves) w.Turn(static_cast<size_t>(m.GroupID), m.QuarterTurns);
     std::string expected = w.sphere().Save().ToJson();
     EXPECT_EQ(text, expected);
