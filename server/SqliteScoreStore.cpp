@@ -14,7 +14,6 @@ namespace {
 
 constexpr int Levels = 8;
 constexpr int BusyTimeoutMs = 5000;
-constexpr int PruneEvery = 512;
 
 const char* const Schema = R"sql(
 CREATE TABLE IF NOT EXISTS games(
@@ -32,17 +31,8 @@ CREATE TABLE IF NOT EXISTS score_counts(
   prefix INTEGER NOT NULL,
   users INTEGER NOT NULL,
   PRIMARY KEY(game, level, prefix)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS nonces(
-  nonce TEXT PRIMARY KEY,
-  expires INTEGER NOT NULL) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS nonces_by_expiry ON nonces(expires);
 )sql";
 
-std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // Prefix of an order key at a level, mapped to a signed integer of the same order.
 std::int64_t storedPrefix(std::uint64_t prefix) {
@@ -159,7 +149,6 @@ struct SqliteScoreStore::Connection {
     Statement selectScore, upsertScore;
     Statement countUp, countDown, dropEmptyCount, sumCounts;
     Statement top;
-    Statement insertNonce, pruneNonces;
 
     explicit Connection(const std::string& path) {
         int rc = sqlite3_open_v2(path.c_str(), &db,
@@ -217,8 +206,6 @@ struct SqliteScoreStore::Connection {
                 "WHERE game = ?1 AND level = ?2 AND prefix > ?3 AND prefix <= ?4");
             top = Statement(db,
                 "SELECT user, score FROM scores WHERE game = ?1 ORDER BY score DESC, user DESC LIMIT ?2");
-            insertNonce = Statement(db, "INSERT INTO nonces(nonce, expires) VALUES(?1, ?2)");
-            pruneNonces = Statement(db, "DELETE FROM nonces WHERE expires < ?1");
         } catch (...) {
             close();
             throw;
@@ -234,7 +221,7 @@ struct SqliteScoreStore::Connection {
         gameId = {}; insertGame = {}; listGames = {};
         selectScore = {}; upsertScore = {};
         countUp = {}; countDown = {}; dropEmptyCount = {}; sumCounts = {};
-        top = {}; insertNonce = {}; pruneNonces = {};
+        top = {};
         if (db) sqlite3_close(db);
         db = nullptr;
     }
@@ -260,20 +247,6 @@ struct SqliteScoreStore::Connection {
         if (selectScore.step()) score = selectScore.real(0);
         selectScore.reset();
         return score;
-    }
-
-    // False when the nonce was already used.
-    bool useNonce(const RequestNonce& nonce) {
-        const std::int64_t now = nowMs();
-        if (++insertsSincePrune >= PruneEvery) {
-            insertsSincePrune = 0;
-            pruneNonces.bind(1, now);
-            pruneNonces.run();
-        }
-        insertNonce.bind(1, nonce.Value).bind(2, now + nonce.KeepFor.count());
-        bool fresh = insertNonce.stepUnlessConstraint();
-        insertNonce.reset();
-        return fresh;
     }
 
     void count(Statement& statement, std::int64_t game, int level, std::uint64_t prefix) {
@@ -366,7 +339,7 @@ private:
     std::unique_ptr<Connection> connection_;
 };
 
-SqliteScoreStore::SqliteScoreStore(std::string path) : path_(std::move(path)) {
+SqliteScoreStore::SqliteScoreStore(std::string path) : path_(std::move(path)), nonces_(path_ + "-nonces") {
     release(std::make_unique<Connection>(path_));
     auto writer = std::make_unique<Connection>(path_);
     writer_ = std::thread([this, c = std::move(writer)]() mutable { writeLoop(*c); });
@@ -538,13 +511,18 @@ void SqliteScoreStore::SaveScores(const std::string& game,
 
 StoreStatus SqliteScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                         const std::string& user, double score, double& best) {
+    {
+        Lease c(*this);
+        if (!c->findGame(game)) return StoreStatus::UnknownGame;
+    }
+    // A replay is refused before it can change anything; a crash between the two steps
+    // loses only an unconfirmed save.
+    if (!nonces_.Use(nonce)) return StoreStatus::Replayed;
     StoreStatus status = StoreStatus::Ok;
     write(true, [&](Connection& c) {
         auto id = c.findGame(game);
         if (!id) {
             status = StoreStatus::UnknownGame;
-        } else if (!c.useNonce(nonce)) {
-            status = StoreStatus::Replayed;
         } else {
             best = c.keepHighest(*id, user, score);
         }
@@ -557,9 +535,7 @@ StoreStatus SqliteScoreStore::GetRank(const RequestNonce& nonce, const std::stri
     Lease c(*this);
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
-    bool fresh = false;
-    write(false, [&](Connection& w) { fresh = w.useNonce(nonce); });
-    if (!fresh) return StoreStatus::Replayed;
+    if (!nonces_.Use(nonce)) return StoreStatus::Replayed;
     // One read snapshot, so the score and the count of higher scores agree.
     Transaction tx(*c, false);
     found.reset();
@@ -575,9 +551,7 @@ StoreStatus SqliteScoreStore::GetTop(const RequestNonce& nonce, const std::strin
     Lease c(*this);
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
-    bool fresh = false;
-    write(false, [&](Connection& w) { fresh = w.useNonce(nonce); });
-    if (!fresh) return StoreStatus::Replayed;
+    if (!nonces_.Use(nonce)) return StoreStatus::Replayed;
     top.clear();
     c->top.bind(1, *id).bind(2, static_cast<std::int64_t>(count));
     while (c->top.step()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scores in one SQLite file (WAL journal; score writes committed with a full sync so a
-// crash loses no confirmed save). Several service processes may share the file.
+// crash loses no confirmed save), request nonces in a scratch file beside it (see
+// SqliteNonceLog). Several service processes may share the files.
 //
 // Ranks at a million users must not mean counting a million rows, so beside the scores the
 // file keeps, per game, how many users have scores under each prefix of the scores' order
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "server/ScoreStore.h"
+#include "server/SqliteNonceLog.h"
 
 namespace leaderboard {
 
@@ -63,6 +65,7 @@ private:
     };
 
     std::string path_;
+    SqliteNonceLog nonces_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
 

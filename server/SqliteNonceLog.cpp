@@ -1,0 +1,145 @@
+#include "server/SqliteNonceLog.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace leaderboard {
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+constexpr long long PruneEvery = 1024;
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+SqliteNonceLog::SqliteNonceLog(std::string path) : path_(std::move(path)) {
+    try {
+        open();
+    } catch (const StoreUnavailable&) {
+        // Losing the nonces of the last minutes only reopens a short replay window.
+        close();
+        std::remove(path_.c_str());
+        open();
+    }
+    writer_ = std::thread([this] { writeLoop(); });
+}
+
+SqliteNonceLog::~SqliteNonceLog() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+    close();
+}
+
+void SqliteNonceLog::open() {
+    auto fail = [this](const std::string& what) {
+        throw StoreUnavailable("The nonce file \"" + path_ + "\" " + what + ": " +
+                               (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+    };
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        fail("could not be opened");
+    }
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    const char* setup =
+        "PRAGMA journal_mode=OFF;"
+        "PRAGMA synchronous=OFF;"
+        "CREATE TABLE IF NOT EXISTS nonces(nonce TEXT PRIMARY KEY, expires INTEGER NOT NULL) WITHOUT ROWID;"
+        "CREATE INDEX IF NOT EXISTS nonces_by_expiry ON nonces(expires);";
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) fail("could not be set up");
+    if (sqlite3_prepare_v2(db_, "INSERT INTO nonces(nonce, expires) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM nonces WHERE expires < ?1", -1, &prune_, nullptr) != SQLITE_OK) {
+        fail("could not be read");
+    }
+}
+
+void SqliteNonceLog::close() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(prune_);
+    insert_ = prune_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool SqliteNonceLog::Use(const RequestNonce& nonce) {
+    Job job;
+    job.nonce = &nonce;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) throw StoreUnavailable("The nonce file is closing");
+        pending_.push_back(&job);
+    }
+    wake_.notify_one();
+    job.done.acquire();
+    if (!job.error.empty()) throw StoreUnavailable(job.error);
+    return job.fresh;
+}
+
+void SqliteNonceLog::writeLoop() {
+    for (;;) {
+        std::deque<Job*> batch;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+            if (pending_.empty()) return;  // stopping, and nobody is left waiting
+            batch.swap(pending_);
+        }
+        writeBatch(batch);
+        for (Job* job : batch) job->done.release();
+    }
+}
+
+// Every nonce waiting at the same moment goes into one transaction.
+void SqliteNonceLog::writeBatch(std::deque<Job*>& batch) {
+    auto failAll = [&](const std::string& error) {
+        for (Job* job : batch) {
+            job->fresh = false;
+            job->error = error;
+        }
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failAll(std::string("The nonce file is busy: ") + sqlite3_errmsg(db_));
+    }
+    const std::int64_t now = nowMs();
+    insertsSincePrune_ += static_cast<long long>(batch.size());
+    if (insertsSincePrune_ >= PruneEvery) {
+        insertsSincePrune_ = 0;
+        sqlite3_bind_int64(prune_, 1, now);
+        sqlite3_step(prune_);
+        sqlite3_reset(prune_);
+    }
+    for (Job* job : batch) {
+        sqlite3_bind_text(insert_, 1, job->nonce->Value.data(), static_cast<int>(job->nonce->Value.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int64(insert_, 2, now + job->nonce->KeepFor.count());
+        const int rc = sqlite3_step(insert_);
+        sqlite3_reset(insert_);
+        sqlite3_clear_bindings(insert_);
+        if (rc == SQLITE_DONE) {
+            job->fresh = true;
+        } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+            job->fresh = false;
+        } else {
+            std::string error = std::string("The nonce file failed: ") + sqlite3_errmsg(db_);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failAll(error);
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string error = std::string("The nonce file failed: ") + sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        failAll(error);
+    }
+}
+
+} // namespace leaderboard

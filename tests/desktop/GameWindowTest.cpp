@@ -1,0 +1,144 @@
+// The real game in a window, under a virtual X server with Mesa's software OpenGL: a
+// scripted drag turns a ring of the eight-colour sphere, and the screenshot shows the
+// sphere in the middle of a calm background.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "core/SphereState.h"
+#include "tests/desktop/PngReader.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+bool haveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0 && access("/usr/bin/Xvfb", X_OK) == 0; }
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game binary with `args` under xvfb-run and software GL; collects standard output.
+Run runGame(const std::string& args, const std::string& outFile) {
+    std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' '" +
+                      std::string(ZS_BINARY_DIR) + "/app/zorveks-sphere' " + args + " > '" + outFile + "' 2>&1";
+    Run r;
+    int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(outFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.out = ss.str();
+    return r;
+}
+
+// The value of every "NAME.FIELD = VALUE" line for that name and field, in order.
+std::vector<std::string> printed(const std::string& out, const std::string& what) {
+    std::vector<std::string> values;
+    std::istringstream lines(out);
+    std::string line, prefix = what + " = ";
+    while (std::getline(lines, line))
+        if (line.rfind(prefix, 0) == 0) values.push_back(line.substr(prefix.size()));
+    return values;
+}
+
+class GameWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb xauth): no virtual display to open the window on";
+    }
+    testsupport::TempDirectory dir;
+};
+
+TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
+    // The sphere starts solved (no scramble); a slow upward drag on the left piece of the
+    // front equator turns one vertical ring a quarter.
+    const std::string script = dir.File("drag.txt");
+    std::ofstream(script) << "wait 10 frames\n"
+                             "print Game state\n"
+                             "drag 180 620 180 900 120\n"
+                             "wait 1 seconds\n"
+                             "print Game state\n";
+    const std::string shot = dir.File("shot.png");
+    Run r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --script '" +
+                        script + "' --screenshot '" + shot + "'",
+                    dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    auto states = printed(r.out, "Game.state");
+    ASSERT_EQ(states.size(), 2u) << r.out;
+    SphereState before, after;
+    std::string error;
+    ASSERT_TRUE(SphereState::FromJson(states[0], before, &error)) << error;
+    ASSERT_TRUE(SphereState::FromJson(states[1], after, &error)) << error;
+    EXPECT_EQ(before.Rotations, 0);
+    EXPECT_EQ(after.Rotations, 1);
+    ASSERT_EQ(before.SegmentStates.size(), after.SegmentStates.size());
+    size_t turned = 0;
+    for (size_t i = 0; i < before.SegmentStates.size(); ++i) {
+        const auto& a = before.SegmentStates[i];
+        const auto& b = after.SegmentStates[i];
+        ASSERT_EQ(a.SegmentName, b.SegmentName);
+        float dot = std::fabs(a.LocalRotation.x * b.LocalRotation.x + a.LocalRotation.y * b.LocalRotation.y +
+                              a.LocalRotation.z * b.LocalRotation.z + a.LocalRotation.w * b.LocalRotation.w);
+        if (dot < 0.99f) {
+            ++turned;
+            // A snapped ring rests on a quarter turn: cos(45 degrees) between the two rotations.
+            EXPECT_NEAR(dot, std::sqrt(0.5f), 1e-3f) << a.SegmentName;
+        }
+    }
+    EXPECT_GT(turned, 0u) << "no segment moved";
+    EXPECT_LT(turned, before.SegmentStates.size()) << "one ring turns, not the whole sphere";
+
+    std::ifstream f(shot, std::ios::binary);
+    ASSERT_TRUE(f) << "no screenshot at " << shot;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    testsupport::DecodedPng img;
+    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+    ASSERT_EQ(img.width, 720);
+    ASSERT_EQ(img.height, 1280);
+
+    const unsigned bg = content::GameSceneValues::BackgroundRgb;
+    auto isBackground = [&](std::array<uint8_t, 3> p) {
+        return std::abs(p[0] - static_cast<int>((bg >> 16) & 0xFF)) <= 2 &&
+               std::abs(p[1] - static_cast<int>((bg >> 8) & 0xFF)) <= 2 && std::abs(p[2] - static_cast<int>(bg & 0xFF)) <= 2;
+    };
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{717, 2}, std::pair{2, 1277}, std::pair{717, 1277}})
+        EXPECT_TRUE(isBackground(img.At(x, y))) << "corner " << x << "," << y;
+
+    // The middle of the screen is the sphere: coloured segments, several of them.
+    std::set<unsigned> hues;
+    int coloured = 0, samples = 0;
+    for (int y = 440; y <= 840; y += 20)
+        for (int x = 160; x <= 560; x += 20) {
+            auto p = img.At(x, y);
+            ++samples;
+            if (isBackground(p)) continue;
+            int mx = std::max({p[0], p[1], p[2]}), mn = std::min({p[0], p[1], p[2]});
+            if (mx - mn > 60) {
+                ++coloured;
+                hues.insert((p[0] > 127) * 4 + (p[1] > 127) * 2 + (p[2] > 127));
+            }
+        }
+    EXPECT_GT(coloured, samples / 2) << "the centre should be mostly segment colours";
+    EXPECT_GE(hues.size(), 3u) << "the eight-colour sphere shows several colours";
+}
+
+TEST_F(GameWindow, BadCommandLineIsRefusedWithUsage) {
+    Run r = runGame("--sphere nine", dir.File("out.txt"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--sphere takes two, four or eight"), std::string::npos) << r.out;
+}
+
+} // namespace
