@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "content/SoundLoader.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::HeadlessBackend> headless;
     std::unique_ptr<desktop::DesktopBackend> window;
     auto windowMade = processStart;  // the window backend's clock starts here
+    auto windowOpen = processStart;
     engine::Backend* backend = nullptr;
     if (opt.headless) {
         headless = std::make_unique<engine::HeadlessBackend>(opt.width, opt.height, 1.0 / 60.0);
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         backend = window.get();
+        windowOpen = std::chrono::steady_clock::now();
         if (!opt.script.empty()) {
             // Scripts speak to a headless input queue; the window passes it on.
             headless = std::make_unique<engine::HeadlessBackend>(opt.width, opt.height, 1.0 / 200.0);
@@ -193,7 +196,10 @@ int main(int argc, char** argv) {
         content::GameSceneOptions so;
         so.sphere = opt.sphere;
         so.scrambleTurns = opt.scramble;
-        content::BuildGameScene(eng.scene(), so);
+        content::GameScene game = content::BuildGameScene(eng.scene(), so);
+        // A scripted run must not depend on how fast the sounds are made.
+        if (opt.headless || !opt.script.empty()) game.soundLoader->Finish();
+        const auto sceneBuilt = std::chrono::steady_clock::now();
         if (opt.uncapped) {
             eng.Frame();  // the scene sets its pacing in its first frame; measuring overrides it
             eng.pacing().targetFrameRate = -1;
@@ -225,7 +231,10 @@ int main(int argc, char** argv) {
             double seconds = std::chrono::duration<double>(loopEnd - loopStart).count();
             std::printf("renderer: %s\n", window->rendererName().c_str());
             std::printf("screen: %dx%d pixels\n", window->ScreenWidth(), window->ScreenHeight());
-            std::printf("first frame shown: %.1f ms after start\n", firstFrameMs);
+            auto ms = [&](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+            std::printf("first frame shown: %.1f ms after start (window %.1f ms, scene %.1f ms, first frame %.1f ms)\n",
+                        firstFrameMs, ms(windowMade, windowOpen), ms(windowOpen, sceneBuilt),
+                        firstFrameMs - ms(processStart, sceneBuilt));
             std::printf("frames: %lld in %.2f s = %.1f frames per second\n", frames, seconds,
                         seconds > 0 ? frames / seconds : 0.0);
             std::printf("frame time: %.3f ms on average, %.3f ms of it drawing and updating\n",

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/CameraFraming.h"
-#include "content/SoundClips.h"
+#include "content/SoundLoader.h"
 #include "content/SphereMesher.h"
 #include "core/Sphere.h"
 #include "platform/engine/AudioSource.h"
@@ -129,23 +129,23 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     // Sound and music; the sound toggle switches these objects, as the settings will.
     auto* sounds = scene.CreateObject("Sounds");
     g.sounds = sounds->AddComponent<GameSounds>();
-    g.sounds->RotationClip = SoundClips::Rotation();
-    g.sounds->RotationStoppedClip = SoundClips::RotationStopped();
-    g.sounds->RotationCanceledClip = SoundClips::RotationCanceled();
     auto* win = scene.CreateObject("Win Sound", sounds);
     g.winSource = win->AddComponent<engine::AudioSource>();
-    g.winSource->clip = SoundClips::WinJingle();
     g.winSource->playOnAwake = false;
     auto* click = scene.CreateObject("UI Sounds", sounds);
     g.clickSource = click->AddComponent<engine::AudioSource>();
-    g.clickSource->clip = SoundClips::Click();
     g.clickSource->playOnAwake = false;
     auto* music = scene.CreateObject("Music");
     g.music = music->AddComponent<engine::AudioSource>();
-    g.music->clip = SoundClips::Music();
     g.music->loop = true;
     g.music->playOnAwake = true;
     g.music->setVolume(GameSceneValues::MusicVolume);
+    g.soundLoader = sounds->AddComponent<SoundLoader>();
+    g.soundLoader->sounds = g.sounds;
+    g.soundLoader->winSource = g.winSource;
+    g.soundLoader->clickSource = g.clickSource;
+    g.soundLoader->musicSource = g.music;
+    g.soundLoader->Begin();
 
     // The play display.
     auto* canvasObj = scene.CreateObject("Canvas");
@@ -200,17 +200,17 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     engine::AudioSource* clickSource = g.clickSource;
     GameObject* musicObj = music;
     g.undoButton->onClick.AddListener([play, clickSource] {
-        clickSource->PlayOneShot(clickSource->clip);
+        if (clickSource->clip) clickSource->PlayOneShot(clickSource->clip);
         play->Undo();
     });
     g.newGameButton->onClick.AddListener([play, clickSource] {
-        clickSource->PlayOneShot(clickSource->clip);
+        if (clickSource->clip) clickSource->PlayOneShot(clickSource->clip);
         play->NewGame();
     });
     g.soundToggle->onValueChanged.AddListener([sounds, musicObj, clickSource](bool on) {
         sounds->SetActive(on);
         musicObj->SetActive(on);
-        if (on) clickSource->PlayOneShot(clickSource->clip);
+        if (on && clickSource->clip) clickSource->PlayOneShot(clickSource->clip);
     });
 
     if (ownLoad) scene.EndLoad();

@@ -23,6 +23,8 @@ class Toggle;
 
 namespace content {
 
+class SoundLoader;
+
 struct GameSceneOptions {
     SphereKind sphere = SphereKind::EightColors;
     int scrambleTurns = 20;
@@ -40,6 +42,7 @@ struct GameScene {
     engine::AudioSource* winSource = nullptr;
     engine::AudioSource* music = nullptr;
     engine::AudioSource* clickSource = nullptr;
+    SoundLoader* soundLoader = nullptr;
     engine::Canvas* canvas = nullptr;
     engine::Text* timeText = nullptr;
     engine::Text* movesText = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace content {
 namespace {
@@ -30,6 +31,35 @@ struct Noise {
     }
 };
 
+// A sine by recurrence: one multiply-add a sample instead of a call to sin, which keeps
+// the start-up synthesis of the music to a few milliseconds.
+struct Sine {
+    double k, y1, y2;
+    Sine(double freq, double phase = 0.0) {
+        double w = 2.0 * 3.14159265358979 * freq / Rate;
+        k = 2.0 * std::cos(w);
+        y1 = std::sin(phase - w);
+        y2 = std::sin(phase - 2.0 * w);
+    }
+    float next() {
+        double y = k * y1 - y2;
+        y2 = y1;
+        y1 = y;
+        return static_cast<float>(y);
+    }
+};
+
+// Exponential decay with time constant `tau` seconds, one multiply a sample.
+struct Decay {
+    double v = 1.0, f;
+    explicit Decay(double tau) : f(std::exp(-1.0 / (tau * Rate))) {}
+    float next() {
+        double r = v;
+        v *= f;
+        return static_cast<float>(r);
+    }
+};
+
 float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 // A struck tone: a few partials with their own decays and a short attack.
@@ -37,15 +67,14 @@ void bell(std::vector<float>& out, float start, float freq, float gain, float de
     const size_t from = static_cast<size_t>(start * Rate);
     const size_t len = std::min(out.size() - std::min(out.size(), from), static_cast<size_t>(decay * 6.0f * Rate));
     const float partials[4][2] = {{1.0f, 1.0f}, {2.0f, 0.5f}, {3.01f, 0.25f}, {4.2f, 0.12f}};
-    for (size_t i = 0; i < len; ++i) {
-        float t = i / Rate;
-        float attack = std::min(1.0f, t / 0.004f);
-        float v = 0.0f;
-        for (int p = 0; p < 4; ++p) {
-            float amp = partials[p][1] * (p == 0 ? 1.0f : brightness);
-            v += amp * std::sin(2.0f * Pi * freq * partials[p][0] * t) * std::exp(-t / (decay / (1.0f + p * 0.8f)));
+    for (int p = 0; p < 4; ++p) {
+        const float amp = gain * partials[p][1] * (p == 0 ? 1.0f : brightness);
+        Sine osc(freq * partials[p][0]);
+        Decay env(decay / (1.0f + p * 0.8f));
+        for (size_t i = 0; i < len; ++i) {
+            float attack = std::min(1.0f, i / (0.004f * Rate));
+            out[from + i] += amp * attack * osc.next() * env.next();
         }
-        out[from + i] += gain * attack * v;
     }
 }
 
@@ -144,27 +173,22 @@ std::shared_ptr<engine::AudioClip> SoundClips::Music() {
     const float chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 55, 64}, {55, 59, 62}};
     const size_t perChord = static_cast<size_t>(ChordSeconds * Rate);
     for (int k = 0; k < 4; ++k) {
-        for (int v = 0; v < 3; ++v) {
-            const float f = midi(chords[k][v]);
+        std::vector<Sine> pad;
+        for (int v = 0; v < 3; ++v)
             for (int d = -1; d <= 1; d += 2) {
-                const float fd = f * (1.0f + d * 0.0025f);  // a slight detune makes it breathe
-                const float step = 2.0f * Pi * fd / Rate;
-                for (size_t i = 0; i < perChord; ++i) {
-                    const size_t at = k * perChord + i;
-                    // Cross-fade into the next chord; the last one fades into the first, over the loop point.
-                    const float t = i / Rate;
-                    const float env = std::min(1.0f, t / 0.8f) * std::min(1.0f, (ChordSeconds - t) / 0.8f + 0.15f);
-                    const float ph = step * at;
-                    s[at] += 0.12f * env * (std::sin(ph) + 0.25f * std::sin(2.0f * ph));
-                }
+                const double f = midi(chords[k][v]) * (1.0 + d * 0.0025);  // a slight detune makes it breathe
+                pad.emplace_back(f);
+                pad.emplace_back(2.0 * f);
             }
-        }
-        // Bass: the chord's root an octave down.
-        const float root = midi(chords[k][0] - 12.0f);
+        Sine bass(midi(chords[k][0] - 12.0f));  // the chord's root an octave down
         for (size_t i = 0; i < perChord; ++i) {
             const float t = i / Rate;
-            const float env = std::min(1.0f, t / 0.3f) * std::min(1.0f, (ChordSeconds - t) / 0.5f + 0.1f);
-            s[k * perChord + i] += 0.18f * env * std::sin(2.0f * Pi * root * (k * perChord + i) / Rate);
+            // Cross-fade into the next chord; the last one fades into the first, over the loop point.
+            const float padEnv = std::min(1.0f, t / 0.8f) * std::min(1.0f, (ChordSeconds - t) / 0.8f + 0.15f);
+            const float bassEnv = std::min(1.0f, t / 0.3f) * std::min(1.0f, (ChordSeconds - t) / 0.5f + 0.1f);
+            float v = 0.0f;
+            for (size_t o = 0; o < pad.size(); o += 2) v += pad[o].next() + 0.25f * pad[o + 1].next();
+            s[k * perChord + i] += 0.12f * padEnv * v + 0.18f * bassEnv * bass.next();
         }
     }
     const float melody[][2] = {{0.5f, 76}, {1.5f, 72}, {2.5f, 74}, {4.5f, 72}, {5.5f, 69}, {8.5f, 79},

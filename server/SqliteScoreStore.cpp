@@ -33,7 +33,6 @@ CREATE TABLE IF NOT EXISTS score_counts(
   PRIMARY KEY(game, level, prefix)) WITHOUT ROWID;
 )sql";
 
-
 // Prefix of an order key at a level, mapped to a signed integer of the same order.
 std::int64_t storedPrefix(std::uint64_t prefix) {
     return static_cast<std::int64_t>(prefix ^ (1ull << 63));

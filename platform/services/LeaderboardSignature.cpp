@@ -2,10 +2,12 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <chrono>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <stdexcept>
 
 namespace engine {
@@ -19,6 +21,37 @@ std::string toHex(const unsigned char* data, std::size_t size) {
         out[2 * i + 1] = digits[data[i] & 0x0f];
     }
     return out;
+}
+
+// Fetched once: the implicit fetch behind EVP_sha256() and HMAC() takes a process-wide
+// lock on every call, which many request threads would queue on.
+const EVP_MD* sha256() {
+    static EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (!md) throw std::runtime_error("SHA-256 is not available");
+    return md;
+}
+
+struct ContextDeleter {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+
+EVP_MD_CTX* threadContext() {
+    thread_local std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
+    if (!ctx) throw std::runtime_error("SHA-256 failed");
+    return ctx.get();
+}
+
+constexpr std::size_t Sha256Size = 32;
+constexpr std::size_t Sha256Block = 64;
+
+void digest(std::initializer_list<std::string_view> parts, unsigned char* out) {
+    EVP_MD_CTX* ctx = threadContext();
+    if (EVP_DigestInit_ex2(ctx, sha256(), nullptr) != 1) throw std::runtime_error("SHA-256 failed");
+    for (std::string_view part : parts) {
+        if (EVP_DigestUpdate(ctx, part.data(), part.size()) != 1) throw std::runtime_error("SHA-256 failed");
+    }
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(ctx, out, &size) != 1 || size != Sha256Size) throw std::runtime_error("SHA-256 failed");
 }
 
 bool isLowerHex(std::string_view text) {
@@ -64,22 +97,36 @@ bool LeaderboardSignature::IsWellFormedNonce(std::string_view nonce) {
 }
 
 std::string LeaderboardSignature::Sha256Hex(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
-        throw std::runtime_error("SHA-256 failed");
-    }
-    return toHex(digest, size);
+    unsigned char out[Sha256Size];
+    digest({data}, out);
+    return toHex(out, sizeof out);
 }
 
+// HMAC (RFC 2104) over SHA-256.
 std::string LeaderboardSignature::HmacSha256Hex(std::string_view key, std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest, &size)) {
-        throw std::runtime_error("HMAC-SHA256 failed");
+    unsigned char block[Sha256Block] = {};
+    if (key.size() > Sha256Block) {
+        digest({key}, block);
+    } else {
+        std::memcpy(block, key.data(), key.size());
     }
-    return toHex(digest, size);
+    unsigned char inner[Sha256Block];
+    unsigned char outer[Sha256Block];
+    for (std::size_t i = 0; i < Sha256Block; ++i) {
+        inner[i] = block[i] ^ 0x36;
+        outer[i] = block[i] ^ 0x5c;
+    }
+    auto view = [](const unsigned char* bytes, std::size_t size) {
+        return std::string_view(reinterpret_cast<const char*>(bytes), size);
+    };
+    unsigned char innerHash[Sha256Size];
+    digest({view(inner, sizeof inner), data}, innerHash);
+    unsigned char mac[Sha256Size];
+    digest({view(outer, sizeof outer), view(innerHash, sizeof innerHash)}, mac);
+    OPENSSL_cleanse(block, sizeof block);
+    OPENSSL_cleanse(inner, sizeof inner);
+    OPENSSL_cleanse(outer, sizeof outer);
+    return toHex(mac, sizeof mac);
 }
 
 bool LeaderboardSignature::EqualInConstantTime(std::string_view a, std::string_view b) {

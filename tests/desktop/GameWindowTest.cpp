@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,16 +26,16 @@ namespace {
 
 bool haveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0 && access("/usr/bin/Xvfb", X_OK) == 0; }
 
-struct Run {
+struct GameRun {
     int status = -1;
     std::string out;
 };
 
 // Runs the game binary with `args` under xvfb-run and software GL; collects standard output.
-Run runGame(const std::string& args, const std::string& outFile) {
+GameRun runGame(const std::string& args, const std::string& outFile) {
     std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' '" +
                       std::string(ZS_BINARY_DIR) + "/app/zorveks-sphere' " + args + " > '" + outFile + "' 2>&1";
-    Run r;
+    GameRun r;
     int rc = std::system(cmd.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     std::ifstream in(outFile);
@@ -58,7 +60,7 @@ protected:
     void SetUp() override {
         if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb xauth): no virtual display to open the window on";
     }
-    testsupport::TempDirectory dir;
+    testing_support::TempDirectory dir;
 };
 
 TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
@@ -71,7 +73,7 @@ TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
                              "wait 1 seconds\n"
                              "print Game state\n";
     const std::string shot = dir.File("shot.png");
-    Run r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --script '" +
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --script '" +
                         script + "' --screenshot '" + shot + "'",
                     dir.File("out.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -136,7 +138,7 @@ TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
 }
 
 TEST_F(GameWindow, BadCommandLineIsRefusedWithUsage) {
-    Run r = runGame("--sphere nine", dir.File("out.txt"));
+    GameRun r = runGame("--sphere nine", dir.File("out.txt"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("--sphere takes two, four or eight"), std::string::npos) << r.out;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -10,6 +11,7 @@
 #include "platform/services/LeaderboardSignature.h"
 #include "server/RedisScoreStore.h"
 #include "server/SphereGames.h"
+#include "server/SqliteScoreStore.h"
 #include "tests/leaderboard/ServiceUnderTest.h"
 
 namespace {
@@ -162,6 +164,27 @@ TEST_P(ScoreStoreTest, SetUpCreatesTheNineGamesWithBottomPlayersAndCanRunAgain) 
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
                          [](const auto& info) { return leaderboard_test::BackendName(info.param); });
+
+TEST(SqliteNonces, AnUnreadableNonceFileIsReplacedAndScoresAreKept) {
+    testing_support::TempDirectory dir;
+    const std::string path = dir.File("leaderboard.sqlite");
+    {
+        leaderboard::SqliteScoreStore store(path);
+        store.CreateGame("Kept");
+        store.PutScore("Kept", "ann", 42.0);
+    }
+    {
+        std::ofstream nonces(path + "-nonces", std::ios::trunc);
+        nonces << std::string(8192, 'x');
+    }
+    leaderboard::SqliteScoreStore store(path);
+    std::optional<RankedScore> found;
+    RequestNonce nonce = freshNonce();
+    EXPECT_EQ(store.GetRank(nonce, "Kept", "ann", found), StoreStatus::Ok);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Score, 42.0);
+    EXPECT_EQ(store.GetRank(nonce, "Kept", "ann", found), StoreStatus::Replayed);
+}
 
 TEST(RedisKeys, EveryKeyOfAGameSharesOneClusterSlot) {
     leaderboard::RedisAddress address;

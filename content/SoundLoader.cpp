@@ -1,0 +1,60 @@
+#include "content/SoundLoader.h"
+
+#include <chrono>
+
+#include "content/SoundClips.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "session/GameSounds.h"
+
+namespace content {
+
+SoundLoader::Clips SoundLoader::MakeAll() {
+    Clips c;
+    c.rotation = SoundClips::Rotation();
+    c.rotationStopped = SoundClips::RotationStopped();
+    c.rotationCanceled = SoundClips::RotationCanceled();
+    c.click = SoundClips::Click();
+    c.winJingle = SoundClips::WinJingle();
+    c.music = SoundClips::Music();
+    return c;
+}
+
+void SoundLoader::Begin() {
+    if (done_ || pending_.valid()) return;
+    pending_ = std::async(std::launch::async, &SoundLoader::MakeAll);
+}
+
+void SoundLoader::Finish() {
+    if (done_) return;
+    Begin();
+    handOver(pending_.get());
+}
+
+void SoundLoader::Update() {
+    if (done_ || !pending_.valid()) return;
+    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    handOver(pending_.get());
+}
+
+void SoundLoader::OnDestroy() {
+    // The worker only makes samples; waiting for it keeps it from outliving the game.
+    if (pending_.valid()) pending_.wait();
+}
+
+void SoundLoader::handOver(Clips c) {
+    done_ = true;
+    if (sounds) {
+        sounds->RotationClip = c.rotation;
+        sounds->RotationStoppedClip = c.rotationStopped;
+        sounds->RotationCanceledClip = c.rotationCanceled;
+    }
+    if (winSource) winSource->clip = c.winJingle;
+    if (clickSource) clickSource->clip = c.click;
+    if (musicSource) {
+        musicSource->clip = c.music;
+        if (musicSource->playOnAwake && musicSource->isActiveAndEnabled()) musicSource->Play();
+    }
+}
+
+} // namespace content

@@ -1,0 +1,47 @@
+#pragma once
+// Makes the game's sounds on a worker thread while the first frames are drawn, then hands
+// them to their sources on the main thread: the window shows up sooner, and the music
+// starts a moment later, as it would fade in anyway.
+#include <future>
+#include <memory>
+
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Component.h"
+
+class GameSounds;
+namespace engine {
+class AudioSource;
+}
+
+namespace content {
+
+class SoundLoader : public engine::Component {
+public:
+    struct Clips {
+        std::shared_ptr<engine::AudioClip> rotation, rotationStopped, rotationCanceled, click, winJingle, music;
+    };
+
+    GameSounds* sounds = nullptr;
+    engine::AudioSource* winSource = nullptr;
+    engine::AudioSource* clickSource = nullptr;
+    engine::AudioSource* musicSource = nullptr;
+
+    // Starts the work; safe to call before the scene has finished loading.
+    void Begin();
+    bool done() const { return done_; }
+    // Waits for the clips and hands them over now (for runs that must not depend on timing).
+    void Finish();
+
+    void Update() override;
+    void OnDestroy() override;
+
+    static Clips MakeAll();
+
+private:
+    void handOver(Clips clips);
+
+    std::future<Clips> pending_;
+    bool done_ = false;
+};
+
+} // namespace content
