@@ -8,7 +8,7 @@ namespace content {
 class CameraFraming : public engine::Component {
 public:
     float Radius = 1.0f;
-    float Fill = 0.72f;          // share of the narrower side of the screen
+    float Fill = 0.66f;          // share of the narrower side of the screen, leaving room for the display
     float MinimumDistance = 2.0f;
 
     // Distance from the centre of the ball for a vertical field of view and an aspect ratio.

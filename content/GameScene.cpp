@@ -115,8 +115,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     // The win light: a glowing halo around the sphere, off until a win.
     g.lightFX = scene.CreateObject("LightFX");
     auto* fxRenderer = g.lightFX->AddComponent<engine::MeshRenderer>();
-    fxRenderer->mesh = MeshSphere(1.75f, 24, 48);
-    fxRenderer->material = std::make_shared<engine::Material>(Color(1.0f, 0.9f, 0.65f, 0.9f), engine::ShaderKind::Glow);
+    fxRenderer->mesh = MeshSphere(1.5f, 24, 48);
+    fxRenderer->material = std::make_shared<engine::Material>(Color(1.0f, 0.86f, 0.55f, 0.5f), engine::ShaderKind::Glow);
     g.lightFX->SetActive(false);
 
     // Game state holders.
@@ -154,8 +154,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     const Color soft = Color(1, 1, 1, 0.9f), dim = Color(0.78f, 0.82f, 0.9f, 0.75f);
     g.timeText = label(scene, "TimeText", canvasObj, {0.5f, 1.0f}, {0, -80}, {400, 80}, 52, soft, true, "00:00");
     g.movesText = label(scene, "ProMovesText", canvasObj, {0.5f, 1.0f}, {0, -138}, {400, 44}, 26, dim, false, "0 moves");
-    label(scene, "Hint", canvasObj, {0.5f, 0.0f}, {0, 210}, {640, 40}, 22, Color(0.78f, 0.82f, 0.9f, 0.55f), false,
-          "Drag a ring to turn it - drag beside the sphere to look around");
+    label(scene, "Hint", canvasObj, {0.5f, 0.0f}, {0, 190}, {680, 36}, 21, Color(0.78f, 0.82f, 0.9f, 0.5f), false,
+          "Drag a ring to turn it, or beside the sphere to look around");
 
     auto* undo = roundButton(scene, "Undo Button", canvasObj, {0.0f, 0.0f}, {110, 100}, "Undo");
     g.undoButton = undo->AddComponent<engine::Button>();

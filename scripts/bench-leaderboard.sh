@@ -40,7 +40,7 @@ pids+=($!)
 for _ in $(seq 100); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.1; done
 redis_url="redis://127.0.0.1:$redis_port"
 
-row() { echo "$1|$2|$3|$4|$5|$6" >>"$results"; }
+row() { echo "$1|$2|$3|$4|$5|$6|${7:-0}" >>"$results"; }
 
 measure_service() {
   local backend="$1"; shift
@@ -53,15 +53,17 @@ measure_service() {
   for op in rank save; do
     for c in 1 16; do
       local line
+      # A run with failed requests still reports; the errors column shows them.
       line="$("$load" run --url "http://127.0.0.1:$port" --keys-file "$keys" --game "$game" --users "$users" \
-        --op "$op" --connections "$c" --seconds "$seconds" --warmup 1)"
+        --op "$op" --connections "$c" --seconds "$seconds" --warmup 1 2>>"$work/load-errors.log" || true)"
       echo "  $backend $line" >&2
       # op=rank connections=1 requests=N errors=0 rps=R p50_us=A p99_us=B
-      local rps p50 p99
+      local rps p50 p99 errors
+      errors="$(sed -E 's/.*errors=([0-9]+).*/\1/' <<<"$line")"
       rps="$(sed -E 's/.*rps=([0-9.]+).*/\1/' <<<"$line")"
       p50="$(sed -E 's/.*p50_us=([0-9.]+).*/\1/' <<<"$line")"
       p99="$(sed -E 's/.*p99_us=([0-9.]+).*/\1/' <<<"$line")"
-      row "service + $backend" "$op" "$c" "$rps" "$p50" "$p99"
+      row "service + $backend" "$op" "$c" "$rps" "$p50" "$p99" "$errors"
     done
   done
   kill "$pid"
@@ -97,8 +99,13 @@ done
 echo
 echo "Leaderboard at $users users, $(nproc) cores, ${seconds} s per run"
 echo
-echo "| what | operation | connections | requests/s | p50 (µs) | p99 (µs) |"
-echo "|---|---|---|---|---|---|"
-while IFS='|' read -r a b c d e f; do
-  printf '| %s | %s | %s | %.0f | %.0f | %.0f |\n' "$a" "$b" "$c" "$d" "$e" "$f"
+echo "| what | operation | connections | requests/s | p50 (µs) | p99 (µs) | failed |"
+echo "|---|---|---|---|---|---|---|"
+while IFS='|' read -r a b c d e f g; do
+  printf '| %s | %s | %s | %.0f | %.0f | %.0f | %s |\n' "$a" "$b" "$c" "$d" "$e" "$f" "$g"
 done <"$results"
+if [ -s "$work/load-errors.log" ]; then
+  echo
+  echo "First failures:"
+  head -20 "$work/load-errors.log"
+fi

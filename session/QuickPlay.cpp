@@ -98,7 +98,7 @@ void QuickPlay::FixedUpdate() {
     if (!sphere || solved_ || scrambling_ || !sphere->SphereGotAssembled()) return;
     solved_ = true;
     sphere->Animating = true;
-    engine::Log::Info("Sphere solved in " + std::to_string(sphere->Rotations) + " moves and " +
+    engine::Log::Info("Sphere solved in " + std::to_string(sphere->Rotations) + (sphere->Rotations == 1 ? " move" : " moves") + " and " +
                       FormatTime(sphere->TimeElapsed) + ": " + sphere->Save().ToJson());
     if (WinSource) WinSource->Play();
     if (SolvedPanel && !SolvedPanel->isOpen()) SolvedPanel->toggle();

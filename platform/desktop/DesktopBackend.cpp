@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include <SDL.h>
@@ -150,7 +149,7 @@ void DesktopBackend::Present(engine::Engine& engine) {
     }
     SDL_GL_SwapWindow(window_);
     // With no frames allowed in the queue, the frame is finished before the next one begins.
-    if (engine.pacing().maxQueuedFrames <= 0 && !getenv("NOFINISH")) gl::Finish();
+    if (engine.pacing().maxQueuedFrames <= 0) gl::Finish();
     if (framesPresented_++ == 0) firstFrameAt_ = Now();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -172,28 +174,48 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r) {
     const engine::Mesh& mesh = *r.mesh;
     const size_t n = mesh.vertices.size();
     if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return;
-    const glm::mat4 model = toGlm(r.transform().localToWorldMatrix());
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const engine::Matrix4x4 m = r.transform().localToWorldMatrix();
     const engine::Color c = r.material->color();
-    const float kind = r.material->shader == engine::ShaderKind::Unlit ? 1.0f
-                       : r.material->shader == engine::ShaderKind::Glow ? 2.0f
-                                                                         : 0.0f;
-    const bool normals = mesh.normals.size() == n;
+    const int kind = r.material->shader == engine::ShaderKind::Unlit ? 1
+                     : r.material->shader == engine::ShaderKind::Glow ? 2
+                                                                       : 0;
+    CachedRenderer& k = cache_[&r];
+    k.lastUsed = frame_;
+    const float color[4] = {c.r, c.g, c.b, c.a};
+    const bool same = k.mesh == &mesh && k.version == mesh.version && k.kind == kind &&
+                      std::memcmp(k.matrix, &m.m[0][0], sizeof k.matrix) == 0 && std::memcmp(k.color, color, sizeof color) == 0;
+    if (!same) {
+        std::memcpy(k.matrix, &m.m[0][0], sizeof k.matrix);
+        std::memcpy(k.color, color, sizeof color);
+        k.mesh = &mesh;
+        k.version = mesh.version;
+        k.kind = kind;
+        k.vertices.clear();
+        k.indices.clear();
+        const glm::mat4 model = toGlm(m);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        const bool normals = mesh.normals.size() == n;
+        k.vertices.reserve(n * 11);
+        for (size_t i = 0; i < n; ++i) {
+            const engine::Vector3& v = mesh.vertices[i];
+            glm::vec3 p = glm::vec3(model * glm::vec4(v.x, v.y, v.z, 1.0f));
+            glm::vec3 nn(0.0f);
+            if (normals) nn = normalMatrix * glm::vec3(mesh.normals[i].x, mesh.normals[i].y, mesh.normals[i].z);
+            k.vertices.insert(k.vertices.end(),
+                              {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, static_cast<float>(kind)});
+        }
+        const size_t whole = mesh.triangles.size() / 3 * 3;
+        for (size_t i = 0; i < whole; i += 3) {
+            uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], d = mesh.triangles[i + 2];
+            if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
+            k.indices.insert(k.indices.end(), {a, b, d});
+        }
+    }
     const uint32_t base = static_cast<uint32_t>(batch.vertices.size() / 11);
-    batch.vertices.reserve(batch.vertices.size() + n * 11);
-    for (size_t i = 0; i < n; ++i) {
-        const engine::Vector3& v = mesh.vertices[i];
-        glm::vec3 p = glm::vec3(model * glm::vec4(v.x, v.y, v.z, 1.0f));
-        glm::vec3 nn(0.0f);
-        if (normals) nn = normalMatrix * glm::vec3(mesh.normals[i].x, mesh.normals[i].y, mesh.normals[i].z);
-        batch.vertices.insert(batch.vertices.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, kind});
-    }
-    const size_t whole = mesh.triangles.size() / 3 * 3;
-    for (size_t i = 0; i < whole; i += 3) {
-        uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], d = mesh.triangles[i + 2];
-        if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
-        batch.indices.insert(batch.indices.end(), {base + a, base + b, base + d});
-    }
+    batch.vertices.insert(batch.vertices.end(), k.vertices.begin(), k.vertices.end());
+    const size_t at = batch.indices.size();
+    batch.indices.resize(at + k.indices.size());
+    for (size_t i = 0; i < k.indices.size(); ++i) batch.indices[at + i] = k.indices[i] + base;
 }
 
 void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height) {
@@ -513,6 +535,8 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
 
     if (frame_ % 60 == 0) {
         text_.Trim(frame_);
+        for (auto it = cache_.begin(); it != cache_.end();)
+            it = frame_ - it->second.lastUsed > 120 ? cache_.erase(it) : std::next(it);
     }
 }
 

@@ -3,6 +3,7 @@
 // the camera's bloom as a blurred bright pass, then every canvas's images and labels.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/desktop/TextCache.h"
@@ -75,6 +76,19 @@ private:
     unsigned meshProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
+    // What a renderer added last time, reused while its pose, mesh and colour stay the same
+    // (most of the sphere stands still most of the time).
+    struct CachedRenderer {
+        float matrix[16] = {};
+        const engine::Mesh* mesh = nullptr;
+        uint64_t version = 0;
+        float color[4] = {};
+        int kind = -1;
+        std::vector<float> vertices;
+        std::vector<uint32_t> indices;  // from 0
+        long long lastUsed = 0;
+    };
+    std::unordered_map<const engine::MeshRenderer*, CachedRenderer> cache_;
     unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     Batch batch_;
     std::vector<UiQuad> quads_;

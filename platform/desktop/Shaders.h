@@ -46,7 +46,7 @@ void main() {
         // A glow shows its far side only: a halo around what it surrounds, hidden behind it.
         if (dot(N, V) > 0.0) discard;
         float f = -dot(N, V);
-        float g = f * f * color.a;
+        float g = f * f * f * color.a;
         fragColor = vec4(color.rgb * g, g);
         return;
     }
@@ -88,7 +88,7 @@ out vec4 fragColor;
 void main() {
     vec3 c = texture(uTexture, vUv).rgb;
     float l = max(c.r, max(c.g, c.b));
-    fragColor = vec4(c * smoothstep(uThreshold * 0.5, uThreshold, l), 1.0);
+    fragColor = vec4(c * smoothstep(uThreshold * 0.7, uThreshold, l), 1.0);
 }
 )";
 
@@ -114,7 +114,7 @@ uniform sampler2D uBloom;
 uniform float uIntensity;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uIntensity * 2.5;
+    vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uIntensity * 1.2;
     fragColor = vec4(min(c, vec3(1.0)), 1.0);
 }
 )";
@@ -170,12 +170,13 @@ float icon(vec2 p, vec2 aspect) {
     if (uIcon == 2) return abs(length(p) - 0.8) - w;                          // ring
     if (uIcon == 3) return triangle(p, vec2(-0.55, -0.7), vec2(-0.55, 0.7), vec2(0.75, 0.0)) - 0.06; // play
     if (uIcon == 4) return min(box(p - vec2(-0.35, 0.0), vec2(0.17, 0.7), 0.06), box(p - vec2(0.35, 0.0), vec2(0.17, 0.7), 0.06)); // pause
-    if (uIcon == 5) {                                                          // undo: an arc with an arrow head
-        float a = atan(p.y, p.x);
-        float arc = abs(length(p) - 0.6) - w * 0.7;
-        arc = max(arc, -(a + 0.6));
-        arc = (a > 2.4) ? max(arc, 1.0) : arc;
-        float head = triangle(p, vec2(-0.95, 0.28), vec2(-0.25, 0.28), vec2(-0.6, -0.2)) - 0.02;
+    if (uIcon == 5) {                                                          // undo: an open arc with its arrow head at the left end
+        float a = atan(p.y, p.x);                      // 0 at the right, pi at the left
+        float arc = abs(length(p) - 0.55) - w * 0.75;
+        arc = max(arc, -p.y - 0.05);                   // the upper half only ...
+        arc = max(arc, -(p.x + 0.55) + 0.0 * a);       // ... up to the left end
+        vec2 tip = vec2(-0.55, -0.42);
+        float head = triangle(p, vec2(-0.95, 0.05), vec2(-0.15, 0.05), tip) - 0.02;
         return min(arc, head);
     }
     if (uIcon == 6) return min(segment(p, vec2(-0.6), vec2(0.6)), segment(p, vec2(-0.6, 0.6), vec2(0.6, -0.6))) - w; // cross

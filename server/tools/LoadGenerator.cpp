@@ -132,7 +132,11 @@ int run(const Options& o) {
                                                : client.Post(path.c_str(), headers, text, "application/json");
                 const auto done = Clock::now();
                 if (!result || result->status != 200) {
-                    errors.fetch_add(1);
+                    if (errors.fetch_add(1) < 5) {
+                        std::fprintf(stderr, "zs-leaderboard-load: %s\n",
+                                     result ? (std::to_string(result->status) + " " + result->body).c_str()
+                                            : httplib::to_string(result.error()).c_str());
+                    }
                     continue;
                 }
                 if (sent >= measureFrom) {
