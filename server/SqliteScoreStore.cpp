@@ -401,7 +401,13 @@ void SqliteScoreStore::writeLoop(Connection& c) {
         {
             std::unique_lock lock(writeMutex_);
             writeWake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-            if (pending_.empty()) break;  // stopping, and nobody is left waiting
+            if (pending_.empty()) {
+                // Stopping, and nobody is left waiting: fold the journal back into the file,
+                // so a closed store is the one file alone.
+                lock.unlock();
+                sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                break;
+            }
             batch.swap(pending_);
         }
         bool durable = false;

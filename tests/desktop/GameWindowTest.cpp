@@ -33,7 +33,10 @@ struct GameRun {
 
 // Runs the game binary with `args` under xvfb-run and software GL; collects standard output.
 GameRun runGame(const std::string& args, const std::string& outFile) {
-    std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' '" +
+    // Leak checks stay off in the windowed game: the system's GL, X and D-Bus libraries keep
+    // allocations until exit on purpose. Memory errors still stop it, and the game's own
+    // code is leak-checked by the headless tests.
+    std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' '" +
                       std::string(ZS_BINARY_DIR) + "/app/zorveks-sphere' " + args + " > '" + outFile + "' 2>&1";
     GameRun r;
     int rc = std::system(cmd.c_str());
