@@ -17,6 +17,7 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Scene.h"
 #include "session/SphereInnerColorController.h"
+#include "session/SphereSwitcher.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -113,6 +114,12 @@ BuiltSpheres BuildSpheres(engine::Scene& scene, engine::Transform* parent, bool 
     s.Sphere4Colors = BuildSphere(scene, SphereKind::FourColors, parent, active);
     s.Sphere8Colors = BuildSphere(scene, SphereKind::EightColors, parent, active);
     return s;
+}
+
+void AssignSpheres(SphereSwitcher& switcher, const BuiltSpheres& spheres) {
+    switcher.Sphere2Colors = spheres.Sphere2Colors.sphere;
+    switcher.Sphere4Colors = spheres.Sphere4Colors.sphere;
+    switcher.Sphere8Colors = spheres.Sphere8Colors.sphere;
 }
 
 } // namespace content

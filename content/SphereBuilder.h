@@ -12,6 +12,7 @@ class Sphere;
 class SphereSegment;
 class SideHelper;
 class WinHelper;
+class SphereSwitcher;
 namespace engine {
 class GameObject;
 class Scene;
@@ -41,5 +42,8 @@ struct BuiltSpheres {
     BuiltSphere Sphere2Colors, Sphere4Colors, Sphere8Colors;
 };
 BuiltSpheres BuildSpheres(engine::Scene& scene, engine::Transform* parent = nullptr, bool active = true);
+
+// Hands the built spheres to the switcher's three references.
+void AssignSpheres(SphereSwitcher& switcher, const BuiltSpheres& spheres);
 
 } // namespace content

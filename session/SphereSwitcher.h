@@ -10,6 +10,11 @@ public:
 
     inline static SphereSwitcher* Instance = nullptr;
 
+    // The three spheres of the scene, set when the scene is built.
+    Sphere* Sphere8Colors = nullptr;
+    Sphere* Sphere4Colors = nullptr;
+    Sphere* Sphere2Colors = nullptr;
+
     SphereType CurrentSphereType = SphereType::None;
     Sphere* CurrentSphere = nullptr;
 

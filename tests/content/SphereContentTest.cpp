@@ -414,3 +414,24 @@ TEST(FourColorSphere, OneOctantStaysFixed) {
 }
 
 } // namespace
+
+// The whole scene holds the three spheres at once; the switcher reaches each by its name.
+TEST(AllSpheres, SwitcherHoldsTheThreeSpheres) {
+    engine::HeadlessBackend backend;
+    engine::Engine eng{backend};
+    auto& scene = eng.scene();
+    scene.BeginLoad();
+    auto* switcher = scene.CreateObject("Session")->AddComponent<SphereSwitcher>();
+    auto spheres = content::BuildSpheres(scene);
+    content::AssignSpheres(*switcher, spheres);
+    scene.EndLoad();
+    eng.Frame();
+    ASSERT_NE(switcher->Sphere2Colors, nullptr);
+    ASSERT_NE(switcher->Sphere4Colors, nullptr);
+    ASSERT_NE(switcher->Sphere8Colors, nullptr);
+    EXPECT_EQ(switcher->Sphere2Colors->name(), "Sphere2Colors");
+    EXPECT_EQ(switcher->Sphere4Colors->name(), "Sphere4Colors");
+    EXPECT_EQ(switcher->Sphere8Colors->name(), "Sphere8Colors");
+    EXPECT_EQ(switcher->Sphere8Colors->segments.size(), 20u);
+    eng.Shutdown();
+}
