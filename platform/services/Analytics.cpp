@@ -1,5 +1,6 @@
 #include "platform/services/Analytics.h"
 
+#include "platform/services/FileWrites.h"
 #include "platform/services/Json.h"
 #include "platform/services/Log.h"
 
@@ -144,20 +145,8 @@ void Analytics::appendToFile(const std::string& line) {
     if (options_.eventsFile.empty()) return;
     std::string text = line + "\n";
     int fd = ::open(options_.eventsFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    const char* p = text.data();
-    size_t left = text.size();
     // One write of the whole line, so concurrent writers never interleave inside it.
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    bool ok = fd >= 0 && WriteAll(fd, text);
     int err = errno;
     if (fd >= 0) ::close(fd);
     if (!ok) {

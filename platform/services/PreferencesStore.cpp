@@ -1,5 +1,6 @@
 #include "platform/services/PreferencesStore.h"
 
+#include "platform/services/FileWrites.h"
 #include "platform/services/Log.h"
 #include "platform/services/PlayerPrefs.h"
 
@@ -28,15 +29,6 @@ constexpr const char* UpsertSql =
     "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-std::string brokenTimestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -45,7 +37,7 @@ bool exists(const std::string& path) {
 // Moves the file and its journal companions aside under one new name, never over an
 // earlier broken copy. Returns the new main path, or empty if nothing could be moved.
 std::string moveAside(const std::string& path, std::string& error) {
-    std::string base = path + ".broken-" + brokenTimestamp();
+    std::string base = path + ".broken-" + FileTimestamp();
     std::string target = base;
     for (int n = 2; exists(target) || exists(target + "-wal"); ++n) {
         target = base + "-" + std::to_string(n);

@@ -1,5 +1,6 @@
 #include "platform/services/Settings.h"
 
+#include "platform/services/FileWrites.h"
 #include "platform/services/Log.h"
 
 #include <atomic>
@@ -41,15 +42,6 @@ std::string upper(std::string text) {
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
 }
 
 // Quoted and escaped, so a stray newline in a value cannot forge a log line.
@@ -202,7 +194,7 @@ bool Settings::Save() {
 
     // Keep what the player had, even if it was unreadable.
     if (fileWasBroken_) {
-        std::string aside = path_ + ".broken-" + timestamp();
+        std::string aside = path_ + ".broken-" + FileTimestamp();
         if (std::rename(path_.c_str(), aside.c_str()) == 0) {
             Log::Error("The unreadable settings file was kept as " + aside + ".");
         } else if (errno != ENOENT) {
@@ -222,19 +214,7 @@ bool Settings::Save() {
     const std::string tmpPath = name.data();
 
     std::string text = DumpJson(file_, 2) + "\n";
-    const char* p = text.data();
-    size_t left = text.size();
-    bool ok = ::fchmod(fd, 0600) == 0;
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text);
     int savedErrno = errno;
     ok = ok && ::fsync(fd) == 0;
     if (!ok) savedErrno = errno;

@@ -11,14 +11,6 @@ using testsupport::SphereHarness;
 
 namespace {
 
-// A slow drag over the front slot at one degree per pixel.
-void move(SphereHarness& h, Vector2 step, int frames) {
-    h.sphere().DragAndDropSpeed = 1.0f;
-    h.Press(h.f.ScreenPoint({0, 0, -1}));
-    h.Move(step, frames);
-    h.Frames(30);
-    h.ReleaseAndSettle();
-}
 
 int countEvents(const char* name) {
     int n = 0;
@@ -40,9 +32,9 @@ TEST(Revert, NothingToUndoAtTheStart) {
 TEST(Revert, ThreeMovesThenThreeUndosGiveBackTheStart) {
     SphereHarness h;
     SphereState start = h.sphere().Save();
-    move(h, {-10, 0}, 28);  // equator
-    move(h, {0, 10}, 28);   // x ring
-    move(h, {10, 0}, 28);   // equator, the other way
+    h.SlowTurn({-10, 0}, 28);  // equator
+    h.SlowTurn({0, 10}, 28);   // x ring
+    h.SlowTurn({10, 0}, 28);   // equator, the other way
     ASSERT_EQ(h.sphere().Rotations, 3);
     EXPECT_TRUE(testsupport::SlotsMatchPositions(h.f));
     for (int i = 0; i < 3; ++i) {
@@ -70,10 +62,10 @@ TEST(Revert, UndoTakesTheShortWayAcrossTheWrap) {
     };
     for (const Case& c : cases) {
         SphereHarness h;
-        if (c.pre) move(h, {-10, 0}, c.pre);
+        if (c.pre) h.SlowTurn({-10, 0}, c.pre);
         float before = h.f.Group(0)->Angle();
         SphereState arrangement = h.sphere().Save();
-        move(h, {-10, 0}, c.frames);
+        h.SlowTurn({-10, 0}, c.frames);
         ASSERT_EQ(h.sphere().revertStates.size(), c.pre ? 2u : 1u) << c.what;
         h.sphere().Revert();
         h.Frames(1);
@@ -92,7 +84,7 @@ TEST(Revert, UndoTakesTheShortWayAcrossTheWrap) {
 TEST(Revert, QuarterTurnUndoTakesAQuarterSecondWithoutSounds) {
     SphereHarness h;
     h.backend.SetFrameTime(0.01);
-    move(h, {-10, 0}, 28);
+    h.SlowTurn({-10, 0}, 28);
     int stopped = h.Played("rotationStopped"), turning = h.Played("rotation");
     h.sphere().Revert();
     int frames = 0;
@@ -107,8 +99,8 @@ TEST(Revert, QuarterTurnUndoTakesAQuarterSecondWithoutSounds) {
 
 TEST(Revert, RefusedDuringADragASnapOrAnotherUndo) {
     SphereHarness h;
-    move(h, {-10, 0}, 28);
-    move(h, {-10, 0}, 28);
+    h.SlowTurn({-10, 0}, 28);
+    h.SlowTurn({-10, 0}, 28);
     // During a drag.
     h.Press(h.f.ScreenPoint({0, 0, -1}));
     h.Move({-10, 0}, 5);
@@ -136,7 +128,7 @@ TEST(Revert, RefusedDuringADragASnapOrAnotherUndo) {
 
 TEST(Revert, UndoRunsWhileATutorialStepHasControlsOffAndNoDragStarts) {
     SphereHarness h;
-    move(h, {-10, 0}, 28);
+    h.SlowTurn({-10, 0}, 28);
     auto* tut = h.engine.scene().CreateObject("Tutorial")->AddComponent<Tutorial>();
     Tutorial::CurrentTutorial = tut;
     Tutorial::Playing = true;
@@ -152,7 +144,7 @@ TEST(Revert, TutorialRevertEventOnlyBetweenTutorialSteps) {
     const Case cases[] = {{"no tutorial", false, false, 0}, {"a step playing", true, true, 0}, {"between steps", true, false, 1}};
     for (const Case& c : cases) {
         SphereHarness h;
-        move(h, {-10, 0}, 28);
+        h.SlowTurn({-10, 0}, 28);
         Tutorial* tut = h.engine.scene().CreateObject("Tutorial")->AddComponent<Tutorial>();
         Tutorial::CurrentTutorial = c.current ? tut : nullptr;
         Tutorial::Playing = c.playing;

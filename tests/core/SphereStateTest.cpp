@@ -16,19 +16,11 @@ using testsupport::SphereHarness;
 
 namespace {
 
-void slowMove(SphereHarness& h, Vector2 step, int frames) {
-    h.sphere().DragAndDropSpeed = 1.0f;
-    h.Press(h.f.ScreenPoint({0, 0, -1}));
-    h.Move(step, frames);
-    h.Frames(30);
-    h.ReleaseAndSettle();
-}
-
 // Three moves on crossing rings, so memberships and directions have moved about.
 void scrambleByHand(SphereHarness& h) {
-    slowMove(h, {-10, 0}, 9);
-    slowMove(h, {0, 10}, 18);
-    slowMove(h, {10, 0}, 9);
+    h.SlowTurn({-10, 0}, 9);
+    h.SlowTurn({0, 10}, 18);
+    h.SlowTurn({10, 0}, 9);
 }
 
 SphereState throughText(const SphereState& s) {
@@ -150,7 +142,7 @@ TEST(SphereState, SaveAndLoadRoundTrip) {
     EXPECT_EQ(h.sphere().Rotations, 3);
     EXPECT_TRUE(testsupport::SlotsMatchPositions(h.f));
     // And it plays on: a move from the loaded arrangement hands slots over correctly.
-    slowMove(h, {0, -10}, 9);
+    h.SlowTurn({0, -10}, 9);
     EXPECT_TRUE(testsupport::SlotsMatchPositions(h.f));
 }
 

@@ -8,33 +8,21 @@
 using engine::Vector2;
 using testsupport::SphereHarness;
 
-namespace {
-
-void slowMove(SphereHarness& h, Vector2 step, int frames) {
-    h.sphere().DragAndDropSpeed = 1.0f;
-    h.Press(h.f.ScreenPoint({0, 0, -1}));
-    h.Move(step, frames);
-    h.Frames(30);
-    h.ReleaseAndSettle();
-}
-
-} // namespace
-
 TEST(Win, ResetSolvedSphereIsNotReportedUntilAMoveIsMade) {
     SphereHarness h;
     EXPECT_TRUE(h.sphere().SphereAssembled());
     EXPECT_FALSE(h.sphere().SphereGotAssembled());  // no move yet
-    slowMove(h, {-10, 0}, 9);
+    h.SlowTurn({-10, 0}, 9);
     EXPECT_FALSE(h.sphere().SphereAssembled());
     EXPECT_FALSE(h.sphere().SphereGotAssembled());
-    slowMove(h, {10, 0}, 9);
+    h.SlowTurn({10, 0}, 9);
     EXPECT_EQ(h.sphere().Rotations, 2);
     EXPECT_TRUE(h.sphere().SphereGotAssembled());
 }
 
 TEST(Win, AnUndoBackToSolvedIsReportedOnceItEnds) {
     SphereHarness h;
-    slowMove(h, {-10, 0}, 9);
+    h.SlowTurn({-10, 0}, 9);
     h.sphere().Revert();
     h.Frames(1);
     EXPECT_FALSE(h.sphere().SphereGotAssembled());  // undo running
@@ -44,8 +32,8 @@ TEST(Win, AnUndoBackToSolvedIsReportedOnceItEnds) {
 
 TEST(Win, APickedSegmentHoldsTheReportBack) {
     SphereHarness h;
-    slowMove(h, {-10, 0}, 9);
-    slowMove(h, {10, 0}, 9);
+    h.SlowTurn({-10, 0}, 9);
+    h.SlowTurn({10, 0}, 9);
     h.Press(h.f.ScreenPoint({0, 0, -1}));
     EXPECT_FALSE(h.sphere().SphereGotAssembled());
     h.Release();

@@ -74,6 +74,14 @@ void SphereHarness::Release(int id) {
     Frames(1);
 }
 
+void SphereHarness::SlowTurn(engine::Vector2 step, int frames) {
+    sphere().DragAndDropSpeed = 1.0f;
+    Press(f.ScreenPoint({0, 0, -1}));
+    Move(step, frames);
+    Frames(30);
+    ReleaseAndSettle();
+}
+
 void SphereHarness::ReleaseAndSettle(int id) {
     Release(id);
     RunUntilIdle();

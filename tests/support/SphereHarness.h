@@ -36,6 +36,8 @@ public:
     void Release(int id = 0);
     // Releases and runs frames until the snap is over.
     void ReleaseAndSettle(int id = 0);
+    // A slow drag over the front slot at one degree per pixel, then the snap.
+    void SlowTurn(engine::Vector2 step, int frames);
     void RunUntilIdle(int maxFrames = 600);
     engine::Vector2 at(int id = 0) const { return id == 0 ? pos0_ : pos1_; }
 
