@@ -1,6 +1,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Json.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Numbered.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,10 @@
 using engine::Analytics;
 using engine::Json;
 using testing_support::LogCapture;
+using testing_support::numbered;
 using testing_support::TempDirectory;
 
 namespace {
-
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::to_string().
-std::string numbered(const char* prefix, long long n) {
-    std::string text(prefix);
-    text += std::to_string(n);
-    return text;
-}
 
 Analytics::Options options(const std::string& file = "", const std::string& url = "", size_t batch = 20,
                            size_t maxQueued = 1000) {

@@ -1,6 +1,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PreferencesStore.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Numbered.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,10 @@
 using engine::PlayerPrefs;
 using engine::PreferencesStore;
 using testing_support::LogCapture;
+using testing_support::numbered;
 using testing_support::TempDirectory;
 
 namespace {
-
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::to_string().
-std::string numbered(const char* prefix, long long n) {
-    std::string text(prefix);
-    text += std::to_string(n);
-    return text;
-}
 
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 
