@@ -163,7 +163,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.newGameButton = again->AddComponent<engine::Button>();
     auto* soundObj = roundButton(scene, "Sound Toggle", canvasObj, {0.5f, 0.0f}, {0, 100}, "Sound");
     g.soundToggle = soundObj->AddComponent<engine::Toggle>();
-    g.soundToggle->graphic = soundObj->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+    // The icon stays and changes to a muted speaker when off, rather than vanishing.
+    engine::Image* soundIcon = soundObj->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
     g.soundToggle->SetIsOnWithoutNotify(true);
 
     auto* panel = scene.CreateObject("Solved Panel", canvasObj);
@@ -207,7 +208,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         if (clickSource->clip) clickSource->PlayOneShot(clickSource->clip);
         play->NewGame();
     });
-    g.soundToggle->onValueChanged.AddListener([sounds, musicObj, clickSource](bool on) {
+    g.soundToggle->onValueChanged.AddListener([sounds, musicObj, clickSource, soundIcon](bool on) {
+        soundIcon->sprite = on ? "Sound" : "Sound Off";
         sounds->SetActive(on);
         musicObj->SetActive(on);
         if (on && clickSource->clip) clickSource->PlayOneShot(clickSource->clip);

@@ -3,13 +3,20 @@
 # time from start to the first frame shown, frames per second and frame time at
 # 1280x720 (with the game's own pacing, and uncapped), and peak resident memory.
 # Usage: scripts/bench-desktop.sh [FRAMES]   (default 2000 frames a run)
+# ZS_BENCH_BUILD=DIR measures the game in an existing build folder (left configured as it
+# is); ZS_JOBS sets the compile jobs (default 2).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 frames="${1:-2000}"
+jobs="${ZS_JOBS:-2}"
 "$root/scripts/deps.sh" test
-build="$root/build/bench-desktop"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target zorveks-sphere -j"$(nproc)" >/dev/null
+if [ -n "${ZS_BENCH_BUILD:-}" ]; then
+  build="$ZS_BENCH_BUILD"
+else
+  build="$root/build/bench-desktop"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target zorveks-sphere -j"$jobs" >/dev/null
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 

@@ -25,9 +25,11 @@ DesktopBackend::~DesktopBackend() {
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-double DesktopBackend::Now() {
+double DesktopBackend::RealNow() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
 }
+
+double DesktopBackend::Now() { return script_ ? script_->Now() : RealNow(); }
 
 bool DesktopBackend::Open(const Options& options, std::string* error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -150,16 +152,20 @@ void DesktopBackend::Present(engine::Engine& engine) {
     SDL_GL_SwapWindow(window_);
     // With no frames allowed in the queue, the frame is finished before the next one begins.
     if (engine.pacing().maxQueuedFrames <= 0) gl::Finish();
-    if (framesPresented_++ == 0) firstFrameAt_ = Now();
+    if (framesPresented_++ == 0) firstFrameAt_ = RealNow();
 }
 
 void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) {
-    busySeconds_ += std::max(0.0, Now() - frameStart);
     int interval = std::clamp(pacing.vSyncCount, 0, 4);
     if (interval != swapInterval_) {
         SDL_GL_SetSwapInterval(interval);
         swapInterval_ = interval;
     }
+    if (script_) {
+        script_->WaitForNextFrame(pacing, frameStart);
+        return;
+    }
+    busySeconds_ += std::max(0.0, Now() - frameStart);
     if (interval > 0 || pacing.targetFrameRate <= 0) {
         nextDeadline_ = -1.0;
         return;

@@ -44,7 +44,9 @@ public:
     engine::AudioDevice& Audio() override;
 
     // Scripted input: events queued on `script` reach the game before the window's own, and
-    // a screen size set there resizes the window.
+    // a screen size set there resizes the window. The game then runs on the script's clock,
+    // one frame step per frame without waiting, so a script plays the same on any machine.
+    // Attach before the engine starts.
     void AttachScriptInput(engine::HeadlessBackend* script);
 
     // Time between a frame's start and the end of its drawing, summed over all frames:
@@ -56,7 +58,9 @@ public:
     bool screenshotPending() const { return !screenshotPath_.empty(); }
     bool lastScreenshotOk() const { return screenshotOk_; }
     long long framesPresented() const { return framesPresented_; }
-    // Now() when the first frame was on screen; negative before.
+    // Seconds of the wall clock since the backend was made, whatever clock the game runs on.
+    double RealNow() const;
+    // RealNow() when the first frame was on screen; negative before.
     double firstFrameShownAt() const { return firstFrameAt_; }
     std::string rendererName() const { return rendererName_; }
     bool soundOn() const { return mixer_.isOpen(); }

@@ -45,6 +45,8 @@ glm::mat4 projection(const engine::Camera& cam, float aspect) {
 
 glm::vec3 toGlm(engine::Vector3 v) { return {v.x, v.y, v.z}; }
 
+bool normals(const engine::Mesh& m) { return !m.vertices.empty() && m.normals.size() == m.vertices.size(); }
+
 } // namespace
 
 Renderer::~Renderer() {
@@ -55,7 +57,7 @@ Renderer::~Renderer() {
     freeTarget(scene_);
     freeTarget(bloomA_);
     freeTarget(bloomB_);
-    for (unsigned p : {meshProgram_, brightProgram_, blurProgram_, compositeProgram_, uiProgram_})
+    for (unsigned p : {meshProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiProgram_})
         if (p) gl::DeleteProgram(p);
     gl::DeleteVertexArrays(1, &emptyVao_);
     gl::DeleteVertexArrays(1, &uiVao_);
@@ -108,11 +110,12 @@ unsigned Renderer::program(const char* vertex, const char* fragment, std::string
 bool Renderer::Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error) {
     gles_ = gles;
     meshProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error);
+    glowProgram_ = program(shaders::MeshVertex, shaders::GlowFragment, error);
     brightProgram_ = program(shaders::FullscreenVertex, shaders::BrightFragment, error);
     blurProgram_ = program(shaders::FullscreenVertex, shaders::BlurFragment, error);
     compositeProgram_ = program(shaders::FullscreenVertex, shaders::CompositeFragment, error);
     uiProgram_ = program(shaders::UiVertex, shaders::UiFragment, error);
-    if (!meshProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ || !uiProgram_) return false;
+    if (!meshProgram_ || !glowProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ || !uiProgram_) return false;
 
     gl::GenVertexArrays(1, &meshVao_);
     gl::GenBuffers(1, &meshVbo_);
@@ -163,6 +166,7 @@ int Renderer::IconFor(const std::string& sprite) {
     if (has("right") || has("next")) return 10;
     if (has("stat") || has("leader") || has("chart")) return 11;
     if (has("share")) return 12;
+    if (has("mute") || ((has("sound") || has("speaker")) && has("off"))) return 17;
     if (has("sound") || has("speaker")) return 13;
     if (has("music") || has("note")) return 14;
     if (has("setting") || has("gear")) return 15;
@@ -170,7 +174,7 @@ int Renderer::IconFor(const std::string& sprite) {
     return 0;
 }
 
-void Renderer::append(Batch& batch, const engine::MeshRenderer& r) {
+void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom) {
     const engine::Mesh& mesh = *r.mesh;
     const size_t n = mesh.vertices.size();
     if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return;
@@ -210,6 +214,19 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r) {
             if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
             k.indices.insert(k.indices.end(), {a, b, d});
         }
+    }
+    if (cullFrom && normals(mesh)) {
+        // Seen when any vertex's normal turns towards the eye; the margin keeps the triangles
+        // along the outline, whose vertex normals already point a little away.
+        bool seen = false;
+        for (size_t i = 0; i + 11 <= k.vertices.size() && !seen; i += 11) {
+            const float* v = &k.vertices[i];
+            float dx = cullFrom[0] - v[0], dy = cullFrom[1] - v[1], dz = cullFrom[2] - v[2];
+            float d = dx * v[3] + dy * v[4] + dz * v[5];
+            float nn = v[3] * v[3] + v[4] * v[4] + v[5] * v[5];
+            seen = nn < 1e-12f || d > -0.35f * std::sqrt(nn * (dx * dx + dy * dy + dz * dz));
+        }
+        if (!seen) return;
     }
     const uint32_t base = static_cast<uint32_t>(batch.vertices.size() / 11);
     batch.vertices.insert(batch.vertices.end(), k.vertices.begin(), k.vertices.end());
@@ -280,7 +297,8 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
     batch_.clear();
     size_t ranges[4];
     ranges[0] = 0;
-    for (const Item& it : opaque) append(batch_, *it.r);
+    const float eye[3] = {camPos.x, camPos.y, camPos.z};
+    for (const Item& it : opaque) append(batch_, *it.r, eye);
     ranges[1] = batch_.indices.size();
     for (const Item& it : blended) append(batch_, *it.r);
     ranges[2] = batch_.indices.size();
@@ -316,8 +334,13 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
     gl::DepthMask(GL_FALSE);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawRange(1);
-    gl::BlendFunc(GL_ONE, GL_ONE);
-    drawRange(2);
+    if (ranges[3] > ranges[2]) {
+        gl::UseProgram(glowProgram_);
+        gl::UniformMatrix4fv(uniform(glowProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        gl::Uniform3f(uniform(glowProgram_, "uCameraPosition"), camPos.x, camPos.y, camPos.z);
+        gl::BlendFunc(GL_ONE, GL_ONE);
+        drawRange(2);
+    }
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);

@@ -63,7 +63,10 @@ private:
         unsigned texture = 0;
     };
 
-    void append(Batch& batch, const engine::MeshRenderer& renderer);
+    // Adds the renderer's triangles, unless `cullFrom` is set and every surface of it faces
+    // away from that point (the far side of the sphere): a software renderer pays for each
+    // triangle it is given, even one it then culls.
+    void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr);
     void drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
     void drawBloom(float intensity, float threshold, int width, int height);
     void drawCanvases(const engine::Scene& scene, int width, int height);
@@ -73,7 +76,7 @@ private:
 
     bool gles_ = false;
     bool ready_ = false;
-    unsigned meshProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
+    unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
     // What a renderer added last time, reused while its pose, mesh and colour stay the same

@@ -22,7 +22,8 @@ void main() {
 }
 )";
 
-// kind 0: lit, 1: unlit, 2: glow (additive).
+// kind 0: lit, 1: unlit. No discard here: it would cost the early depth test that spares
+// a software renderer from shading what lies behind the sphere's face.
 inline constexpr const char* MeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -42,14 +43,6 @@ void main() {
     vec3 V = normalize(uCameraPosition - vWorldPosition);
     vec3 N = vNormal;
     N = dot(N, N) < 1e-6 ? V : normalize(N);
-    if (vKind > 1.5) {
-        // A glow shows its far side only: a halo around what it surrounds, hidden behind it.
-        if (dot(N, V) > 0.0) discard;
-        float f = -dot(N, V);
-        float g = f * f * f * color.a;
-        fragColor = vec4(color.rgb * g, g);
-        return;
-    }
     if (vKind > 0.5) { fragColor = color; return; }
     if (dot(N, V) < 0.0) N = -N;
     vec3 base = toLinear(color.rgb);
@@ -67,6 +60,25 @@ void main() {
     float rim = r1 * r1 * r1;
     c += base * rim * 0.35;
     fragColor = vec4(toDisplay(c), color.a);
+}
+)";
+
+// Glow objects, added on top: only the far side shows, a halo around what it surrounds,
+// hidden behind it.
+inline constexpr const char* GlowFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+in float vKind;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec3 V = normalize(uCameraPosition - vWorldPosition);
+    vec3 N = dot(vNormal, vNormal) < 1e-6 ? V : normalize(vNormal);
+    if (dot(N, V) > 0.0) discard;
+    float f = -dot(N, V);
+    float g = f * f * f * vColor.a;
+    fragColor = vec4(vColor.rgb * g, g);
 }
 )";
 
@@ -114,8 +126,10 @@ uniform sampler2D uBloom;
 uniform float uIntensity;
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uIntensity * 1.2;
-    fragColor = vec4(min(c, vec3(1.0)), 1.0);
+    // Screen blend: the glow brightens without flattening what is already bright to white.
+    vec3 s = texture(uScene, vUv).rgb;
+    vec3 b = min(texture(uBloom, vUv).rgb * uIntensity * 1.2, vec3(1.0));
+    fragColor = vec4(1.0 - (1.0 - s) * (1.0 - b), 1.0);
 }
 )";
 
@@ -196,7 +210,7 @@ float icon(vec2 p, vec2 aspect) {
     if (uIcon == 13) {                                                         // speaker (sound)
         float body = box(p - vec2(-0.55, 0.0), vec2(0.2, 0.25), 0.04);
         float cone = triangle(p, vec2(-0.45, 0.25), vec2(0.05, 0.7), vec2(0.05, -0.7));
-        cone = min(cone, triangle(p, vec2(-0.45, 0.25), vec2(0.05, -0.7), vec2(-0.45, -0.25)));
+        cone = min(cone, triangle(p, vec2(-0.45, 0.25), vec2(0.05, -0.7), vec2(-0.45, -0.25)) - 0.03); // overlap: no seam
         float wave = max(abs(length(p - vec2(0.05, 0.0)) - 0.55) - 0.08, -(p.x - 0.3));
         wave = max(wave, abs(p.y) - 0.45);
         return min(min(body, cone), wave);
@@ -211,6 +225,13 @@ float icon(vec2 p, vec2 aspect) {
         float a = atan(p.y, p.x);
         float r = 0.72 + 0.16 * smoothstep(-0.3, 0.3, cos(a * 8.0));
         return max(length(p) - r, -(length(p) - 0.3));
+    }
+    if (uIcon == 17) {                                                         // speaker, muted
+        float body = box(p - vec2(-0.55, 0.0), vec2(0.2, 0.25), 0.04);
+        float cone = triangle(p, vec2(-0.45, 0.25), vec2(0.05, 0.7), vec2(0.05, -0.7));
+        cone = min(cone, triangle(p, vec2(-0.45, 0.25), vec2(0.05, -0.7), vec2(-0.45, -0.25)) - 0.03); // overlap: no seam
+        float cross = min(segment(p, vec2(0.3, -0.25), vec2(0.8, 0.25)), segment(p, vec2(0.3, 0.25), vec2(0.8, -0.25))) - 0.09;
+        return min(min(body, cone), cross);
     }
     if (uIcon == 16) {                                                         // menu: three lines
         float d = box(p, vec2(0.7, 0.1), 0.08);

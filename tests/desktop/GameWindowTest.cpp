@@ -140,6 +140,77 @@ TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
     EXPECT_GE(hues.size(), 3u) << "the eight-colour sphere shows several colours";
 }
 
+// Where the play display's buttons sit on a window of a given size: the canvas scales with
+// the window's height, from 1280 units.
+struct WidgetLayoutCase {
+    const char* name;
+    int width, height;
+    float dragX, dragFromY, dragToY;  // up across the left piece of the front equator
+};
+
+class GameWindowWidgets : public GameWindow, public ::testing::WithParamInterface<WidgetLayoutCase> {};
+
+TEST_P(GameWindowWidgets, TapsReachTheButtonsAndTheToggleOnAnyWindowShape) {
+    const WidgetLayoutCase c = GetParam();
+    const float k = c.height / 1280.0f;
+    auto at = [&](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
+    const std::string undo = at(110 * k, 100 * k), sound = at(c.width / 2.0f, 100 * k),
+                      newGame = at(c.width - 110 * k, 100 * k);
+    const std::string script = dir.File("taps.txt");
+    std::ofstream(script) << "wait 2 seconds\n"
+                             "print Game scrambling\n"
+                             "print Game state\n"
+                             "drag " << c.dragX << " " << c.dragFromY << " " << c.dragX << " " << c.dragToY << " 120\n"
+                             "wait 1 seconds\n"
+                             "print Game rotations\n"
+                             "print Game state\n"
+                             "tap " << undo << "\n"
+                             "wait 1 seconds\n"
+                             "print Game state\n"
+                             "tap " << sound << "\n"
+                             "print \"Sound Toggle\" isOn\n"
+                             "print \"Sound Toggle Icon\" sprite\n"
+                             "tap " << sound << "\n"
+                             "print \"Sound Toggle\" isOn\n"
+                             "tap " << newGame << "\n"
+                             "print Game scrambling\n";
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 3 --seed 5 --size " +
+                            std::to_string(c.width) + "x" + std::to_string(c.height) + " --script '" + script + "'",
+                        dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    EXPECT_EQ(printed(r.out, "Game.scrambling"), (std::vector<std::string>{"false", "true"}))
+        << "the play button starts a new scramble\n" << r.out;
+    EXPECT_EQ(printed(r.out, "Game.rotations"), std::vector<std::string>{"1"}) << r.out;
+    auto states = printed(r.out, "Game.state");
+    ASSERT_EQ(states.size(), 3u) << r.out;
+    SphereState before, turned, undone;
+    std::string error;
+    ASSERT_TRUE(SphereState::FromJson(states[0], before, &error)) << error;
+    ASSERT_TRUE(SphereState::FromJson(states[1], turned, &error)) << error;
+    ASSERT_TRUE(SphereState::FromJson(states[2], undone, &error)) << error;
+    ASSERT_EQ(before.SegmentStates.size(), turned.SegmentStates.size());
+    ASSERT_EQ(before.SegmentStates.size(), undone.SegmentStates.size());
+    auto same = [](const SphereSegmentState& a, const SphereSegmentState& b) {
+        const auto &p = a.LocalRotation, &q = b.LocalRotation;
+        return std::fabs(p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w) > 0.999f;
+    };
+    size_t moved = 0;
+    for (size_t i = 0; i < before.SegmentStates.size(); ++i) {
+        if (!same(before.SegmentStates[i], turned.SegmentStates[i])) ++moved;
+        EXPECT_TRUE(same(before.SegmentStates[i], undone.SegmentStates[i]))
+            << before.SegmentStates[i].SegmentName << ": the undo button takes the turn back";
+    }
+    EXPECT_GT(moved, 0u) << "the drag turned a ring";
+    EXPECT_EQ(printed(r.out, "Sound Toggle.isOn"), (std::vector<std::string>{"false", "true"})) << r.out;
+    EXPECT_EQ(printed(r.out, "Sound Toggle Icon.sprite"), std::vector<std::string>{"Sound Off"}) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameWindowWidgets,
+                         ::testing::Values(WidgetLayoutCase{"Portrait", 720, 1280, 180, 620, 900},
+                                           WidgetLayoutCase{"Landscape", 1280, 720, 460, 340, 497}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameWindow, BadCommandLineIsRefusedWithUsage) {
     GameRun r = runGame("--sphere nine", dir.File("out.txt"));
     EXPECT_EQ(r.status, 2);
