@@ -23,6 +23,8 @@
 #include "platform/services/PreferencesStore.h"
 #include "platform/services/Random.h"
 #include "platform/services/Settings.h"
+#include "server/EmbeddedLeaderboard.h"
+#include "stats/LeaderboardClient.h"
 
 namespace {
 
@@ -159,6 +161,9 @@ int main(int argc, char** argv) {
     analyticsOptions.collectorUrl = settings.AnalyticsCollectorUrl();
     auto analytics = std::make_unique<engine::Analytics>(analyticsOptions);
     engine::Analytics::Install(analytics.get());
+    // No leaderboard URL in the settings: the game's own service on loopback.
+    leaderboard::EmbeddedLeaderboard embeddedLeaderboard;
+    LeaderboardClient::UseEndpoint(embeddedLeaderboard.Start(settings, engine::DataDirectory::Path()));
     if (opt.seed) engine::Random::InitState(*opt.seed);
 
     std::unique_ptr<engine::HeadlessBackend> headless;

@@ -10,9 +10,13 @@ seconds="${1:-10}"
 users="${2:-1000000}"
 "$root/scripts/deps.sh" test
 
-build="$root/build/bench-leaderboard"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target zs-leaderboard zs-leaderboard-load -j"$(nproc)" >/dev/null
+# ZS_BUILD_DIR: an existing build folder to use as it is configured (default: a Release
+# folder of its own). ZS_JOBS: compile jobs (default 2).
+build="${ZS_BUILD_DIR:-$root/build/bench-leaderboard}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target zs-leaderboard zs-leaderboard-load -j"${ZS_JOBS:-2}" >/dev/null
 server="$build/server/zs-leaderboard"
 load="$build/server/zs-leaderboard-load"
 

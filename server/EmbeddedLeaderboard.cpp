@@ -1,9 +1,11 @@
 #include "server/EmbeddedLeaderboard.h"
 
 #include <exception>
+#include <future>
 
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/Log.h"
+#include "server/DeferredScoreStore.h"
 #include "server/LeaderboardServer.h"
 #include "server/SphereGames.h"
 #include "server/SqliteScoreStore.h"
@@ -19,8 +21,14 @@ EmbeddedLeaderboard::EmbeddedLeaderboard() = default;
 EmbeddedLeaderboard::~EmbeddedLeaderboard() { Stop(); }
 
 void EmbeddedLeaderboard::Stop() {
+    // Requests may be waiting for the opening, so it ends before the server stops.
+    if (opener_.joinable()) opener_.join();
     server_.reset();
     store_.reset();
+}
+
+bool EmbeddedLeaderboard::WaitUntilReady() {
+    return store_ && store_->Wait() != nullptr;
 }
 
 std::optional<engine::LeaderboardEndpoint> EmbeddedLeaderboard::Start(Settings& settings,
@@ -56,9 +64,9 @@ std::optional<engine::LeaderboardEndpoint> EmbeddedLeaderboard::Start(Settings& 
     std::string path = dataDirectory;
     if (!path.empty() && path.back() != '/') path += '/';
     path += DatabaseFileName;
+    std::promise<std::shared_ptr<ScoreStore>> opened;
     try {
-        auto store = std::make_shared<SqliteScoreStore>(path);
-        SphereGames::SetUp(*store);
+        auto store = std::make_shared<DeferredScoreStore>(opened.get_future().share());
         ServerOptions options;
         options.Host = "127.0.0.1";
         options.Port = 0;
@@ -77,6 +85,17 @@ std::optional<engine::LeaderboardEndpoint> EmbeddedLeaderboard::Start(Settings& 
         Stop();
         return std::nullopt;
     }
+    opener_ = std::thread([opened = std::move(opened), path]() mutable {
+        try {
+            auto store = std::make_shared<SqliteScoreStore>(path);
+            SphereGames::SetUp(*store);
+            opened.set_value(std::move(store));
+        } catch (const std::exception& error) {
+            Log::Error("The built-in leaderboard cannot keep scores in " + path + " (" + error.what() +
+                       "); online statistics are off.");
+            opened.set_exception(std::current_exception());
+        }
+    });
     Log::Info("The built-in leaderboard is running at " + endpoint.Url + " with its scores in " + path);
     return endpoint;
 }

@@ -5,12 +5,16 @@
 // the first run they are generated and written into the settings file. With a URL in the
 // settings, nothing runs here and the settings' URL and keys are used.
 //
+// Start returns at once with the service listening; the score file is opened and the games
+// set up on a thread of its own, and requests that come before that wait for it.
+//
 // Start it before the scene is built and keep it until the engine has shut down:
 //   leaderboard::EmbeddedLeaderboard leaderboard;
 //   LeaderboardClient::UseEndpoint(leaderboard.Start(settings, engine::DataDirectory::Path()));
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/services/LeaderboardTransport.h"
 #include "platform/services/Settings.h"
@@ -18,7 +22,7 @@
 namespace leaderboard {
 
 class LeaderboardServer;
-class ScoreStore;
+class DeferredScoreStore;
 
 class EmbeddedLeaderboard {
 public:
@@ -37,9 +41,13 @@ public:
 
     bool Running() const { return server_ != nullptr; }
     std::string DatabasePath() const { return databasePath_; }
+    // Waits until the score file is open and the games are set up; false when that failed
+    // (logged) or nothing runs here.
+    bool WaitUntilReady();
 
 private:
-    std::shared_ptr<ScoreStore> store_;
+    std::shared_ptr<DeferredScoreStore> store_;
+    std::thread opener_;
     std::unique_ptr<LeaderboardServer> server_;
     std::string databasePath_;
 };

@@ -1,6 +1,7 @@
 #include "server/LeaderboardServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -119,12 +120,20 @@ int LeaderboardServer::Start() {
         writeError(r, 500, "internal_error", "The service failed while answering.");
     });
 
+    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+    http->set_socket_options([listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        *listening = socket;
+    });
     const int port = options_.Port == 0 ? http->bind_to_any_port(options_.Host)
                                         : (http->bind_to_port(options_.Host, options_.Port) ? options_.Port : -1);
     if (port <= 0) {
         throw std::runtime_error("The leaderboard service cannot listen on " + options_.Host + ":" +
                                  std::to_string(options_.Port));
     }
+    // httplib listens with a backlog of 5, so a burst of new connections (a load balancer
+    // filling its pool, many players at once) would be dropped; a second listen() raises it.
+    if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
     port_ = port;
     http_ = std::move(http);
     listener_ = std::thread([server = http_.get()] { server->listen_after_bind(); });
@@ -166,7 +175,7 @@ void LeaderboardServer::handle(Operation operation, const httplib::Request& requ
     if (!parseTimestamp(timestampText, timestamp)) {
         return refuse(401, "bad_timestamp", "The timestamp must be whole seconds since 1970 (UTC).");
     }
-    const std::int64_t now = LeaderboardSignature::UnixSecondsNow();
+    const std::int64_t now = options_.Clock ? options_.Clock() : LeaderboardSignature::UnixSecondsNow();
     const std::int64_t tolerance = options_.ClockTolerance.count();
     if (timestamp < now - tolerance || timestamp > now + tolerance) {
         return refuse(401, "stale_request",

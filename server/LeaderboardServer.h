@@ -4,6 +4,8 @@
 // keeps nothing between requests; everything lives in the store, so several servers can
 // share one store behind one address.
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +27,8 @@ struct ServerOptions {
     std::string SecretKey;
     // How far a request's timestamp may be from the server's clock.
     std::chrono::seconds ClockTolerance{60};
+    // Unix seconds the timestamps are judged by; the system clock when empty.
+    std::function<std::int64_t()> Clock;
     int Threads = 16;  // connections served at once
     bool LogRefusals = false;
 };

@@ -26,20 +26,16 @@ SqliteNonceLog::SqliteNonceLog(std::string path) : path_(std::move(path)) {
         // Losing the nonces of the last minutes only reopens a short replay window.
         close();
         std::remove(path_.c_str());
-        open();
+        try {
+            open();
+        } catch (...) {
+            close();  // a failed open still leaves a handle to free
+            throw;
+        }
     }
-    writer_ = std::thread([this] { writeLoop(); });
 }
 
-SqliteNonceLog::~SqliteNonceLog() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    writer_.join();
-    close();
-}
+SqliteNonceLog::~SqliteNonceLog() { close(); }
 
 void SqliteNonceLog::open() {
     auto fail = [this](const std::string& what) {
@@ -74,29 +70,39 @@ void SqliteNonceLog::close() {
 bool SqliteNonceLog::Use(const RequestNonce& nonce) {
     Job job;
     job.nonce = &nonce;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) throw StoreUnavailable("The nonce file is closing");
-        pending_.push_back(&job);
+    std::unique_lock lock(mutex_);
+    pending_.push_back(&job);
+    if (writing_) {
+        lock.unlock();
+        job.wake.acquire();
+        if (job.done) return finish(job);
+        lock.lock();  // chosen to write the next batch, which holds this nonce too
     }
-    wake_.notify_one();
-    job.done.acquire();
-    if (!job.error.empty()) throw StoreUnavailable(job.error);
-    return job.fresh;
+    writing_ = true;
+    std::deque<Job*> batch;
+    batch.swap(pending_);
+    lock.unlock();
+    try {
+        writeBatch(batch);
+    } catch (const std::exception& error) {
+        for (Job* failed : batch) failed->error = error.what();
+    }
+    lock.lock();
+    for (Job* written : batch) written->done = true;
+    // The next batch is written by one of its own requests, so no thread waits idle.
+    Job* next = pending_.empty() ? nullptr : pending_.front();
+    if (!next) writing_ = false;
+    lock.unlock();
+    for (Job* written : batch) {
+        if (written != &job) written->wake.release();
+    }
+    if (next) next->wake.release();
+    return finish(job);
 }
 
-void SqliteNonceLog::writeLoop() {
-    for (;;) {
-        std::deque<Job*> batch;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-            if (pending_.empty()) return;  // stopping, and nobody is left waiting
-            batch.swap(pending_);
-        }
-        writeBatch(batch);
-        for (Job* job : batch) job->done.release();
-    }
+bool SqliteNonceLog::finish(const Job& job) {
+    if (!job.error.empty()) throw StoreUnavailable(job.error);
+    return job.fresh;
 }
 
 // Every nonce waiting at the same moment goes into one transaction.

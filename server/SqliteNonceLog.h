@@ -3,14 +3,13 @@
 // (<scores file>-nonces). Nonces matter only for the few minutes a replay could still
 // pass the clock check and mean nothing after a crash, so this file has no journal and is
 // never synced: using a nonce costs no disk wait. Concurrent requests share one
-// transaction through a writer thread. Service processes sharing the scores file share
-// this file too.
-#include <condition_variable>
+// transaction: whichever finds the file free writes every nonce waiting, its own included,
+// so a lone request never waits for another thread. Service processes sharing the scores
+// file share this file too.
 #include <deque>
 #include <mutex>
 #include <semaphore>
 #include <string>
-#include <thread>
 
 #include "server/ScoreStore.h"
 
@@ -38,13 +37,14 @@ private:
         const RequestNonce* nonce;
         bool fresh = false;
         std::string error;
-        std::binary_semaphore done{0};
+        bool done = false;
+        std::binary_semaphore wake{0};  // done, or chosen to write the next batch
     };
 
     void open();
     void close();
-    void writeLoop();
     void writeBatch(std::deque<Job*>& batch);
+    static bool finish(const Job& job);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -53,10 +53,8 @@ private:
     long long insertsSincePrune_ = 0;
 
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<Job*> pending_;
-    bool stopping_ = false;
-    std::thread writer_;
+    bool writing_ = false;  // a request is writing a batch; the file is its alone meanwhile
 };
 
 } // namespace leaderboard

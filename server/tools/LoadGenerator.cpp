@@ -133,9 +133,11 @@ int run(const Options& o) {
                 const auto done = Clock::now();
                 if (!result || result->status != 200) {
                     if (errors.fetch_add(1) < 5) {
-                        std::fprintf(stderr, "zs-leaderboard-load: %s\n",
+                        const double ms = std::chrono::duration<double, std::milli>(done - sent).count();
+                        std::fprintf(stderr, "zs-leaderboard-load: %s after %.1f ms\n",
                                      result ? (std::to_string(result->status) + " " + result->body).c_str()
-                                            : httplib::to_string(result.error()).c_str());
+                                            : httplib::to_string(result.error()).c_str(),
+                                     ms);
                     }
                     continue;
                 }

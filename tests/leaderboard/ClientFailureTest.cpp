@@ -68,6 +68,24 @@ TEST_F(ClientFailureTest, ServiceTooSlow) {
     expectOnlyExceptions(3, "no complete answer arrived in time");
 }
 
+TEST_F(ClientFailureTest, FramesAndShutdownNeverWaitForTheService) {
+    MisbehavingServer slow(MisbehavingServer::Mode::Silent);
+    engine::LeaderboardTransport::Limits patient;
+    patient.ReadTimeout = std::chrono::seconds(60);
+    StartGame(endpointAt(slow.Url()), patient);
+    int completions = 0;
+    client->RequestStatistics("", 0, false, [&](Container) { ++completions; });
+    ASSERT_TRUE(slow.WaitForRequests(1));
+    // A frame that waited for the service would return only with an answer.
+    for (int i = 0; i < 10; ++i) game->Frame();
+    EXPECT_EQ(client->ScoreBoard()->Outstanding(), 3);
+    // Closing the game breaks off the request in flight instead of sitting it out.
+    StopGame();
+    slow.Release();
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
+}
+
 struct GarbageCase {
     const char* name;
     MisbehavingServer::Mode mode;

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/Settings.h"
 #include "server/EmbeddedLeaderboard.h"
@@ -41,6 +43,7 @@ TEST_F(EmbeddedLeaderboardTest, FirstRunGeneratesKeysAndServesTheNineGames) {
     EXPECT_TRUE(engine::LeaderboardKeys::IsWellFormed(endpoint->ApiKey));
     EXPECT_TRUE(engine::LeaderboardKeys::IsWellFormed(endpoint->SecretKey));
     EXPECT_EQ(embedded.DatabasePath(), data.File("leaderboard.sqlite"));
+    EXPECT_TRUE(embedded.WaitUntilReady());
 
     // The keys went into the settings file, readable by its owner only; the log never saw them.
     Settings reread = Settings::Load(data.File("settings.json"));
@@ -90,6 +93,33 @@ TEST_F(EmbeddedLeaderboardTest, LaterRunsKeepTheKeysAndTheScores) {
     Settle();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].Players, 1);
+    StopGame();
+}
+
+TEST_F(EmbeddedLeaderboardTest, AScoreFileThatCannotBeMadeFailsEachCallButNotTheStart) {
+    // A plain file where the data folder should be: the score file cannot be created.
+    std::ofstream(data.File("not-a-folder")) << "";
+    Settings settings = Settings::Load(data.File("settings.json"));
+    EmbeddedLeaderboard embedded;
+    auto endpoint = embedded.Start(settings, data.File("not-a-folder"));
+    ASSERT_TRUE(endpoint);
+    EXPECT_FALSE(embedded.WaitUntilReady());
+    EXPECT_TRUE(log.Contains("cannot keep scores"));
+
+    log.Clear();
+    StartGame(endpoint);
+    int completions = 0;
+    client->RequestStatistics("", 1, false, [&](Container) { ++completions; });
+    Settle();
+    EXPECT_EQ(completions, 0);
+    // The three queries each fail as storage that is unavailable.
+    int exceptions = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.text.rfind("Exception : ", 0) != 0) continue;
+        ++exceptions;
+        EXPECT_NE(line.text.find("HTTP 503"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(exceptions, 3) << log.All();
     StopGame();
 }
 

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <latch>
 #include <map>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardSignature.h"
@@ -137,6 +142,35 @@ TEST_P(ScoreStoreTest, UnknownGamesAndReusedNoncesAreReported) {
     RequestNonce another = freshNonce();
     EXPECT_EQ(store.Store().GetRank(another, Game, "a", found), StoreStatus::Ok);
     EXPECT_EQ(store.Store().GetRank(another, Game, "a", found), StoreStatus::Replayed);
+}
+
+TEST_P(ScoreStoreTest, ConcurrentRequestsUseEachNonceExactlyOnce) {
+    // Every thread sends the same shared nonces, and nonces of its own, all at once.
+    constexpr int Threads = 16;
+    constexpr int PerThread = 40;
+    std::vector<RequestNonce> shared;
+    for (int i = 0; i < PerThread; ++i) shared.push_back(freshNonce());
+    std::vector<int> sharedAccepted(PerThread, 0);
+    std::atomic<int> ownAccepted{0};
+    std::mutex mutex;
+    std::latch start(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&] {
+            start.arrive_and_wait();
+            for (int i = 0; i < PerThread; ++i) {
+                std::vector<RankedScore> list;
+                if (store.Store().GetTop(shared[static_cast<std::size_t>(i)], Game, 1, list) == StoreStatus::Ok) {
+                    std::lock_guard lock(mutex);
+                    ++sharedAccepted[static_cast<std::size_t>(i)];
+                }
+                if (store.Store().GetTop(freshNonce(), Game, 1, list) == StoreStatus::Ok) ++ownAccepted;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(sharedAccepted, std::vector<int>(PerThread, 1));
+    EXPECT_EQ(ownAccepted.load(), Threads * PerThread);
 }
 
 TEST_P(ScoreStoreTest, SetUpCreatesTheNineGamesWithBottomPlayersAndCanRunAgain) {

@@ -2,7 +2,11 @@
 // JSON error and a fitting status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <latch>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardProtocol.h"
@@ -22,7 +26,7 @@ const json SaveBody = {{"game", "Two Color Sphere"}, {"user", "Abc123"}, {"score
 
 class ServiceRequestTest : public ::testing::Test {
 protected:
-    ServiceUnderTest service;
+    ServiceUnderTest service{leaderboard_test::Backend::Sqlite, true, leaderboard_test::ServiceClock::Virtual};
 };
 
 struct SignatureCase {
@@ -33,7 +37,7 @@ struct SignatureCase {
 };
 
 TEST_F(ServiceRequestTest, SignaturesAreCheckedBeforeAnythingIsStored) {
-    const std::int64_t now = LeaderboardSignature::UnixSecondsNow();
+    const std::int64_t now = service.Now();
     const std::string otherKey = engine::LeaderboardKeys::Generate().ApiKey;
     const std::string otherSecret = engine::LeaderboardKeys::Generate().SecretKey;
     auto with = [](auto field, auto value) {
@@ -70,26 +74,32 @@ TEST_F(ServiceRequestTest, SignaturesAreCheckedBeforeAnythingIsStored) {
 }
 
 TEST_F(ServiceRequestTest, CorrectlySignedRequestWithinToleranceIsAccepted) {
-    Tampering late;
-    late.timestamp = LeaderboardSignature::UnixSecondsNow() - 50;
-    Answer answer = service.Post(LeaderboardProtocol::SavePath, SaveBody, late);
-    EXPECT_EQ(answer.status, 200);
-    EXPECT_EQ(answer.body, (json{{"saved", true}, {"score", 599987.6875}}));
+    const std::int64_t offsets[] = {-60, 60};  // the tolerance's two edges
+    for (std::int64_t offset : offsets) {
+        SCOPED_TRACE(offset);
+        Tampering off;
+        off.timestamp = service.Now() + offset;
+        Answer answer = service.Post(LeaderboardProtocol::SavePath, SaveBody, off);
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, (json{{"saved", true}, {"score", 599987.6875}}));
+    }
 }
 
 TEST_F(ServiceRequestTest, ReplayedRequestIsRefused) {
-    Tampering fixed;
-    fixed.nonce = LeaderboardSignature::NewNonce();
-    fixed.timestamp = LeaderboardSignature::UnixSecondsNow();
     for (const char* path : {LeaderboardProtocol::SavePath, LeaderboardProtocol::RankPath}) {
         SCOPED_TRACE(path);
+        Tampering fixed;
         fixed.nonce = LeaderboardSignature::NewNonce();
+        fixed.timestamp = service.Now();
         json body = SaveBody;
         if (std::string(path) == LeaderboardProtocol::RankPath) body.erase("score");
         EXPECT_EQ(service.Post(path, body, fixed).status, 200);
         Answer again = service.Post(path, body, fixed);
         EXPECT_EQ(again.status, 409);
         EXPECT_EQ(again.ErrorCode(), "replayed_request");
+        // Once its timestamp is out of the tolerance, the same request is stale as well.
+        service.AdvanceClock(61);
+        EXPECT_EQ(service.Post(path, body, fixed).ErrorCode(), "stale_request");
     }
 }
 
@@ -140,6 +150,23 @@ TEST_F(ServiceRequestTest, BadNamesAndBodiesAreRefused) {
         EXPECT_EQ(answer.status, c.status);
         EXPECT_EQ(answer.ErrorCode(), c.code);
     }
+}
+
+TEST_F(ServiceRequestTest, ABurstOfNewConnectionsIsServedInFull) {
+    // Many connections opened at the same moment, as a load balancer filling its pool does.
+    constexpr int Clients = 64;
+    std::latch start(Clients);
+    std::vector<int> statuses(Clients, -1);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < Clients; ++i) {
+        clients.emplace_back([&, i] {
+            start.arrive_and_wait();
+            statuses[static_cast<std::size_t>(i)] =
+                service.Post(LeaderboardProtocol::TopPath, json{{"game", "Zorveks Sphere"}, {"count", 1}}).status;
+        });
+    }
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), Clients);
 }
 
 TEST_F(ServiceRequestTest, EveryGameNameOfTheSpheresIsAccepted) {

@@ -32,18 +32,30 @@ std::string Answer::ErrorCode() const {
     return "";
 }
 
-ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames)
+ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames, ServiceClock clock)
     : store_(backend), keys_(engine::LeaderboardKeys::Generate()) {
     if (setUpSphereGames) leaderboard::SphereGames::SetUp(store_.Store());
     leaderboard::ServerOptions options;
     options.ApiKey = keys_.ApiKey;
     options.SecretKey = keys_.SecretKey;
     options.Threads = 4;
+    if (clock == ServiceClock::Virtual) {
+        virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(1'900'000'000);
+        options.Clock = [now = virtualNow_] { return now->load(); };
+    }
     server_ = std::make_unique<leaderboard::LeaderboardServer>(options, store_.Shared());
     server_->Start();
 }
 
 ServiceUnderTest::~ServiceUnderTest() { StopServer(); }
+
+std::int64_t ServiceUnderTest::Now() const {
+    return virtualNow_ ? virtualNow_->load() : LeaderboardSignature::UnixSecondsNow();
+}
+
+void ServiceUnderTest::AdvanceClock(std::int64_t seconds) {
+    if (virtualNow_) virtualNow_->fetch_add(seconds);
+}
 
 void ServiceUnderTest::StopServer() {
     if (server_) server_->Stop();
@@ -52,7 +64,7 @@ void ServiceUnderTest::StopServer() {
 Answer ServiceUnderTest::Post(const std::string& path, const std::string& body, const Tampering& t) {
     const std::string apiKey = t.apiKey.value_or(keys_.ApiKey);
     const std::string secret = t.secretKey.value_or(keys_.SecretKey);
-    const std::int64_t timestamp = t.timestamp.value_or(LeaderboardSignature::UnixSecondsNow());
+    const std::int64_t timestamp = t.timestamp.value_or(Now());
     const std::string nonce = t.nonce.value_or(LeaderboardSignature::NewNonce());
     httplib::Headers headers;
     if (!t.unsigned_) {

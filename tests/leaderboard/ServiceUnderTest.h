@@ -1,6 +1,7 @@
 #pragma once
 // A real leaderboard service on a loopback port for one test, over SQLite in a temporary
 // folder or over a redis-server of its own, plus signed raw requests to it.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -48,10 +49,19 @@ struct Tampering {
     bool unsigned_ = false;
 };
 
+// Which clock the service judges request timestamps by: the system's, as the game's client
+// signs with it, or one that stands still until the test moves it.
+enum class ServiceClock { System, Virtual };
+
 class ServiceUnderTest {
 public:
-    explicit ServiceUnderTest(Backend backend = Backend::Sqlite, bool setUpSphereGames = true);
+    explicit ServiceUnderTest(Backend backend = Backend::Sqlite, bool setUpSphereGames = true,
+                              ServiceClock clock = ServiceClock::System);
     ~ServiceUnderTest();
+
+    // The service's time in Unix seconds; hand-made requests are stamped with it.
+    std::int64_t Now() const;
+    void AdvanceClock(std::int64_t seconds);
 
     leaderboard::ScoreStore& Store() { return store_.Store(); }
     const engine::LeaderboardKeys& Keys() const { return keys_; }
@@ -68,6 +78,8 @@ public:
 private:
     StoreUnderTest store_;
     engine::LeaderboardKeys keys_;
+    // Empty: the system clock.
+    std::shared_ptr<std::atomic<std::int64_t>> virtualNow_;
     std::unique_ptr<leaderboard::LeaderboardServer> server_;
 };
 
