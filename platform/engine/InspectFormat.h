@@ -2,6 +2,7 @@
 // How inspected values read as text: floats in the shortest form that reads back the same,
 // vectors and colours as "(a, b, c)", booleans as true/false.
 #include <charconv>
+#include <initializer_list>
 #include <string>
 
 #include "platform/engine/Color.h"
@@ -18,9 +19,19 @@ inline std::string Of(float v) {
 inline std::string Of(double v) { return Of(static_cast<float>(v)); }
 inline std::string Of(int v) { return std::to_string(v); }
 inline std::string Of(bool v) { return v ? "true" : "false"; }
-inline std::string Of(Vector2 v) { return "(" + Of(v.x) + ", " + Of(v.y) + ")"; }
-inline std::string Of(Vector3 v) { return "(" + Of(v.x) + ", " + Of(v.y) + ", " + Of(v.z) + ")"; }
-inline std::string Of(Quaternion q) { return "(" + Of(q.x) + ", " + Of(q.y) + ", " + Of(q.z) + ", " + Of(q.w) + ")"; }
-inline std::string Of(Color c) { return "(" + Of(c.r) + ", " + Of(c.g) + ", " + Of(c.b) + ", " + Of(c.a) + ")"; }
+// "(a, b, ...)". Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
+inline std::string Tuple(std::initializer_list<float> values) {
+    std::string text = "(";
+    for (float v : values) {
+        if (text.size() > 1) text += ", ";
+        text += Of(v);
+    }
+    text += ")";
+    return text;
+}
+inline std::string Of(Vector2 v) { return Tuple({v.x, v.y}); }
+inline std::string Of(Vector3 v) { return Tuple({v.x, v.y, v.z}); }
+inline std::string Of(Quaternion q) { return Tuple({q.x, q.y, q.z, q.w}); }
+inline std::string Of(Color c) { return Tuple({c.r, c.g, c.b, c.a}); }
 
 } // namespace engine::InspectFormat

@@ -80,7 +80,7 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
     return true;
 }
 
-std::string vec(Vector2 p) { return "(" + InspectFormat::Of(p.x) + ", " + InspectFormat::Of(p.y) + ")"; }
+std::string vec(Vector2 p) { return InspectFormat::Of(p); }
 
 } // namespace
 

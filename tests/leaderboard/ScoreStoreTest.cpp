@@ -106,7 +106,8 @@ TEST_P(ScoreStoreTest, RanksAgreeWithCountingAfterManyRandomSaves) {
     std::map<std::string, double> best;
     std::vector<std::pair<std::string, double>> bulk;
     for (int i = 0; i < 1500; ++i) {
-        const std::string user = "u" + std::to_string(pickUser(random));
+        std::string user = "u";  // appended: GCC 12 warns falsely (-Wrestrict) on "u" + to_string()
+        user += std::to_string(pickUser(random));
         const double score = static_cast<double>(600000.0f - (10.0f + 0.1f * static_cast<float>(pickTenths(random))));
         if (i < 1000) {
             bulk.emplace_back(user, score);
