@@ -4,43 +4,14 @@
 
 #include <memory>
 
-#include "content/SphereBuilder.h"
 #include "core/Sphere.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "session/SphereSwitcher.h"
-#include "session/PauseController.h"
-#include "session/Tutorial.h"
-#include "ui/UIHelpButton.h"
-#include "ui/UIMainMenu.h"
+#include "core/SphereSegment.h"
+#include "tests/support/GameSphereScene.h"
 
 namespace {
 
-struct World {
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
-    Sphere* sphere = nullptr;
-    engine::Camera* camera = nullptr;
-
-    World() {
-        UIMainMenu::InMenu = false;
-        PauseController::Paused = false;
-        UIHelpButton::HelpActive = false;
-        Tutorial::Playing = false;
-        auto& scene = engine.scene();
-        scene.BeginLoad();
-        auto* cam = scene.CreateObject("Camera");
-        cam->transform().setPosition({0, 0, -5});
-        camera = cam->AddComponent<engine::Camera>();
-        scene.CreateObject("Session")->AddComponent<SphereSwitcher>();
-        sphere = content::BuildSphere(scene, content::SphereKind::EightColors).sphere;
-        sphere->MinimumDetectedMovement = 10.0f;
-        scene.EndLoad();
-        engine.Frame();
-    }
-    ~World() { engine.Shutdown(); }
+struct World : testsupport::GameSphereScene {
+    World() : GameSphereScene(content::SphereKind::EightColors) { sphere->MinimumDetectedMovement = 10.0f; }
 
     SphereSegment* front() const {
         SphereSegment* f = sphere->segments.front();

@@ -13,33 +13,11 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "session/SphereSwitcher.h"
 #include "tests/core/CoreChecks.h"
-#include "tests/support/SphereHarness.h"
+#include "tests/support/GameSphereScene.h"
 
 namespace {
 
-struct GameSphere {
-    engine::HeadlessBackend backend;
-    engine::Engine engine{backend};
-    Sphere* sphere = nullptr;
-    engine::Camera* camera = nullptr;
-
-    explicit GameSphere(content::SphereKind kind) {
-        testsupport::ResetGateFlags();
-        auto& scene = engine.scene();
-        scene.BeginLoad();
-        auto* cam = scene.CreateObject("Camera");
-        cam->transform().setPosition({0, 0, -5});
-        camera = cam->AddComponent<engine::Camera>();
-        scene.CreateObject("Session")->AddComponent<SphereSwitcher>();
-        sphere = content::BuildSphere(scene, kind).sphere;
-        scene.EndLoad();
-        engine.Frame();
-    }
-    ~GameSphere() {
-        engine.Shutdown();
-        testsupport::ResetGateFlags();
-    }
-};
+using GameSphere = testsupport::GameSphereScene;
 
 // Each segment's drag IDs are exactly the groups it is in, and no member is listed twice.
 ::testing::AssertionResult membershipsConsistent(const Sphere& s) {

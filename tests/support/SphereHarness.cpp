@@ -2,23 +2,8 @@
 
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/GameObject.h"
-#include "session/PauseController.h"
-#include "session/Tutorial.h"
-#include "ui/UIHelpButton.h"
-#include "ui/UIMainMenu.h"
 
 namespace testsupport {
-
-void ResetGateFlags() {
-    PauseController::Paused = false;
-    UIMainMenu::InMenu = false;
-    UIHelpButton::HelpActive = false;
-    Tutorial::Playing = false;
-    Tutorial::SphereControlsEnabled = false;
-    Tutorial::CameraControlsEnabled = false;
-    Tutorial::OverrideWrongSwipes = false;
-    Tutorial::CurrentTutorial = nullptr;
-}
 
 namespace {
 std::shared_ptr<engine::AudioClip> clip(const char* name) {

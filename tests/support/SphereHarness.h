@@ -9,11 +9,9 @@
 #include "session/GameSounds.h"
 #include "session/SphereSwitcher.h"
 #include "tests/support/FixtureSphere.h"
+#include "tests/support/GateFlags.h"
 
 namespace testsupport {
-
-// Puts every static gate flag back to "playing, no tutorial".
-void ResetGateFlags();
 
 class SphereHarness {
 public:
