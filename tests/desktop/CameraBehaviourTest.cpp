@@ -13,10 +13,8 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "session/CameraBehaviour.h"
-#include "session/PauseController.h"
 #include "session/Tutorial.h"
-#include "ui/UIHelpButton.h"
-#include "ui/UIMainMenu.h"
+#include "tests/support/GateFlags.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -40,14 +38,7 @@ std::shared_ptr<engine::Mesh> cube(float half) {
 struct GateFlags {
     GateFlags() { clear(); }
     ~GateFlags() { clear(); }
-    static void clear() {
-        UIMainMenu::InMenu = false;
-        PauseController::Paused = false;
-        UIHelpButton::HelpActive = false;
-        Tutorial::Playing = false;
-        Tutorial::CameraControlsEnabled = false;
-        Tutorial::CurrentTutorial = nullptr;
-    }
+    static void clear() { testsupport::ResetGateFlags(); }
 };
 
 class CameraOrbit : public ::testing::Test {
