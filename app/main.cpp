@@ -13,7 +13,7 @@
 #include "content/GameScene.h"
 #include "content/SoundLoader.h"
 #include "platform/desktop/DesktopBackend.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/services/Analytics.h"

@@ -14,7 +14,7 @@
 #include "content/SphereBuilder.h"
 #include "content/SphereDesign.h"
 #include "content/SphereModel.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 
 using content::SphereKind;

@@ -5,7 +5,7 @@
 #include "content/SphereBuilder.h"
 #include "content/SphereDesign.h"
 #include "content/SphereMesher.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace {

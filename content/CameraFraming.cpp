@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Mathf.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/math/Mathf.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the sphere filling the same share of the screen in portrait and landscape: moves
 // the camera along its own axis so a ball of `Radius` fits `Fill` of the narrower view.
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 // interface click, the win jingle and a calm music loop.
 #include <memory>
 
-#include "platform/engine/AudioClip.h"
+#include "platform/engine/audio/AudioClip.h"
 
 namespace content {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "content/SoundClips.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scene/GameObject.h"
 #include "session/GameSounds.h"
 
 namespace content {

@@ -5,8 +5,8 @@
 #include <future>
 #include <memory>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/scene/Component.h"
 
 class GameSounds;
 namespace engine {

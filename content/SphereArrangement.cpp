@@ -3,7 +3,7 @@
 #include "content/SphereBuilder.h"
 #include "core/Sphere.h"
 #include "core/SphereSegmentGroup.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "session/SphereInnerColorController.h"
 

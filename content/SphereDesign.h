@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/SideColor.h"
-#include "platform/engine/Vector3.h"
+#include "platform/engine/math/Vector3.h"
 
 namespace content {
 

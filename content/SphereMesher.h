@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "content/SphereDesign.h"
-#include "platform/engine/Mesh.h"
+#include "platform/engine/physics/Mesh.h"
 
 namespace content {
 

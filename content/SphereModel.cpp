@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/SphereMesher.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/engine/math/Quaternion.h"
 
 using engine::Quaternion;
 using engine::Vector3;

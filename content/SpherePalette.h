@@ -2,7 +2,7 @@
 // The colours of the sides, from the Okabe-Ito set so that colour-blind players can
 // still tell them apart, and the colours of the sphere's body.
 #include "core/SideColor.h"
-#include "platform/engine/Color.h"
+#include "platform/engine/math/Color.h"
 
 namespace content {
 

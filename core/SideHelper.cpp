@@ -1,9 +1,9 @@
 #include "core/SideHelper.h"
 
 #include "core/WinHelper.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/physics/MeshRenderer.h"
+#include "platform/engine/scene/Scene.h"
 
 bool SideHelper::IsPassed() const {
     auto* r = gameObject().GetComponent<engine::MeshRenderer>();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/SideColor.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 class WinHelper;
 

@@ -6,11 +6,11 @@
 #include <unordered_set>
 
 #include "core/SideHelper.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/time/Time.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"

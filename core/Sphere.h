@@ -27,9 +27,9 @@
 #include "core/SphereSegment.h"
 #include "core/SphereSegmentGroup.h"
 #include "core/SphereState.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector2.h"
-#include "platform/engine/Vector3.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/math/Vector2.h"
+#include "platform/engine/math/Vector3.h"
 
 class SideHelper;
 namespace engine {

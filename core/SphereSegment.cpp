@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/physics/MeshRenderer.h"
 
 using engine::Quaternion;
 using engine::Vector3;

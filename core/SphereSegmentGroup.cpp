@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/SphereSegment.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/engine/math/Quaternion.h"
 
 using engine::Quaternion;
 using engine::Vector3;

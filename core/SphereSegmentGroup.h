@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Vector3.h"
+#include "platform/engine/math/Vector3.h"
 
 class SphereSegment;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/SphereSegment.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/engine/math/Quaternion.h"
 
 struct SphereSegmentState {
     std::string SegmentName;

@@ -1,8 +1,8 @@
 #pragma once
 // A point marker on a segment; the win test checks that it lies inside its side's region.
 #include "core/SideColor.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Transform.h"
 
 class WinHelper : public engine::Component {
 public:

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/InspectFormat.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/InspectFormat.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/services/Analytics.h"
 #include "session/PauseController.h"
 #include "session/Tutorial.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector3.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/math/Vector3.h"
 
 namespace engine {
 class Camera;

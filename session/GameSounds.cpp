@@ -1,7 +1,7 @@
 #include "session/GameSounds.h"
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scene/GameObject.h"
 
 void GameSounds::Awake() {
     I = this;

@@ -3,8 +3,8 @@
 // the sphere plays them without knowing whether sound is set up.
 #include <memory>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/scene/Component.h"
 
 namespace engine {
 class AudioSource;

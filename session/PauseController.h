@@ -1,6 +1,6 @@
 #pragma once
 // The pause menu. The sphere and the camera read Paused to ignore the player meanwhile.
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 class PauseController : public engine::Component {
 public:

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/time/Routine.h"
 
 class CameraBehaviour;
 class Sphere;

@@ -1,7 +1,7 @@
 #include "session/SphereInnerColorController.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/physics/MeshRenderer.h"
 
 void SphereInnerColorController::Awake() { _mR = gameObject().GetComponent<engine::MeshRenderer>(); }
 

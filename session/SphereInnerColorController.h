@@ -1,6 +1,6 @@
 #pragma once
 // Colours the inner body of the sphere on show: black in play, a white flash on a win.
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace engine {
 class MeshRenderer;

@@ -1,6 +1,6 @@
 #pragma once
 // Knows which sphere is being played; everyone reaches it through Instance.
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 class Sphere;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "session/TutorialStep.h"
 
 class Sphere;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/services/LeaderboardLog.h"
 #include "platform/services/Log.h"
 #include "platform/services/Settings.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/services/LeaderboardTransport.h"
 
 class LeaderboardClient : public engine::Component {

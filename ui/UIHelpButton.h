@@ -1,6 +1,6 @@
 #pragma once
 // The help overlay's button. HelpActive is true while the overlay is up.
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 class UIHelpButton : public engine::Component {
 public:

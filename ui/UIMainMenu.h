@@ -1,6 +1,6 @@
 #pragma once
 // The main menu. InMenu is true while it shows; the game starts in the menu.
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 class UIMainMenu : public engine::Component {
 public:

@@ -8,7 +8,7 @@
 
 #include "platform/desktop/GlFunctions.h"
 #include "platform/desktop/PngWriter.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/services/Log.h"
 
 namespace desktop {

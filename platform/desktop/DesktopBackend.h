@@ -8,7 +8,7 @@
 #include "platform/desktop/MixerAudioDevice.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/SdlInput.h"
-#include "platform/engine/Backend.h"
+#include "platform/engine/scene/Backend.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 #include "platform/headless/HeadlessBackend.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/AudioDevice.h"
+#include "platform/engine/audio/AudioDevice.h"
 
 struct Mix_Chunk;
 

@@ -11,16 +11,16 @@
 
 #include "platform/desktop/GlFunctions.h"
 #include "platform/desktop/Shaders.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Light.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/widgets/Canvas.h"
+#include "platform/engine/widgets/CanvasGroup.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/widgets/Image.h"
+#include "platform/engine/physics/Light.h"
+#include "platform/engine/physics/MeshRenderer.h"
+#include "platform/engine/widgets/RectTransform.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/widgets/Text.h"
 
 namespace desktop {
 namespace {

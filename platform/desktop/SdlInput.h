@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include "platform/engine/Input.h"
-#include "platform/engine/Vector2.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/math/Vector2.h"
 
 namespace desktop {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/AudioDevice.h"
+#include "platform/engine/audio/AudioDevice.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the engine with a virtual clock and scripted input: every frame takes exactly
 // frameTime seconds of real time, and nothing waits.
-#include "platform/engine/Backend.h"
+#include "platform/engine/scene/Backend.h"
 #include "platform/headless/HeadlessAudioDevice.h"
 
 namespace engine {

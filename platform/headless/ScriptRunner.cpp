@@ -7,14 +7,14 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/EventSystem.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/InspectFormat.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Selectable.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/UIRaycaster.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/widgets/EventSystem.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/InspectFormat.h"
+#include "platform/engine/widgets/RectTransform.h"
+#include "platform/engine/widgets/Selectable.h"
+#include "platform/engine/widgets/Text.h"
+#include "platform/engine/widgets/UIRaycaster.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/PlayerPrefs.h"
 

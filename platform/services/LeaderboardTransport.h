@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/scene/MainThreadQueue.h"
 
 namespace httplib {
 class Client;

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/physics/Physics.h"
 #include "session/PauseController.h"
 #include "session/Tutorial.h"
 #include "tests/support/SphereHarness.h"

@@ -7,9 +7,9 @@
 
 #include "content/SphereBuilder.h"
 #include "core/Sphere.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "session/SphereSwitcher.h"
 #include "tests/core/CoreChecks.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/physics/MeshRenderer.h"
 #include "platform/services/Json.h"
 #include "platform/services/Log.h"
 #include "session/SphereInnerColorController.h"

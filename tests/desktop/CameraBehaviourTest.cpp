@@ -6,11 +6,11 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshCollider.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/physics/MeshCollider.h"
+#include "platform/engine/physics/MeshRenderer.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "session/CameraBehaviour.h"
 #include "session/Tutorial.h"

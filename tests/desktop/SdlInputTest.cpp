@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "platform/desktop/SdlInput.h"
-#include "platform/engine/InputTracker.h"
+#include "platform/engine/input/InputTracker.h"
 
 using desktop::SdlInput;
 using engine::InputEvents;

@@ -1,4 +1,4 @@
-#include "platform/engine/Animator.h"
+#include "platform/engine/tween/Animator.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace enginetest {

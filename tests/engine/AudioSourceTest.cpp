@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "platform/engine/AudioSource.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace enginetest {

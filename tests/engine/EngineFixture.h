@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/time/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace enginetest {

@@ -1,4 +1,4 @@
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace enginetest {

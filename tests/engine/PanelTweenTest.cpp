@@ -1,7 +1,7 @@
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/PanelTween.h"
-#include "platform/engine/PanelTweenActivator.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/widgets/CanvasGroup.h"
+#include "platform/engine/tween/PanelTween.h"
+#include "platform/engine/tween/PanelTweenActivator.h"
+#include "platform/engine/widgets/RectTransform.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace enginetest {

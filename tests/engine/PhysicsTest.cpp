@@ -1,9 +1,9 @@
 #include <memory>
 
-#include "platform/engine/Mesh.h"
-#include "platform/engine/MeshCollider.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/physics/Mesh.h"
+#include "platform/engine/physics/MeshCollider.h"
+#include "platform/engine/physics/MeshRenderer.h"
+#include "platform/engine/physics/Physics.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace enginetest {

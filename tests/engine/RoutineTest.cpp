@@ -1,4 +1,4 @@
-#include "platform/engine/Routine.h"
+#include "platform/engine/time/Routine.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace enginetest {

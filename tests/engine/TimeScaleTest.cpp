@@ -2,8 +2,8 @@
 // goes on; at 1 again the game-time work resumes where it stood.
 #include <functional>
 
-#include "platform/engine/Routine.h"
-#include "platform/engine/Tweens.h"
+#include "platform/engine/time/Routine.h"
+#include "platform/engine/tween/Tweens.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace enginetest {

@@ -1,7 +1,7 @@
 #include <memory>
 
-#include "platform/engine/Material.h"
-#include "platform/engine/Tweens.h"
+#include "platform/engine/physics/Material.h"
+#include "platform/engine/tween/Tweens.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace enginetest {

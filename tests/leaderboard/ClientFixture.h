@@ -9,9 +9,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/LeaderboardLog.h"
 #include "stats/LeaderboardClient.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/scene/MainThreadQueue.h"
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardTransport.h"
 #include "tests/leaderboard/MisbehavingServer.h"

@@ -6,9 +6,9 @@
 
 #include "core/SideHelper.h"
 #include "core/WinHelper.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshCollider.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/physics/MeshCollider.h"
+#include "platform/engine/physics/MeshRenderer.h"
 
 using engine::Vector3;
 

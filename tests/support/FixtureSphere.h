@@ -13,8 +13,8 @@
 
 #include "core/Sphere.h"
 #include "core/SphereSegment.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/Scene.h"
 
 namespace testsupport {
 

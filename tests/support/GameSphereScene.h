@@ -2,10 +2,10 @@
 // One of the game's spheres alone in a headless scene, seen by a camera straight ahead.
 // Header-only, so benchmarks can use it without the test libraries.
 #include "content/SphereBuilder.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "session/SphereSwitcher.h"
 #include "tests/support/GateFlags.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "session/GameSounds.h"
 #include "session/SphereSwitcher.h"

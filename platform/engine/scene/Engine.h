@@ -1,0 +1,116 @@
+#pragma once
+// The frame loop. One Engine runs at a time and is what the static accessors (Time, Input,
+// Screen) read. Order of one Frame():
+//   1. work posted from other threads runs (MainThreadQueue)
+//   2. input events become this frame's touches and keys; focus changes reach components
+//   3. clocks advance (game time by the scaled, capped frame time)
+//   4. Start for components that are active and not started yet
+//   5. FixedUpdate for each fixed step that fits in the game time (none at time scale 0)
+//   6. Update
+//   7. due delayed calls (Invoke), then routines, then tweens, then animators
+//   8. LateUpdate
+//   9. objects destroyed during the frame go
+//  10. the backend presents the frame and paces to the next one
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/scene/Backend.h"
+#include "platform/engine/input/InputTracker.h"
+#include "platform/engine/scene/MainThreadQueue.h"
+#include "platform/engine/time/Routine.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/time/Time.h"
+
+namespace engine {
+
+class Component;
+class TweenManager;
+class Animator;
+
+class Engine {
+public:
+    explicit Engine(Backend& backend);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Backend& backend() const { return *backend_; }
+    Scene& scene() { return *scene_; }
+    TimeState& time() { return time_; }
+    const InputTracker& input() const { return input_; }
+    FramePacing& pacing() { return pacing_; }
+    MainThreadQueue& MainThread() { return mainThread_; }
+    TweenManager& tweens() { return *tweens_; }
+
+    void Frame();
+    // Sends OnApplicationQuit, then destroys every object (OnDisable, OnDestroy). Idempotent.
+    void Shutdown();
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool hasFocus() const { return hasFocus_; }
+
+    // Component registry, in creation order; used for the per-frame calls.
+    void Register(Component* c);
+    void Unregister(Component* c);
+
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(Component* owner);
+
+    void AddInvoke(Component* owner, const std::string& name, std::function<void()> fn, float delay, TimeBase base);
+    void CancelInvokes(Component* owner, const std::string* name);
+    bool IsInvoking(const Component* owner, const std::string& name) const;
+
+    void RegisterAnimator(Animator* a);
+    void UnregisterAnimator(Animator* a);
+
+private:
+    void sendFocus(bool focus);
+    void runInvokes();
+    void runRoutines();
+    template <class Fn>
+    void forEachLive(Fn&& fn);
+
+    struct RoutineEntry {
+        long long id;
+        Component* owner;
+        std::unique_ptr<Routine> routine;
+        bool dead = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::string name;
+        std::function<void()> fn;
+        double due;
+        TimeBase base;
+        bool dead = false;
+    };
+
+    Backend* backend_;
+    Engine* previous_ = nullptr;
+    TimeState time_;
+    InputTracker input_;
+    FramePacing pacing_;
+    MainThreadQueue mainThread_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::vector<Component*> components_;
+    bool componentsDirty_ = false;
+    std::vector<Animator*> animators_;
+    std::vector<RoutineEntry> routines_;
+    long long nextRoutine_ = 1;
+    std::vector<InvokeEntry> invokes_;
+    bool shutDown_ = false;
+    bool quitRequested_ = false;
+    bool hasFocus_ = true;
+    bool firstFrame_ = true;
+    double lastNow_ = 0.0;
+    double startNow_ = 0.0;
+};
+
+} // namespace engine

@@ -1,0 +1,121 @@
+#include "platform/engine/tween/PanelTween.h"
+
+#include "platform/engine/widgets/CanvasGroup.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/InspectFormat.h"
+#include "platform/engine/widgets/RectTransform.h"
+#include "platform/engine/time/Time.h"
+
+namespace engine {
+namespace {
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+Vector2 lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+Vector3 lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+} // namespace
+
+Vector2 PanelTween::currentPosition() const {
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) return rt->anchoredPosition();
+    Vector3 p = transform().localPosition();
+    return {p.x, p.y};
+}
+
+void PanelTween::ensureSetUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    Vector2 base = currentPosition();
+    if (movement.enabled)
+        positions_ = movement.relative ? Positions{base + movement.closed, base + movement.open}
+                                       : Positions{movement.closed, movement.open};
+    else
+        positions_ = {base, base};
+    if (fade.enabled && !gameObject().GetComponent<CanvasGroup>()) gameObject().AddComponent<CanvasGroup>();
+    open_ = startOpen;
+    opening_ = true;
+    t_ = startOpen ? 1.0f : 0.0f;
+    applyPose();
+}
+
+void PanelTween::toggle() {
+    long long before = ++toggles_;
+    gameObject().SetActive(true);
+    // The activation's own companion already toggled: that was this toggle.
+    if (toggles_ != before) return;
+    ensureSetUp();
+    bool wasPlaying = playing_;
+    bool wasOpening = opening_;
+    open_ = !open_;
+    opening_ = open_;
+    // Turning back mid-way starts where the pose stands.
+    t_ = (wasPlaying && wasOpening != opening_) ? 1.0f - t_ : 0.0f;
+    playing_ = true;
+    startFrame_ = Time::frameCount();
+    if (animationDuration <= 0.0f) {
+        t_ = 1.0f;
+        playing_ = false;
+    }
+    applyPose();
+    if (!playing_ && !opening_ && deactivateWhenClosed) gameObject().SetActive(false);
+}
+
+void PanelTween::setOpenState(bool open) {
+    ensureSetUp();
+    open_ = open;
+}
+
+void PanelTween::setProgress(float fraction) {
+    ensureSetUp();
+    t_ = Mathf::Clamp01(fraction);
+    if (t_ >= 1.0f) playing_ = false;
+    startFrame_ = Time::frameCount();
+    applyPose();
+}
+
+void PanelTween::setPositions(Vector2 start, Vector2 end) {
+    if (!setUp_) return;
+    positions_ = {start, end};
+}
+
+void PanelTween::Update() {
+    if (!playing_ || Time::frameCount() == startFrame_) return;
+    float dt = timeBase == TimeBase::Real ? Time::unscaledDeltaTime() : Time::deltaTime();
+    t_ += animationDuration > 0.0f ? dt / animationDuration : 1.0f;
+    if (t_ >= 1.0f - 1e-5f) {
+        t_ = 1.0f;
+        playing_ = false;
+    }
+    applyPose();
+    if (!playing_ && !opening_ && deactivateWhenClosed) gameObject().SetActive(false);
+}
+
+void PanelTween::applyPose() {
+    // u: how far along the opening the pose stands.
+    float u = opening_ ? t_ : 1.0f - t_;
+    if (movement.enabled) {
+        Vector2 p = lerp(positions_.start, positions_.end, Evaluate(movement.ease, u));
+        if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+            rt->setAnchoredPosition(p);
+        } else {
+            Vector3 lp = transform().localPosition();
+            transform().setLocalPosition({p.x, p.y, lp.z});
+        }
+    }
+    if (scale.enabled) transform().setLocalScale(lerp(scale.closed, scale.open, Evaluate(scale.ease, u)));
+    if (rotation.enabled)
+        transform().setLocalEulerAngles(lerp(rotation.closed, rotation.open, Evaluate(rotation.ease, u)));
+    if (fade.enabled)
+        if (auto* g = gameObject().GetComponent<CanvasGroup>()) g->alpha = lerp(fade.closed, fade.open, Evaluate(fade.ease, u));
+}
+
+bool PanelTween::InspectField(std::string_view field, std::string& out) const {
+    if (field == "isOpen") out = InspectFormat::Of(open_);
+    else if (field == "isPlaying") out = InspectFormat::Of(playing_);
+    else if (field == "progress") out = InspectFormat::Of(t_);
+    else if (field == "duration") out = InspectFormat::Of(animationDuration);
+    else if (field == "positions") {
+        Positions p = positions();
+        out = InspectFormat::Of(p.start) + " " + InspectFormat::Of(p.end);
+    } else return false;
+    return true;
+}
+
+} // namespace engine

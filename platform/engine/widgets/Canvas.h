@@ -1,0 +1,26 @@
+#pragma once
+// Root of a user-interface tree drawn over the screen. Its rectangle is the whole screen;
+// with a reference height, one canvas unit is screenHeight / referenceHeight pixels, so a
+// layout made for that height scales with the screen. Canvases draw (and take taps) in
+// order of sortingOrder; within one, later objects in the hierarchy are on top.
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/math/Vector2.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    float referenceHeight = 0.0f;  // 0: one unit is one pixel
+    int sortingOrder = 0;
+
+    float scaleFactor() const;
+    // Size of the canvas rectangle in canvas units.
+    Vector2 size() const;
+    // Canvas space has its origin at the screen centre, y up.
+    Vector2 CanvasToScreen(Vector2 p) const;
+    Vector2 ScreenToCanvas(Vector2 screen) const;
+
+    bool InspectField(std::string_view field, std::string& out) const override;
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// A control a tap can reach (button, toggle). It reacts only while interactable, active,
+// enabled, and not under a canvas group that makes it inert.
+#include "platform/engine/scene/Component.h"
+
+namespace engine {
+
+class Selectable : public Component {
+public:
+    bool interactable = true;
+
+    bool IsInteractable() const;
+    // What a completed tap on the control does.
+    virtual void Press() = 0;
+
+    bool InspectField(std::string_view field, std::string& out) const override;
+};
+
+} // namespace engine
