@@ -14,8 +14,8 @@
 #include "content/SphereBuilder.h"
 #include "content/SphereDesign.h"
 #include "content/SphereModel.h"
+#include "content/StandaloneSphere.h"
 #include "platform/engine/scene/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
 
 using content::SphereKind;
 using Key = unsigned __int128;
@@ -207,15 +207,9 @@ void report(const char* title, const content::SphereDesign& design, int scramble
                 fmt(q(0.75)).c_str(), fmt(q(0.1)).c_str(), fmt(q(0.9)).c_str(), fmt(maxd).c_str(), note);
 
     if (build) {
-        engine::HeadlessBackend backend;
-        engine::Engine eng(backend);
-        eng.scene().BeginLoad();
-        auto t1 = std::chrono::steady_clock::now();
-        content::BuiltSphere built = content::BuildSphere(eng.scene(), kind);
-        auto t2 = std::chrono::steady_clock::now();
-        eng.scene().EndLoad();
-        std::printf("triangles %zu, scene objects built in %.1f ms\n", built.triangles,
-                    std::chrono::duration<double, std::milli>(t2 - t1).count());
+        content::StandaloneSphere standalone(kind);
+        std::printf("triangles %zu, scene objects built in %.1f ms\n", standalone.built().triangles,
+                    standalone.buildMilliseconds());
     }
     std::printf("analysis took %.1f s\n\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

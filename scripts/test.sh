@@ -7,6 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 quick=0
 for a in "$@"; do [ "$a" = "--quick" ] && quick=1; done
 "$root/scripts/deps.sh" test
+"$root/scripts/check-layers.sh"
 jobs="$(nproc)"
 
 run_suite() {

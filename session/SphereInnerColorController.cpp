@@ -1,9 +1,23 @@
 #include "session/SphereInnerColorController.h"
 
+#include "core/SphereEvents.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/physics/MeshRenderer.h"
 
-void SphereInnerColorController::Awake() { _mR = gameObject().GetComponent<engine::MeshRenderer>(); }
+void SphereInnerColorController::Awake() {
+    _mR = gameObject().GetComponent<engine::MeshRenderer>();
+    // Any sphere's reset resets the body on show, which is the one activated last.
+    SphereEvents::SphereReset.AddListener(
+        [this] {
+            if (Instance == this) Reset();
+        },
+        this);
+}
+
+void SphereInnerColorController::OnDestroy() {
+    SphereEvents::SphereReset.RemoveListeners(this);
+    if (Instance == this) Instance = nullptr;
+}
 
 void SphereInnerColorController::Reset() {
     CancelInvoke("EndWinAnimation");

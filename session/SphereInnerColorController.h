@@ -13,9 +13,7 @@ public:
 
     void Awake() override;
     void OnEnable() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void OnDestroy() override;
 
     // Back to black at once, dropping a pending end of the win flash.
     void Reset();

@@ -9,8 +9,8 @@
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/engine/scene/Backend.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/engine/audio/RecordingAudioDevice.h"
+#include "platform/engine/script/ScriptedInput.h"
 
 struct SDL_Window;
 
@@ -47,7 +47,7 @@ public:
     // a screen size set there resizes the window. The game then runs on the script's clock,
     // one frame step per frame without waiting, so a script plays the same on any machine.
     // Attach before the engine starts.
-    void AttachScriptInput(engine::HeadlessBackend* script);
+    void AttachScriptInput(engine::ScriptedInput* script);
 
     // Time between a frame's start and the end of its drawing, summed over all frames:
     // what the frames cost without the pacing's sleep.
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     SdlInput input_;
     MixerAudioDevice mixer_;
-    engine::HeadlessAudioDevice silent_;
+    engine::RecordingAudioDevice silent_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     unsigned long long counterStart_ = 0;
     double counterFrequency_ = 1.0;
@@ -85,7 +85,7 @@ private:
     long long framesPresented_ = 0;
     double firstFrameAt_ = -1.0;
     std::string rendererName_;
-    engine::HeadlessBackend* script_ = nullptr;
+    engine::ScriptedInput* script_ = nullptr;
     int scriptWidth_ = 0, scriptHeight_ = 0;
     double busySeconds_ = 0.0;
 };

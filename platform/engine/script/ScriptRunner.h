@@ -1,6 +1,6 @@
 #pragma once
-// Drives a headless run from a script: one command a line, '#' starts a comment, names
-// with spaces go in double quotes. Positions are screen pixels, origin bottom left, y up;
+// Drives a run from a script, headless or in the window on the script's clock: one command
+// a line, '#' starts a comment, names with spaces go in double quotes. Positions are screen pixels, origin bottom left, y up;
 // FINGER is optional (0 by default). Each input command runs the frames it needs:
 //   down X Y [FINGER]          touch down, then one frame
 //   move X Y [FINGER]          touch moves, then one frame
@@ -39,13 +39,13 @@
 namespace engine {
 
 class Engine;
-class HeadlessBackend;
+class ScriptedInput;
 class GameObject;
 
 class ScriptRunner {
 public:
-    ScriptRunner(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err);
-    ScriptRunner(Engine& engine, HeadlessBackend& backend, std::ostream& out);
+    ScriptRunner(Engine& engine, ScriptedInput& backend, std::ostream& out, std::ostream& err);
+    ScriptRunner(Engine& engine, ScriptedInput& backend, std::ostream& out);
 
     bool Run(std::istream& script, std::string_view scriptName = "script");
     bool RunString(std::string_view script, std::string_view scriptName = "script");
@@ -68,7 +68,7 @@ private:
     bool printField(GameObject& object, const std::string& shown, const std::string& field, std::string& error);
 
     Engine* engine_;
-    HeadlessBackend* backend_;
+    ScriptedInput* backend_;
     std::ostream* out_;
     std::ostream* err_;
     long long frames_ = 0;

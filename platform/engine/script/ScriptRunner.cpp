@@ -1,4 +1,4 @@
-#include "platform/headless/ScriptRunner.h"
+#include "platform/engine/script/ScriptRunner.h"
 
 #include <charconv>
 #include <climits>
@@ -15,7 +15,7 @@
 #include "platform/engine/widgets/Selectable.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/engine/widgets/UIRaycaster.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/engine/script/ScriptedInput.h"
 #include "platform/services/PlayerPrefs.h"
 
 namespace engine {
@@ -84,10 +84,10 @@ std::string vec(Vector2 p) { return InspectFormat::Of(p); }
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Engine& engine, HeadlessBackend& backend, std::ostream& out, std::ostream& err)
+ScriptRunner::ScriptRunner(Engine& engine, ScriptedInput& backend, std::ostream& out, std::ostream& err)
     : engine_(&engine), backend_(&backend), out_(&out), err_(&err) {}
 
-ScriptRunner::ScriptRunner(Engine& engine, HeadlessBackend& backend, std::ostream& out)
+ScriptRunner::ScriptRunner(Engine& engine, ScriptedInput& backend, std::ostream& out)
     : ScriptRunner(engine, backend, out, std::cerr) {}
 
 bool ScriptRunner::RunString(std::string_view script, std::string_view scriptName) {

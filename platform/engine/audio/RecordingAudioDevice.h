@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class HeadlessAudioDevice : public AudioDevice {
+class RecordingAudioDevice : public AudioDevice {
 public:
     struct PlayRecord {
         std::string clip;
@@ -18,7 +18,7 @@ public:
         double at;
     };
 
-    explicit HeadlessAudioDevice(std::function<double()> clock) : clock_(std::move(clock)) {}
+    explicit RecordingAudioDevice(std::function<double()> clock) : clock_(std::move(clock)) {}
 
     int Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
     void Stop(int voice) override { voices_.erase(voice); }

@@ -1,10 +1,10 @@
-#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/engine/audio/RecordingAudioDevice.h"
 
 #include <algorithm>
 
 namespace engine {
 
-int HeadlessAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+int RecordingAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
     if (!clip) return 0;
     int id = next_++;
     played_.push_back({clip->name, volume, loop, clock_()});
@@ -12,23 +12,23 @@ int HeadlessAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volum
     return id;
 }
 
-void HeadlessAudioDevice::SetVolume(int voice, float volume) {
+void RecordingAudioDevice::SetVolume(int voice, float volume) {
     auto it = voices_.find(voice);
     if (it != voices_.end()) it->second.volume = volume;
 }
 
-bool HeadlessAudioDevice::IsPlaying(int voice) const {
+bool RecordingAudioDevice::IsPlaying(int voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return false;
     return it->second.loop || clock_() - it->second.start < it->second.clip->length();
 }
 
-float HeadlessAudioDevice::VolumeOf(int voice) const {
+float RecordingAudioDevice::VolumeOf(int voice) const {
     auto it = voices_.find(voice);
     return it == voices_.end() ? 0.0f : it->second.volume;
 }
 
-int HeadlessAudioDevice::CountPlayed(const std::string& clip) const {
+int RecordingAudioDevice::CountPlayed(const std::string& clip) const {
     return static_cast<int>(std::count_if(played_.begin(), played_.end(), [&](auto& r) { return r.clip == clip; }));
 }
 
