@@ -131,7 +131,7 @@ TEST_F(SmallBehaviours, GlowPulsesBetweenItsBoundsAndRestoresItsOpacity) {
         {0.0f, 0.7f, 30, 0.7f},   // no speed: stays
         {0.6f, 0.5f, 30, 0.8f},   // rising: 0.5 + 0.3
         {0.6f, 0.555f, 50, 0.75f},  // held at 0.9 on frame 35, then falls for 15
-        {1.2f, 0.555f, 60, 0.34f},  // 0.9 on frame 18, 0.2 on frame 53, rises for 7
+        {1.2f, 0.555f, 60, 0.43f},  // 0.9 on frame 18, 0.25 on frame 51, rises for 9
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("speed " + std::to_string(r.speed) + ", frames " + std::to_string(r.frames));
@@ -140,7 +140,7 @@ TEST_F(SmallBehaviours, GlowPulsesBetweenItsBoundsAndRestoresItsOpacity) {
         auto* image = o->AddComponent<engine::Image>();
         image->color = engine::Color(0.2f, 0.4f, 0.6f, r.startAlpha);
         auto* glow = o->AddComponent<UIGlowAnimation>();
-        glow->MinAlpha = 0.2f;
+        glow->MinAlpha = 0.25f;
         glow->MaxAlpha = 0.9f;
         glow->Speed = r.speed;
         o->SetActive(true);
