@@ -12,9 +12,15 @@ namespace {
 constexpr int32_t EightColorsType = 3;
 }
 
-void UIProModeToggle::Bind(engine::Toggle* toggle) {
+void UIProModeToggle::Bind(engine::Toggle* toggle, engine::Image* image) {
+    if (image) {
+        ProModeToggleImages.push_back(image);
+        image->color = locked_ ? LockedColor : AvailableColor;
+    }
     if (!toggle) return;
     Toggles.push_back(toggle);
+    ui::SetSilently(toggle, GamePrefs::ProModeOn() == 1);
+    toggle->interactable = !locked_;
     toggle->onValueChanged.AddListener([this](bool on) { ToggleProMode(on); }, this);
 }
 

@@ -27,8 +27,9 @@ public:
     // The sphere being played, or none in the menu (set by the level flow).
     std::function<Sphere*()> CurrentSphere;
 
-    // Adds a switch and makes its changes call ToggleProMode.
-    void Bind(engine::Toggle* toggle);
+    // Adds a switch (and the image that shows whether it is available), shows it in the
+    // current state and makes its changes call ToggleProMode.
+    void Bind(engine::Toggle* toggle, engine::Image* image = nullptr);
 
     void Start() override;
 

@@ -8,12 +8,14 @@
 void UISoundToggle::BindSound(engine::Toggle* toggle) {
     if (!toggle) return;
     SoundToggles.push_back(toggle);
+    ui::SetSilently(toggle, GamePrefs::SoundOn() != 1);
     toggle->onValueChanged.AddListener([this](bool on) { ToggleSound(on); }, this);
 }
 
 void UISoundToggle::BindMusic(engine::Toggle* toggle) {
     if (!toggle) return;
     MusicToggles.push_back(toggle);
+    ui::SetSilently(toggle, GamePrefs::MusicOn() != 1);
     toggle->onValueChanged.AddListener([this](bool on) { ToggleMusic(on); }, this);
 }
 

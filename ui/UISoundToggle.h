@@ -17,7 +17,8 @@ public:
     std::vector<engine::Toggle*> SoundToggles;
     std::vector<engine::Toggle*> MusicToggles;
 
-    // Add a switch and make its changes call ToggleSound or ToggleMusic.
+    // Add a switch, show it in the stored state and make its changes call ToggleSound or
+    // ToggleMusic.
     void BindSound(engine::Toggle* toggle);
     void BindMusic(engine::Toggle* toggle);
 

@@ -8,6 +8,7 @@
 void UITimerToggle::Bind(engine::Toggle* toggle) {
     if (!toggle) return;
     TimerToggles.push_back(toggle);
+    ui::SetSilently(toggle, GamePrefs::TimerOn() != 1);
     toggle->onValueChanged.AddListener([this](bool on) { ToggleTimer(on); }, this);
 }
 

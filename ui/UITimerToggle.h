@@ -22,7 +22,7 @@ public:
     std::vector<engine::Toggle*> TimerToggles;
     engine::GameObject* Timer = nullptr;
 
-    // Adds a switch and makes its changes call ToggleTimer.
+    // Adds a switch, shows it in the stored state and makes its changes call ToggleTimer.
     void Bind(engine::Toggle* toggle);
 
     void Awake() override { I = this; }

@@ -32,8 +32,7 @@ protected:
         pro->CurrentSphere = [this]() -> Sphere* { return current; };
         for (const char* name : {"Menu ProMode Toggle", "Pause ProMode Toggle"}) {
             Toggle* t = NewToggle(name);
-            pro->Bind(t);
-            pro->ProModeToggleImages.push_back(t->gameObject().AddComponent<engine::Image>());
+            pro->Bind(t, t->gameObject().AddComponent<engine::Image>());
         }
         Frames(1);  // before the first frame: read the setting
         return pro;
