@@ -19,7 +19,7 @@ namespace content {
 
 namespace {
 constexpr float CardWidth = 640.0f;
-constexpr float CardHeight = 900.0f;
+constexpr float CardHeight = 940.0f;
 constexpr float RowWidth = 580.0f;
 }
 
@@ -53,12 +53,12 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
     const float top = CardHeight / 2;
     Label(scene, "Settings Title", card, {0, top - 80}, {440, 64}, 52, TextColor, true, "Settings");
 
-    p.proMode = Switch(scene, "ProMode Toggle", card, 200, RowWidth, "Pro mode", "Shows and records your moves");
+    p.proMode = Switch(scene, "ProMode Toggle", card, 200, RowWidth, "Pro mode", "Counts your moves");
     p.timer = Switch(scene, "Timer Toggle", card, 76, RowWidth, "Hide timer");
     p.sound = Switch(scene, "Sound Toggle", card, -48, RowWidth, "Mute sound");
     p.music = Switch(scene, "Music Toggle", card, -172, RowWidth, "Mute music");
-    Label(scene, "ProMode Note", card, {0, -268}, {RowWidth, 40}, 28, DimTextColor, false,
-          "Solve Zorvek's Sphere to open pro mode.");
+    Label(scene, "ProMode Note", card, {0, -284}, {RowWidth, 76}, 28, DimTextColor, false,
+          "Pro mode unlocks once you have solved Zorvek's Sphere.");
 
     if (switches.proMode) {
         switches.proMode->Bind(p.proMode.toggle, p.proMode.box);
@@ -69,7 +69,7 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
         switches.sound->BindMusic(p.music.toggle);
     }
 
-    p.doneButton = TextButton(scene, "Settings Done", card, {0, -top + 90}, {300, 96}, "Done", true);
+    p.doneButton = TextButton(scene, "Settings Done", card, {0, -top + 80}, {300, 96}, "Done", true);
 
     auto* close = scene.CreateObject("Settings Close", card);
     Rect(close, {1.0f, 1.0f}, {-56, -56}, {80, 80});
