@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes a layer above its own, when a backend includes another one,
 # or when game code reaches for SDL, OpenGL or sockets. Layers, lowest first:
-#   platform/engine + platform/services -> core -> session, stats, ui -> content -> app
+#   platform/engine + platform/services + platform/ads -> core -> session, stats, ui -> content -> app
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -25,6 +25,7 @@ system='SDL|GL/|GLES|EGL/|emscripten|sys/socket|netinet/|arpa/|httplib|hiredis'
 
 check platform/engine "$above_engine|$backends" "The engine layer includes a layer above it or a backend"
 check platform/services "$above_engine|$backends" "The engine services include a layer above them or a backend"
+check platform/ads "$above_engine|$backends" "The ads SDK includes a layer above it or a backend"
 check core "session/|stats/|ui/|content/|app/|server/|$backends" "The puzzle core includes a layer above it or a backend"
 for d in session stats ui; do
   check "$d" "content/|app/|server/|$backends" "$d/ includes a layer above it or a backend"

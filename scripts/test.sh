@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
-# --quick skips the sanitizer pass.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded tests (the
+# ads, the leaderboard transport and the embedded service) under ThreadSanitizer.
+# --quick skips the sanitizer passes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 quick=0
@@ -17,6 +18,17 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600)
 }
 
+# Only the binaries whose code runs on more than one thread. The burst test is left out: it
+# races 64 clients against the prebuilt, uninstrumented HTTP server library, which reports
+# nothing but that library's own internals.
+run_thread_suite() {
+  local dir="$root/build/tsan"
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZS_SANITIZE_THREAD=ON -DZS_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" -j"$jobs" --target test_ads test_leaderboard
+  (cd "$dir" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
+    ctest --output-on-failure -j"$jobs" --timeout 600 -L '^(ads|leaderboard)$' -E 'ABurstOfNewConnections')
+}
+
 echo "== Tests (RelWithDebInfo) =="
 run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "$quick" -eq 0 ]; then
@@ -24,4 +36,7 @@ if [ "$quick" -eq 0 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DZS_SANITIZE=ON
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+  echo "== Threaded tests under ThreadSanitizer =="
+  run_thread_suite
 fi
