@@ -26,9 +26,10 @@ struct StatisticsEditorValues {
     float BackdropFadeSeconds = 0.35f;
     float LoadingPopSeconds = 0.3f;
 
-    // Lines: the figures large enough to read at arm's length on a phone (about 3 mm).
+    // Lines: the figures large enough to read at arm's length on a phone (about 3 mm); the
+    // heading a little smaller than it would like, so the longest sphere line fits one line.
     int FigureFontSize = 36;
-    int HeadingFontSize = 40;
+    int HeadingFontSize = 32;
     float LineHeight = 64.0f;
 
     // Loading dots: one step per 0.4 s reads as waiting, not as a glitch.

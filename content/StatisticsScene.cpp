@@ -21,8 +21,8 @@ StatisticsScene BuildStatisticsScene(engine::Scene& scene, engine::GameObject& c
     s.WinPanel = BuildWinStatisticsPanel(canvas, *s.Controller, s.Share, v);
     s.Screen = BuildStatisticsScreen(canvas, s.Share, v);
 
-    // Last in the canvas, so it shows over both panels.
-    engine::Text* note = ui::Label(&canvas, "Copied Note", {0.0f, -590.0f}, {v.PanelWidth, 56.0f}, 28,
+    // Last in the canvas, so it shows over both panels; at the top, clear of every button.
+    engine::Text* note = ui::Label(&canvas, "Copied Note", {0.0f, 605.0f}, {v.PanelWidth, 56.0f}, 28,
                                    engine::Color(1.0f, 1.0f, 1.0f, 0.95f), false, "Copied to the clipboard");
     s.CopiedNote = &note->gameObject();
     s.CopiedNote->SetActive(false);
