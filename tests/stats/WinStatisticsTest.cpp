@@ -7,12 +7,15 @@
 
 #include "platform/engine/tween/PanelTween.h"
 #include "platform/services/LeaderboardSignature.h"
+#include "platform/services/Settings.h"
+#include "server/EmbeddedLeaderboard.h"
 #include "server/ScoreStore.h"
 #include "server/SphereGames.h"
 #include "tests/leaderboard/MisbehavingServer.h"
 #include "tests/leaderboard/ServiceUnderTest.h"
 #include "stats/StatisticsTexts.h"
 #include "tests/stats/StatisticsSceneFixture.h"
+#include "tests/support/TempDirectory.h"
 #include "ui/GamePrefs.h"
 
 namespace {
@@ -256,6 +259,53 @@ TEST_F(WinStatisticsTest, WithdrawnPanelShowsNothingAndLateFiguresWaitForTheNext
     EXPECT_FALSE(controller().StatisticsGrey->gameObject().activeSelf());
     EXPECT_FALSE(controller().StatisticsRegular->activeSelf());
     EXPECT_FALSE(controller().NumberOfPlayersText->gameObject().activeSelf());
+}
+
+// The game's own service, filled by other players through the game's own client.
+class EmbeddedServiceTest : public stats_test::StatisticsSceneFixture {
+protected:
+    void SetUp() override {
+        StatisticsSceneFixture::SetUp();
+        StartGame(embedded.Start(settings, dir.Path()));
+        ASSERT_TRUE(embedded.Running());
+        LeaderboardClient* client = built.Client;
+        for (int i = 0; i < seed.registered; ++i) {
+            const std::string id = "seed" + std::to_string(i);
+            client->SendNewUser(id, 2);
+            if (i < static_cast<int>(seed.times.size()))
+                client->SendUserTimeAndMoves(id, 2, seed.times[static_cast<std::size_t>(i)],
+                                             seed.moves[static_cast<std::size_t>(i)], {});
+            if (i % 10 == 9) Settle();  // the client keeps a few dozen calls under way at most
+        }
+        Settle();
+    }
+    engine::Settings settings;
+    testing_support::TempDirectory dir;
+    leaderboard::EmbeddedLeaderboard embedded;
+    Seed seed = ManyPlayers();
+};
+
+TEST_F(EmbeddedServiceTest, WinShowsTheCountedFiguresFromTheGamesOwnService) {
+    GamePrefs::SetProModeOn(true);
+    controller().SendNewPlayer(2);
+    Settle();
+    Win(2, 88.88f, 61);
+    controller().ShowStatistics();
+    ASSERT_TRUE(FramesUntil([&] { return controller().StatisticsReceived(); }));
+    RunFor(6.0);
+    const Counted n = Count(seed, 88.9f, 61);
+    const StatisticsController& s = controller();
+    EXPECT_EQ(TextOf(s.NumberOfPlayersText), std::to_string(n.players) + " players");
+    EXPECT_EQ(TextOf(s.SuccessfulPlayersText), "Only " + std::to_string(n.succeeded) + "% succeeded");
+    EXPECT_EQ(TextOf(s.YourBestTimeText), "Your best time: 01:28:900");
+    EXPECT_EQ(TextOf(s.WorldBestTimeText), "World best time: " + StatisticsTexts::TimeToString(n.worldBest, true));
+    EXPECT_EQ(TextOf(s.QuickerThanText), "You were quicker than " + std::to_string(n.slower) + "%");
+    EXPECT_EQ(TextOf(s.MovesPlaceText),
+              std::to_string(n.place) + StatisticsTexts::GetNumberAddendum(n.place) + " among the players");
+    std::cout << "[figures] embedded service: " << TextOf(s.NumberOfPlayersText) << " | "
+              << TextOf(s.SuccessfulPlayersText) << " | " << TextOf(s.WorldBestTimeText) << " | "
+              << TextOf(s.QuickerThanText) << " | " << TextOf(s.MovesPlaceText) << "  (counted: " << n.players
+              << ", " << n.succeeded << "%, " << n.worldBest << " s, " << n.slower << "%, place " << n.place << ")\n";
 }
 
 // --- a service that fails -------------------------------------------------------------------
