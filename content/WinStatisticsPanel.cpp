@@ -33,11 +33,12 @@ WinStatisticsPanel BuildWinStatisticsPanel(GameObject& canvas, StatisticsControl
     p.Root = scene.CreateObject("Win Statistics", &canvas);
     ui::FullRect(p.Root);
 
-    // The backdrop covers the screen in either orientation and takes the taps that bring
-    // the next group, so nothing under it reacts meanwhile.
+    // The backdrop covers the screen in either orientation. It lets taps through: the win
+    // sequence's continue and retry buttons stay usable under it, and the tap that brings
+    // the next group is read from the pointer, not from the panel.
     GameObject* grey = scene.CreateObject("Statistics Grey", p.Root);
     ui::FullRect(grey);
-    ui::Panel(grey, Color(0.0f, 0.0f, 0.0f, v.BackdropAlpha));
+    ui::Panel(grey, Color(0.0f, 0.0f, 0.0f, v.BackdropAlpha))->raycastTarget = false;
     p.Grey = grey->AddComponent<engine::PanelTween>();
     p.Grey->animationDuration = v.BackdropFadeSeconds;
     p.Grey->fade.enabled = true;
