@@ -7,6 +7,7 @@
 
 #include "platform/desktop/MixerAudioDevice.h"
 #include "platform/desktop/Renderer.h"
+#include "platform/desktop/SdlClipboard.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/engine/scene/Backend.h"
 #include "platform/engine/audio/RecordingAudioDevice.h"
@@ -42,6 +43,7 @@ public:
     void Present(engine::Engine& engine) override;
     void WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) override;
     engine::AudioDevice& Audio() override;
+    engine::Clipboard* SystemClipboard() override { return &clipboard_; }
 
     // Scripted input: events queued on `script` reach the game before the window's own, and
     // a screen size set there resizes the window. The game then runs on the script's clock,
@@ -75,6 +77,7 @@ private:
     SdlInput input_;
     MixerAudioDevice mixer_;
     engine::RecordingAudioDevice silent_;
+    SdlClipboard clipboard_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     unsigned long long counterStart_ = 0;
     double counterFrequency_ = 1.0;

@@ -4,6 +4,7 @@
 #include "platform/engine/audio/RecordingAudioDevice.h"
 #include "platform/engine/scene/Backend.h"
 #include "platform/engine/script/ScriptedInput.h"
+#include "platform/engine/system/Clipboard.h"
 
 namespace engine {
 
@@ -18,9 +19,12 @@ public:
     void WaitForNextFrame(const FramePacing&, double) override { Step(); }
     AudioDevice& Audio() override { return audio_; }
     RecordingAudioDevice& audio() { return audio_; }
+    Clipboard* SystemClipboard() override { return &clipboard_; }
+    RecordingClipboard& clipboard() { return clipboard_; }
 
 private:
     RecordingAudioDevice audio_;
+    RecordingClipboard clipboard_;
 };
 
 } // namespace engine
