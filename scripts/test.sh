@@ -11,11 +11,17 @@ for a in "$@"; do [ "$a" = "--quick" ] && quick=1; done
 "$root/scripts/check-layers.sh"
 jobs="$(nproc)"
 
+# The window tests draw on a virtual display when there is no real one.
+display=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  display=(xvfb-run -a -s "-screen 0 1920x1080x24")
+fi
+
 run_suite() {
   local dir="$1"; shift
   cmake -S "$root" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600)
+  (cd "$dir" && "${display[@]}" ctest --output-on-failure -j"$jobs" --timeout 600)
 }
 
 # Only the binaries whose code runs on more than one thread. The burst test is left out: it
