@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/SphereBuilder.h"
 #include "content/SphereDesign.h"
@@ -97,8 +98,16 @@ engine::PanelTween* slidingPanel(GameObject* panel, Vector2 from) {
     return tween;
 }
 
-// The ring the demonstration turns: the movable pieces around the equator, about y.
-bool inDemoRing(const PieceDesign& p) { return !p.fixed && std::fabs(p.direction.y) < 0.35f; }
+// The ring the demonstration turns: the sphere's own ring about y nearest the equator.
+std::vector<bool> demoRing(const SphereDesign& d) {
+    std::vector<bool> in(d.pieces.size(), false);
+    const GroupDesign* best = nullptr;
+    for (const GroupDesign& g : d.groups)
+        if (std::fabs(g.axis.y) > 0.5f && (!best || std::fabs(g.lo + g.hi) < std::fabs(best->lo + best->hi))) best = &g;
+    if (best)
+        for (int i : best->pieces) in[static_cast<size_t>(i)] = true;
+    return in;
+}
 
 // A look-alike of a level's sphere: its pieces and colours only, nothing that plays.
 GameObject* modelSphere(engine::Scene& scene, SphereKind kind, engine::Transform* parent, engine::Transform*& ring) {
@@ -116,8 +125,10 @@ GameObject* modelSphere(engine::Scene& scene, SphereKind kind, engine::Transform
     auto base = std::make_shared<engine::Material>(PieceBaseColor);
     std::vector<std::shared_ptr<engine::Material>> tints;
     for (const SideDesign& side : d.sides) tints.push_back(std::make_shared<engine::Material>(SideTint(side.color)));
-    for (const PieceDesign& p : d.pieces) {
-        GameObject* o = scene.CreateObject(p.name, inDemoRing(p) ? ringObj : root);
+    const std::vector<bool> inRing = demoRing(d);
+    for (size_t k = 0; k < d.pieces.size(); ++k) {
+        const PieceDesign& p = d.pieces[k];
+        GameObject* o = scene.CreateObject(p.name, inRing[k] ? ringObj : root);
         add(o, MeshRegion(p.outline, PieceBaseRadius), base);
         for (const PatchDesign& patch : p.patches) {
             const Vector3 marker = PatchMarker(patch);
@@ -137,7 +148,7 @@ GameObject* modelSphere(engine::Scene& scene, SphereKind kind, engine::Transform
 HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const HelpFlow& flow,
                              engine::Transform* sphereAnchor) {
     HelpOverlay h;
-    const Color panelBack(0.07f, 0.09f, 0.13f, 0.86f), soft(1, 1, 1, 0.94f), dim(0.80f, 0.85f, 0.92f, 0.9f);
+    const Color panelBack(0.07f, 0.09f, 0.13f, 0.95f), soft(1, 1, 1, 0.94f), dim(0.80f, 0.85f, 0.92f, 0.9f);
     const Color gold = Color::FromRgb(0xFFE08A);
 
     // The button: a disc with a question mark, top right, that hides during the start and
@@ -171,7 +182,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     text(scene, "Help Heading", top, {0, 52}, {620, 40}, 24, dim, false, "HOW TO PLAY", engine::TextAnchor::MiddleCenter);
 
     auto* bottom = scene.CreateObject("Help Text Panel", h.help);
-    rect(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {660, 420});
+    rect(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {660, 360});
     auto* bottomBack = bottom->AddComponent<engine::Image>();
     bottomBack->color = panelBack;
     slidingPanel(bottom, {0, -480});
@@ -183,17 +194,17 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
         h.titles[i] = text(scene, "Help Title", titleHolder, {0, -14}, {620, 70}, 46, gold, true, Pages[i].title,
                            engine::TextAnchor::MiddleCenter);
         auto* bodyHolder = scene.CreateObject("Help Text " + std::to_string(i + 1), bottom);
-        rect(bodyHolder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 420});
-        h.bodies[i] = text(scene, "Help Text", bodyHolder, {0, 60}, {600, 270}, 25, soft, false, Pages[i].body,
+        rect(bodyHolder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 360});
+        h.bodies[i] = text(scene, "Help Text", bodyHolder, {0, 45}, {600, 250}, 24, soft, false, Pages[i].body,
                            engine::TextAnchor::UpperLeft);
         h.pages->Pages[i] = {titleHolder, bodyHolder};
     }
 
     auto* closeObj = scene.CreateObject("Help Close Button", bottom);
-    rect(closeObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 36}, {300, 84});
+    rect(closeObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 26}, {280, 76});
     auto* closeBack = closeObj->AddComponent<engine::Image>();
     closeBack->color = Color::FromRgb(0x3D7BD9);
-    text(scene, "Help Close Label", closeObj, {0, 0}, {300, 84}, 32, Color(1, 1, 1, 1), true, "Got it",
+    text(scene, "Help Close Label", closeObj, {0, 0}, {280, 76}, 32, Color(1, 1, 1, 1), true, "Got it",
          engine::TextAnchor::MiddleCenter);
     h.closeButton = closeObj->AddComponent<engine::Button>();
 

@@ -106,7 +106,8 @@ TEST_F(HelpOverlayTest, OpensWithGameTimeStillAndTheRealSphereHiddenOnceThePanel
     EXPECT_FLOAT_EQ(modelHeight(), 0.0f);
     EXPECT_FLOAT_EQ(engine::Time::time(), gameTime) << "game time stood still throughout";
     for (int i = 0; i < 3; ++i) {
-        if (i != type - 1) EXPECT_FALSE(help.helpSpheres[i]->activeSelf()) << "only this level's model";
+        if (i == type - 1) continue;
+        EXPECT_FALSE(help.helpSpheres[i]->activeSelf()) << "only this level's model";
     }
     EXPECT_TRUE(help.titles[type - 1]->gameObject().activeInHierarchy());
     EXPECT_FALSE(help.titles[0]->gameObject().activeInHierarchy());
