@@ -1,8 +1,9 @@
 // The SDL2_mixer sound device on SDL's dummy audio driver: voices overlap, stop one by one
-// and carry their own volume. The music clip is long enough that nothing ends by itself
+// and carry their own volume. The clip is long enough that nothing ends by itself
 // while a case runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -21,7 +22,11 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string why;
         if (!mixer.Open(&why)) GTEST_SKIP() << "no audio device, not even SDL's dummy one: " << why;
-        clip = content::SoundClips::Music();
+        // A quiet tone, long enough that nothing ends by itself while a case runs.
+        clip = std::make_shared<engine::AudioClip>();
+        clip->name = "Long";
+        clip->samples.resize(30 * clip->sampleRate);
+        for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = 0.1f * std::sin(i * 0.05f);
     }
 
     // Mixer volume (0..MIX_MAX_VOLUME) of every channel that is playing.
