@@ -19,7 +19,7 @@
 
 #include "content/GameScene.h"
 #include "core/SphereState.h"
-#include "tests/desktop/PngReader.h"
+#include "tests/support/PngReader.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/engine/widgets/Canvas.h"
 #include "platform/engine/widgets/EventSystem.h"
 #include "platform/services/PlayerPrefs.h"
-#include "tests/desktop/PngReader.h"
+#include "tests/support/PngReader.h"
 #include "tests/support/LogCapture.h"
 #include "ui/UIRateWindow.h"
 #include "ui/UISettings.h"

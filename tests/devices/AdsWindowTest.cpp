@@ -20,7 +20,7 @@
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Toggle.h"
 #include "platform/services/Settings.h"
-#include "tests/desktop/PngReader.h"
+#include "tests/support/PngReader.h"
 #include "tests/support/TempDirectory.h"
 #include "ui/Ads.h"
 #include "ui/UIBannerOffset.h"
