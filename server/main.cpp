@@ -1,4 +1,6 @@
 // zs-leaderboard: the leaderboard service and its operator commands.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +36,13 @@ Storage (every command but keygen):
 serve options:
   --host HOST                address to listen on (default 127.0.0.1)
   --port PORT                port (default 8080)
-  --threads N                connections served at once (default 32)
+  --threads N                requests answered at once (default 32); idle and slow
+                             connections take no thread
+  --max-connections N        connections open at once (default 20000)
+  --max-connections-per-client N
+                             connections open at once from one address (default 1024)
+  --header-timeout SECONDS   time a request's header may take to arrive (default 10)
+  --idle-timeout SECONDS     time a kept-alive connection may wait for a request (default 5)
   --clock-tolerance SECONDS  accepted distance of a request's timestamp (default 60)
   --keys-file FILE           keys as JSON {"leaderboardApiKey", "leaderboardSecretKey"};
                              without it LEADERBOARD_API_KEY and LEADERBOARD_SECRET_KEY are read
@@ -77,6 +85,14 @@ Arguments parse(int argc, char** argv) {
         else if (arg == "--host") a.server.Host = value();
         else if (arg == "--port") a.server.Port = parseNumber(arg, value(), 1, 65535);
         else if (arg == "--threads") a.server.Threads = parseNumber(arg, value(), 1, 1024);
+        else if (arg == "--max-connections") a.server.Limits.MaxConnections = parseNumber(arg, value(), 1, 1'000'000);
+        else if (arg == "--max-connections-per-client") {
+            a.server.Limits.MaxConnectionsPerClient = parseNumber(arg, value(), 1, 1'000'000);
+        } else if (arg == "--header-timeout") {
+            a.server.Limits.HeaderTimeout = std::chrono::seconds(parseNumber(arg, value(), 1, 600));
+        } else if (arg == "--idle-timeout") {
+            a.server.Limits.IdleTimeout = std::chrono::seconds(parseNumber(arg, value(), 1, 3600));
+        }
         else if (arg == "--clock-tolerance") a.server.ClockTolerance = std::chrono::seconds(parseNumber(arg, value(), 1, 3600));
         else if (arg == "--quiet") a.server.LogRefusals = false;
         else if (arg == "--api-key" || arg == "--secret-key") {
@@ -111,6 +127,13 @@ int serve(const Arguments& a) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+
+    // Every open connection is a file descriptor; allow as many as the hard limit does.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     LeaderboardServer server(options, store);
     server.Start();

@@ -56,7 +56,8 @@ enum class ServiceClock { System, Virtual };
 class ServiceUnderTest {
 public:
     explicit ServiceUnderTest(Backend backend = Backend::Sqlite, bool setUpSphereGames = true,
-                              ServiceClock clock = ServiceClock::System);
+                              ServiceClock clock = ServiceClock::System,
+                              const leaderboard::HttpLimits& limits = {}, int threads = 4);
     ~ServiceUnderTest();
 
     // The service's time in Unix seconds; hand-made requests are stamped with it.
@@ -66,6 +67,10 @@ public:
     leaderboard::ScoreStore& Store() { return store_.Store(); }
     const engine::LeaderboardKeys& Keys() const { return keys_; }
     std::string Url() const { return server_->Url(); }
+    int Port() const { return server_->Port(); }
+    leaderboard::LeaderboardServer& Server() { return *server_; }
+    // The headers of a correctly signed request, as "Name: value\r\n" lines.
+    std::string SignedHeaders(const std::string& path, const std::string& body);
     engine::LeaderboardEndpoint Endpoint() const { return {Url(), keys_.ApiKey, keys_.SecretKey}; }
 
     Answer Post(const std::string& path, const std::string& body, const Tampering& tampering = {});
