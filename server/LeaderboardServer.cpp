@@ -215,6 +215,9 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
     if (status == StoreStatus::UnknownGame) {
         return refuse(404, "unknown_game", "There is no game named \"" + gameName + "\".");
     }
+    if (status == StoreStatus::OutOfBounds) {
+        return refuse(400, "score_out_of_range", "\"score\" is outside the scores \"" + gameName + "\" accepts.");
+    }
     if (status == StoreStatus::Replayed) {
         return refuse(409, "replayed_request", "This request has already been received once.");
     }

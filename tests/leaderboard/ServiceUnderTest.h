@@ -26,6 +26,8 @@ public:
     explicit StoreUnderTest(Backend backend);
     leaderboard::ScoreStore& Store() { return *store_; }
     std::shared_ptr<leaderboard::ScoreStore> Shared() { return store_; }
+    testing_support::RedisServer* Redis() { return redis_.get(); }
+    const std::string& Directory() const { return dir_.Path(); }
 
 private:
     testing_support::TempDirectory dir_;
@@ -65,6 +67,7 @@ public:
     void AdvanceClock(std::int64_t seconds);
 
     leaderboard::ScoreStore& Store() { return store_.Store(); }
+    testing_support::RedisServer* Redis() { return store_.Redis(); }
     const engine::LeaderboardKeys& Keys() const { return keys_; }
     std::string Url() const { return server_->Url(); }
     int Port() const { return server_->Port(); }

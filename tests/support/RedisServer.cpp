@@ -92,13 +92,26 @@ bool RedisServer::start(int port, std::string& output) {
     return true;
 }
 
-RedisServer::~RedisServer() {
+RedisServer::~RedisServer() { stop(); }
+
+void RedisServer::stop() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    pid_ = -1;
+}
+
+void RedisServer::Restart() {
+    const int port = port_;
+    stop();
+    std::string output;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (start(port, output)) return;
+    }
+    throw std::runtime_error("redis-server did not start again: " + output);
 }
 
 } // namespace testing_support

@@ -18,12 +18,16 @@ public:
     RedisServer& operator=(const RedisServer&) = delete;
 
     int Port() const { return port_; }
+    // Stops the server and starts a new, empty one on the same port.
+    void Restart();
+    pid_t Pid() const { return pid_; }
     std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
 
     static constexpr const char* Executable = "/usr/bin/redis-server";
 
 private:
     bool start(int port, std::string& output);
+    void stop();
 
     TempDirectory dir_;
     pid_t pid_ = -1;
