@@ -49,6 +49,17 @@ ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames, Servi
     server_->Start();
 }
 
+ServiceUnderTest::ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads)
+    : store_(std::move(store)), keys_(engine::LeaderboardKeys::Generate()) {
+    leaderboard::SphereGames::SetUp(store_.Store());
+    leaderboard::ServerOptions options;
+    options.ApiKey = keys_.ApiKey;
+    options.SecretKey = keys_.SecretKey;
+    options.Threads = threads;
+    server_ = std::make_unique<leaderboard::LeaderboardServer>(options, store_.Shared());
+    server_->Start();
+}
+
 ServiceUnderTest::~ServiceUnderTest() { StopServer(); }
 
 std::int64_t ServiceUnderTest::Now() const {

@@ -24,6 +24,8 @@ std::string BackendName(Backend backend);
 class StoreUnderTest {
 public:
     explicit StoreUnderTest(Backend backend);
+    // A store made elsewhere (a Redis Cluster's, say).
+    explicit StoreUnderTest(std::shared_ptr<leaderboard::ScoreStore> store) : store_(std::move(store)) {}
     leaderboard::ScoreStore& Store() { return *store_; }
     std::shared_ptr<leaderboard::ScoreStore> Shared() { return store_; }
     testing_support::RedisServer* Redis() { return redis_.get(); }
@@ -60,6 +62,8 @@ public:
     explicit ServiceUnderTest(Backend backend = Backend::Sqlite, bool setUpSphereGames = true,
                               ServiceClock clock = ServiceClock::System,
                               const leaderboard::HttpLimits& limits = {}, int threads = 4);
+    // The service over a store made elsewhere, its nine games set up.
+    ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads);
     ~ServiceUnderTest();
 
     // The service's time in Unix seconds; hand-made requests are stamped with it.
