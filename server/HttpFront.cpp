@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <list>
 #include <mutex>
@@ -61,8 +62,9 @@ class Session;
 
 class HttpFront::Impl {
 public:
-    Impl(HttpLimits limits, int workers, std::vector<Route> routes)
-        : limits_(limits), workers_(std::max(1, workers)), routes_(std::move(routes)) {}
+    Impl(HttpLimits limits, int workers, int ioThreads, std::vector<Route> routes)
+        : limits_(limits), workers_(std::max(1, workers)), ioThreadCount_(std::max(1, ioThreads)),
+          routes_(std::move(routes)), io_(ioThreadCount_) {}
 
     int start(const std::string& host, int port);
     void stop();
@@ -91,6 +93,7 @@ private:
 
     HttpLimits limits_;
     int workers_;
+    int ioThreadCount_;
     std::vector<Route> routes_;
 
     // Declared before the I/O context, so sessions it destroys can still report here.
@@ -98,20 +101,23 @@ private:
     Counters counters_;
     std::unordered_map<std::string, int> perClient_;
     std::list<std::weak_ptr<Session>> sessions_;
-    bool stopping_ = false;  // I/O thread only
+    std::atomic<bool> stopping_{false};
 
-    asio::io_context io_{1};
+    asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard_;
-    tcp::acceptor acceptor_{io_};
-    asio::steady_timer acceptRetry_{io_};
+    // Each connection and the acceptor run on a strand of their own, so the I/O threads
+    // share the connections without locks.
+    asio::strand<asio::io_context::executor_type> acceptStrand_{asio::make_strand(io_)};
+    tcp::acceptor acceptor_{acceptStrand_};
+    asio::steady_timer acceptRetry_{acceptStrand_};
     std::unique_ptr<asio::thread_pool> pool_;
-    std::thread ioThread_;
+    std::vector<std::thread> ioThreads_;
     bool running_ = false;
 
     friend class Session;
 };
 
-// One client connection; every step runs on the I/O thread.
+// One client connection; every step runs on its strand.
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(HttpFront::Impl& front, tcp::socket socket, std::string client)
@@ -121,6 +127,7 @@ public:
     ~Session() { front_.forget(client_, entry_); }
 
     void setEntry(std::list<std::weak_ptr<Session>>::iterator entry) { entry_ = entry; }
+    tcp::socket::executor_type executor() { return socket_.get_executor(); }
     void start() { awaitRequest(); }
 
     // Stop: ends whatever the connection is doing.
@@ -307,7 +314,8 @@ private:
             socket_.shutdown(tcp::socket::shutdown_send, ignored);
             arm(LingerTime);
         }
-        socket_.async_read_some(asio::buffer(discard_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+        if (!discard_) discard_ = std::make_unique<std::array<char, 4096>>();
+        socket_.async_read_some(asio::buffer(*discard_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
             self->discarded_ += n;
             if (ec || self->discarded_ > LingerBytes) return self->closeNow();
             self->linger();
@@ -324,7 +332,7 @@ private:
     const HttpFront::Route* route_ = nullptr;
     Phase phase_ = Phase::Idle;
     bool closing_ = false;
-    std::array<char, 4096> discard_{};
+    std::unique_ptr<std::array<char, 4096>> discard_;  // only while lingering
     std::size_t discarded_ = 0;
     std::list<std::weak_ptr<Session>>::iterator entry_;
 };
@@ -351,14 +359,14 @@ int HttpFront::Impl::start(const std::string& host, int port) {
     const int bound = acceptor_.local_endpoint().port();
     pool_ = std::make_unique<asio::thread_pool>(static_cast<std::size_t>(workers_));
     guard_.emplace(io_.get_executor());
-    accept();
-    ioThread_ = std::thread([this] { io_.run(); });
+    asio::post(acceptStrand_, [this] { accept(); });
+    for (int i = 0; i < ioThreadCount_; ++i) ioThreads_.emplace_back([this] { io_.run(); });
     running_ = true;
     return bound;
 }
 
 void HttpFront::Impl::accept() {
-    acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
         if (stopping_) return;
         if (ec) {
             if (ec == asio::error::operation_aborted) return;
@@ -425,7 +433,7 @@ void HttpFront::Impl::dispatch(const Route& route, HttpRequest request, Respond 
 void HttpFront::Impl::stop() {
     if (!running_) return;
     running_ = false;
-    asio::post(io_, [this] {
+    asio::post(acceptStrand_, [this] {
         stopping_ = true;
         beast::error_code ignored;
         acceptor_.close(ignored);
@@ -437,17 +445,18 @@ void HttpFront::Impl::stop() {
                 if (auto session = weak.lock()) open.push_back(std::move(session));
             }
         }
-        for (auto& session : open) session->closeNow();
+        for (auto& session : open) asio::post(session->executor(), [session] { session->closeNow(); });
     });
     // Requests being answered finish first; their answers then meet closed connections.
     pool_->join();
     guard_.reset();
-    ioThread_.join();
+    for (auto& thread : ioThreads_) thread.join();
+    ioThreads_.clear();
     pool_.reset();
 }
 
-HttpFront::HttpFront(HttpLimits limits, int workerThreads, std::vector<Route> routes)
-    : impl_(std::make_unique<Impl>(limits, workerThreads, std::move(routes))) {}
+HttpFront::HttpFront(HttpLimits limits, int workerThreads, int ioThreads, std::vector<Route> routes)
+    : impl_(std::make_unique<Impl>(limits, workerThreads, ioThreads, std::move(routes))) {}
 
 HttpFront::~HttpFront() { Stop(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The service's HTTP/1.1 front: event-driven (Boost.Beast over Asio), so an idle or slow
-// connection costs a socket and a few hundred bytes, never a thread. One I/O thread reads
-// and writes every connection; complete requests go to a pool of worker threads, since
+// connection costs a socket and a little memory, never a thread. A few I/O threads read
+// and write every connection; complete requests go to a pool of worker threads, since
 // answering one may wait on the storage.
 //
 // Everything a client can make it hold is bounded: the header's size and the time it may
@@ -76,7 +76,7 @@ public:
         long long Refused = 0;   // connections closed at once: over a connection limit
     };
 
-    HttpFront(HttpLimits limits, int workerThreads, std::vector<Route> routes);
+    HttpFront(HttpLimits limits, int workerThreads, int ioThreads, std::vector<Route> routes);
     HttpFront(const HttpFront&) = delete;
     HttpFront& operator=(const HttpFront&) = delete;
     ~HttpFront();

@@ -80,7 +80,7 @@ int LeaderboardServer::Start() {
              respond(std::move(response));
          }},
     };
-    auto http = std::make_unique<HttpFront>(limits, options_.Threads, std::move(routes));
+    auto http = std::make_unique<HttpFront>(limits, options_.Threads, options_.IoThreads, std::move(routes));
     port_ = http->Start(options_.Host, options_.Port);
     http_ = std::move(http);
     return port_;

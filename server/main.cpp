@@ -42,6 +42,7 @@ serve options:
   --port PORT                port (default 8080)
   --threads N                requests answered at once (default 32); idle and slow
                              connections take no thread
+  --io-threads N             threads reading and writing connections (default 4)
   --max-connections N        connections open at once (default 20000)
   --max-connections-per-client N
                              connections open at once from one address (default 1024)
@@ -75,6 +76,7 @@ Arguments parse(int argc, char** argv) {
     Arguments a;
     a.server.Port = 8080;
     a.server.Threads = 32;
+    a.server.IoThreads = 4;
     a.server.LogRefusals = true;
     if (argc < 2) throw std::invalid_argument("No command given");
     a.command = argv[1];
@@ -93,6 +95,7 @@ Arguments parse(int argc, char** argv) {
         else if (arg == "--host") a.server.Host = value();
         else if (arg == "--port") a.server.Port = parseNumber(arg, value(), 1, 65535);
         else if (arg == "--threads") a.server.Threads = parseNumber(arg, value(), 1, 1024);
+        else if (arg == "--io-threads") a.server.IoThreads = parseNumber(arg, value(), 1, 64);
         else if (arg == "--max-connections") a.server.Limits.MaxConnections = parseNumber(arg, value(), 1, 1'000'000);
         else if (arg == "--max-connections-per-client") {
             a.server.Limits.MaxConnectionsPerClient = parseNumber(arg, value(), 1, 1'000'000);
