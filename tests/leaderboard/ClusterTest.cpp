@@ -173,8 +173,17 @@ TEST_F(ClusterTest, ASlotMovedDuringARunKeepsEveryAnswerRight) {
     }
     // Move the slot once the run is well under way; the requests go on meanwhile.
     while (done.load() < Threads * OpsPerThread / 4) std::this_thread::yield();
-    cluster.MigrateSlot(slot, to);
+    bool askedForGame = false;
+    std::size_t listedWhileMoving = 0;
+    cluster.MigrateSlot(slot, to, [&] {
+        // The keys are on the new master, the slot still with the old one: single-key
+        // commands are sent on with ASK.
+        askedForGame = store->HasGame(game);
+        listedWhileMoving = store->ListTop(game, 5).size();
+    });
     const int movedAt = done.load();
+    EXPECT_TRUE(askedForGame);
+    EXPECT_EQ(listedWhileMoving, 5u);
     for (auto& thread : threads) thread.join();
     EXPECT_LT(movedAt, Threads * OpsPerThread) << "the run ended before the slot had moved";
     EXPECT_EQ(cluster.MasterOf(slot), to);

@@ -134,7 +134,7 @@ int RedisCluster::OtherMaster(int port) {
     return 0;
 }
 
-void RedisCluster::MigrateSlot(int slot, int toPort) {
+void RedisCluster::MigrateSlot(int slot, int toPort, const std::function<void()>& whileMoving) {
     const int fromPort = MasterOf(slot);
     const std::string slotText = std::to_string(slot);
     const std::string fromId = nodeId(fromPort);
@@ -149,6 +149,7 @@ void RedisCluster::MigrateSlot(int slot, int toPort) {
         leaderboard::RedisReply moved = Command(fromPort, migrate);
         if (moved->type == REDIS_REPLY_ERROR) throw std::runtime_error("MIGRATE failed: " + text(moved));
     }
+    if (whileMoving) whileMoving();
     Command(toPort, {"CLUSTER", "SETSLOT", slotText, "NODE", toId});
     Command(fromPort, {"CLUSTER", "SETSLOT", slotText, "NODE", toId});
     for (int port : Ports()) {

@@ -5,6 +5,7 @@
 // goes, and only those.
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ public:
     int OtherMaster(int port);
     // Moves a slot with its keys from its master to another, the way an operator's
     // resharding does (IMPORTING/MIGRATING, MIGRATE in batches, SETSLOT NODE).
-    void MigrateSlot(int slot, int toPort);
+    // `whileMoving` runs once the keys have moved but before the slot is handed over,
+    // while clients are still sent on with ASK.
+    void MigrateSlot(int slot, int toPort, const std::function<void()>& whileMoving = {});
     // Kills a node with SIGKILL (no goodbye to the cluster) and reaps it.
     void Kill(int port);
     // Waits (bounded) until the live nodes agree the cluster is ok; false if they do not.
