@@ -30,7 +30,7 @@ using nlohmann::json;
 using testing_support::RedisCluster;
 using Clock = std::chrono::steady_clock;
 
-TEST(RedisClusterRouterTest, SlotsFollowTheClusterSpecification) {
+TEST(RedisClusterRouterTest, SlotsAreTheCrc16OfTheHashTag) {
     EXPECT_EQ(RedisClusterRouter::Crc16("123456789"), 0x31C3);
     EXPECT_EQ(RedisClusterRouter::SlotOf("123456789"), 0x31C3 & 16383);
     // Only the hash tag counts, so a game's keys share a slot.
