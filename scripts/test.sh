@@ -24,15 +24,13 @@ run_suite() {
   (cd "$dir" && "${display[@]}" ctest --output-on-failure -j"$jobs" --timeout 600)
 }
 
-# Only the binaries whose code runs on more than one thread. The burst test is left out: it
-# races 64 clients against the prebuilt, uninstrumented HTTP server library, which reports
-# nothing but that library's own internals.
+# Only the binaries whose code runs on more than one thread.
 run_thread_suite() {
   local dir="$root/build/tsan"
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZS_SANITIZE_THREAD=ON -DZS_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$dir" -j"$jobs" --target test_ads test_leaderboard
+  cmake --build "$dir" -j"$jobs" --target test_ads test_leaderboard zs-leaderboard
   (cd "$dir" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
-    ctest --output-on-failure -j"$jobs" --timeout 600 -L '^(ads|leaderboard)$' -E 'ABurstOfNewConnections')
+    ctest --output-on-failure -j"$jobs" --timeout 600 -L '^(ads|leaderboard)$')
 }
 
 echo "== Tests (RelWithDebInfo) =="
