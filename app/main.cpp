@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
         if (opt.headless || !opt.script.empty()) game.soundLoader->Finish();
         const auto sceneBuilt = std::chrono::steady_clock::now();
         if (opt.uncapped) {
+            if (window) window->SetAlwaysDraw(true);
             eng.Frame();  // the scene sets its pacing in its first frame; measuring overrides it
             eng.pacing().targetFrameRate = -1;
         }
@@ -245,6 +246,10 @@ int main(int argc, char** argv) {
             std::printf("frame time: %.3f ms on average, %.3f ms of it drawing and updating\n",
                         frames > 0 ? seconds * 1000.0 / frames : 0.0,
                         window->framesPresented() > 0 ? window->busySeconds() * 1000.0 / window->framesPresented() : 0.0);
+            std::printf("frames drawn: %lld of %lld;", window->framesDrawn(), engine::Time::frameCount());
+            for (auto [first, last] : window->drawnRuns())
+                std::printf(first == last ? " %lld" : " %lld-%lld", first - framesBefore, last - framesBefore);
+            std::printf(" (counted from the first frame after start-up)\n");
             std::printf("peak resident memory: %.1f MB\n", peakResidentMegabytes());
         }
         eng.Shutdown();

@@ -9,6 +9,7 @@
 #include "platform/desktop/GlFunctions.h"
 #include "platform/desktop/PngWriter.h"
 #include "platform/engine/scene/Engine.h"
+#include "platform/engine/time/Time.h"
 #include "platform/services/Log.h"
 
 namespace desktop {
@@ -125,6 +126,7 @@ void DesktopBackend::PollEvents(engine::InputEvents& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             updateSizes();
@@ -140,7 +142,14 @@ engine::AudioDevice& DesktopBackend::Audio() {
 
 void DesktopBackend::Present(engine::Engine& engine) {
     if (!window_ || !renderer_) return;
-    renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_);
+    // An unchanged picture is left on screen: an idle game costs next to nothing.
+    const bool force = alwaysDraw_ || exposed_ || !screenshotPath_.empty();
+    exposed_ = false;
+    if (!renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, force)) return;
+    const long long frame = engine::Time::frameCount();
+    if (!drawnRuns_.empty() && drawnRuns_.back().second == frame - 1) drawnRuns_.back().second = frame;
+    else drawnRuns_.push_back({frame, frame});
+    ++framesDrawn_;
     if (!screenshotPath_.empty()) {
         std::string why;
         auto pixels = renderer_->ReadPixels(pixelWidth_, pixelHeight_);

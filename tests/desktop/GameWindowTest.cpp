@@ -66,6 +66,54 @@ protected:
     testing_support::TempDirectory dir;
 };
 
+// The runs of frames the window drew, from the "frames drawn:" line of --bench.
+std::vector<std::pair<long long, long long>> drawnRuns(const std::string& out) {
+    std::vector<std::pair<long long, long long>> runs;
+    auto at = out.find("frames drawn: ");
+    if (at == std::string::npos) return runs;
+    std::string line = out.substr(at, out.find('\n', at) - at);
+    std::istringstream in(line.substr(line.find(';') + 1));
+    std::string word;
+    while (in >> word && word[0] != '(') {
+        auto dash = word.find('-');
+        long long a = std::stoll(word.substr(0, dash));
+        runs.push_back({a, dash == std::string::npos ? a : std::stoll(word.substr(dash + 1))});
+    }
+    return runs;
+}
+
+TEST_F(GameWindow, AnIdleGameDrawsNothingAndADragIsDrawnEveryFrameItTurns) {
+    // Frames 1-300 idle; 301 the finger goes down, 302-361 it moves up over the left piece
+    // of the front equator, 362 it lifts and the ring snaps; then idle again.
+    const std::string script = dir.File("idle.txt");
+    std::ofstream(script) << "wait 300 frames\n"
+                             "drag 180 620 180 900 60\n"
+                             "wait 300 frames\n";
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --bench --script '" +
+                            script + "'",
+                        dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto runs = drawnRuns(r.out);
+    ASSERT_FALSE(runs.empty()) << r.out;
+    auto drawn = [&](long long f) {
+        for (auto [a, b] : runs)
+            if (f >= a && f <= b) return true;
+        return false;
+    };
+    // Idle: only the clock's second ticks are drawn.
+    int idle = 0;
+    for (long long f = 5; f <= 300; ++f) idle += drawn(f);
+    for (long long f = 420; f <= 662; ++f) idle += drawn(f);
+    EXPECT_LE(idle, 4) << r.out;
+    // From the first frame the ring turns to the end of the drag, every frame is drawn.
+    long long first = -1;
+    for (long long f = 301; f <= 361 && first < 0; ++f)
+        if (drawn(f)) first = f;
+    ASSERT_GT(first, 0) << "the drag was never drawn: " << r.out;
+    EXPECT_LE(first, 320) << r.out;
+    for (long long f = first; f <= 362; ++f) EXPECT_TRUE(drawn(f)) << "frame " << f << " of the drag not drawn: " << r.out;
+}
+
 TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
     // The sphere starts solved (no scramble); a slow upward drag on the left piece of the
     // front equator turns one vertical ring a quarter.
