@@ -20,6 +20,7 @@
 #include "platform/engine/physics/Light.h"
 #include "platform/engine/physics/MeshRenderer.h"
 #include "platform/engine/widgets/RectTransform.h"
+#include "platform/engine/widgets/Selectable.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
 
@@ -449,6 +450,13 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     q.color[1] = g.color.g;
     q.color[2] = g.color.b;
     q.color[3] = alpha;
+    // A control and what it holds darken while held down and lighten under the mouse.
+    if (const auto* control = g.gameObject().GetComponentInParent<engine::Selectable>()) {
+        if (control->IsHeldDown())
+            for (int k = 0; k < 3; ++k) q.color[k] *= 0.7f;
+        else if (control->IsHovered())
+            for (int k = 0; k < 3; ++k) q.color[k] += (1.0f - q.color[k]) * 0.15f;
+    }
     if (auto* img = dynamic_cast<const engine::Image*>(&g)) {
         q.mode = 0;
         q.icon = IconFor(img->sprite);

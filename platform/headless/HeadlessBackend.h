@@ -29,6 +29,9 @@ public:
     void PointerMove(int id, Vector2 position);
     void PointerUp(int id, Vector2 position);
     void PointerCancel(int id);
+    // A mouse with no button down moves to the point, or leaves the window.
+    void Hover(Vector2 position);
+    void HoverLeave();
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
     void KeyPress(KeyCode key) { KeyDown(key); KeyUp(key); }

@@ -114,6 +114,33 @@ TEST_F(GameWindow, AnIdleGameDrawsNothingAndADragIsDrawnEveryFrameItTurns) {
     for (long long f = first; f <= 362; ++f) EXPECT_TRUE(drawn(f)) << "frame " << f << " of the drag not drawn: " << r.out;
 }
 
+// A button held under the finger is drawn darker than the same button at rest.
+TEST_F(GameWindow, AHeldButtonLooksPressed) {
+    auto shoot = [&](const std::string& name, const std::string& commands) {
+        const std::string script = dir.File(name + ".txt"), shot = dir.File(name + ".png");
+        std::ofstream(script) << "wait 10 frames\n" << commands << "wait 5 frames\n";
+        GameRun r = runGame("--data-dir '" + dir.File("data-" + name) + "' --sphere two --scramble 0 --size 720x1280 --script '" +
+                                script + "' --screenshot '" + shot + "'",
+                            dir.File(name + "-out.txt"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::ifstream f(shot, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        testsupport::DecodedPng img;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+        return img;
+    };
+    // The undo button's disc, left of its icon: (110, 100) is its middle, y up.
+    testsupport::DecodedPng rest = shoot("rest", ""), held = shoot("held", "down 110 100\n");
+    ASSERT_EQ(rest.width, 720);
+    ASSERT_EQ(held.width, 720);
+    auto sum = [](std::array<uint8_t, 3> p) { return p[0] + p[1] + p[2]; };
+    int restLight = sum(rest.At(78, 1279 - 100)), heldLight = sum(held.At(78, 1279 - 100));
+    EXPECT_LT(heldLight, restLight * 0.85) << "rest " << restLight << ", held " << heldLight;
+    // The rest of the screen is the same.
+    EXPECT_EQ(sum(rest.At(360, 1279 - 100)), sum(held.At(360, 1279 - 100)));
+}
+
 TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
     // The sphere starts solved (no scramble); a slow upward drag on the left piece of the
     // front equator turns one vertical ring a quarter.
