@@ -27,6 +27,10 @@ public:
         std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
         bool sound = true;
+        // Samples per pixel for smooth edges, at most what the GL offers; 1: none. Below
+        // 1: four on a graphics card, none on a software renderer, which could not keep
+        // the frame rate with them (outlines are still smoothed there).
+        int samples = -1;
     };
 
     DesktopBackend();
@@ -71,6 +75,8 @@ public:
     // RealNow() when the first frame was on screen; negative before.
     double firstFrameShownAt() const { return firstFrameAt_; }
     std::string rendererName() const { return rendererName_; }
+    // Samples per pixel the window got (1: no multisampling).
+    int samples() const { return renderer_ ? renderer_->samples() : 1; }
     bool soundOn() const { return mixer_.isOpen(); }
 
 private:

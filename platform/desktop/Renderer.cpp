@@ -57,6 +57,7 @@ Renderer::~Renderer() {
     gl::DeleteBuffers(1, &meshVbo_);
     gl::DeleteBuffers(1, &meshIbo_);
     freeTarget(scene_);
+    freeMultisample();
     freeTarget(bloomA_);
     freeTarget(bloomB_);
     for (unsigned p : {meshProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiProgram_})
@@ -107,6 +108,49 @@ unsigned Renderer::program(const char* vertex, const char* fragment, std::string
         return 0;
     }
     return p;
+}
+
+void Renderer::SetSamples(int samples) {
+    GLint most = 1;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(most)));
+    freeMultisample();
+}
+
+bool Renderer::resizeMultisample(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    MultisampleTarget& t = multisample_;
+    if (t.fbo && t.width == width && t.height == height) return true;
+    freeMultisample();
+    t.width = width;
+    t.height = height;
+    gl::GenFramebuffers(1, &t.fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    gl::GenRenderbuffers(1, &t.color);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, t.color);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    gl::GenRenderbuffers(1, &t.depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // The GL cannot draw with that many samples here: draw without them from now on.
+        freeMultisample();
+        samples_ = 1;
+    }
+    return complete;
+}
+
+void Renderer::freeMultisample() {
+    MultisampleTarget& t = multisample_;
+    if (t.fbo) gl::DeleteFramebuffers(1, &t.fbo);
+    if (t.color) gl::DeleteRenderbuffers(1, &t.color);
+    if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
+    t = MultisampleTarget{};
 }
 
 bool Renderer::Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error) {
@@ -333,7 +377,9 @@ void Renderer::submitMeshes() {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_BLEND);
+    // Blended only where an outline fades out; elsewhere the opaque passes are whole.
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Meshes face outwards clockwise, as the engine's left-handed space has it; the far
     // sides of opaque things are never seen.
     gl::Enable(GL_CULL_FACE);
@@ -629,11 +675,12 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     drawnSignature_ = sig.h;
     drawnOnce_ = true;
 
+    const bool smooth = !bloom && samples_ > 1 && resizeMultisample(width, height);
     if (bloom) {
         resizeTarget(scene_, width, height, true);
         gl::BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, smooth ? multisample_.fbo : 0);
     }
     gl::Viewport(0, 0, width, height);
     gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -641,6 +688,12 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     if (camera) submitMeshes();
     if (bloom) drawBloom(camera->bloom.intensity, camera->bloom.threshold, width, height);
     submitCanvases(width, height);
+    if (smooth) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, multisample_.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     return true;
 }
 

@@ -31,6 +31,10 @@ public:
 
     // Needs a current context with the GL functions loaded. `gles`: the context is OpenGL ES 3.0.
     bool Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error);
+    // Samples per pixel to draw with, for smooth edges; at most what the GL offers, and
+    // 1 (none) when it offers none. Call after Init.
+    void SetSamples(int samples);
+    int samples() const { return samples_; }
     // Draws into the default framebuffer, `width` x `height` pixels, unless the picture
     // would be the one drawn last (and `force` is false). Returns whether it drew.
     bool Draw(const engine::Scene& scene, int width, int height, bool force = false);
@@ -91,6 +95,14 @@ private:
     unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
+    // Drawn into with several samples per pixel, then resolved onto the window.
+    struct MultisampleTarget {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    } multisample_;
+    int samples_ = 1;
+    bool resizeMultisample(int width, int height);
+    void freeMultisample();
     // What a renderer added last time, reused while its pose, mesh and colour stay the same
     // (most of the sphere stands still most of the time).
     struct CachedRenderer {

@@ -53,13 +53,20 @@ void main() {
         vec3 H = normalize(L + V);
         float h = max(dot(N, H), 0.0);
         float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
-        float s = h16 * h16 * h8 * 0.25 * step(0.0, d);  // h^40
+        // Only the key light shines back: a second highlight from the dim fill would lie
+        // on the piece like a stain.
+        float s = i == 0 ? h16 * h16 * h8 * 0.25 * step(0.0, d) : 0.0;  // h^40
         c += (base * d + vec3(s)) * uLightColor[i];
     }
-    float r1 = 1.0 - max(dot(N, V), 0.0);
+    float facing = max(dot(N, V), 0.0);
+    float r1 = 1.0 - facing;
     float rim = r1 * r1 * r1;
     c += base * rim * 0.35;
-    fragColor = vec4(toDisplay(c), color.a);
+    // The outline of a round body fades out over its last pixel instead of ending in
+    // stairs. Towards the outline dot(N, V) falls as the root of the distance, so half
+    // of it over its change per pixel is that distance in pixels.
+    float outline = clamp(0.5 * facing / max(fwidth(facing), 1e-5), 0.0, 1.0);
+    fragColor = vec4(toDisplay(c), color.a * outline);
 }
 )";
 

@@ -141,6 +141,32 @@ TEST_F(GameWindow, AHeldButtonLooksPressed) {
     EXPECT_EQ(sum(rest.At(360, 1279 - 100)), sum(held.At(360, 1279 - 100)));
 }
 
+// The sphere's outline is smooth: where the white upper half meets the background, the
+// first pixel of nearly every row is a blend of the two rather than a stair step.
+TEST_F(GameWindow, TheSpheresOutlineIsSmooth) {
+    const std::string shot = dir.File("outline.png");
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere two --scramble 0 --size 720x1280 --frames 30 --screenshot '" +
+                            shot + "'",
+                        dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream f(shot, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    testsupport::DecodedPng img;
+    std::string error;
+    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+    const int bg = static_cast<int>((content::GameSceneValues::BackgroundRgb >> 16) & 0xFF);
+    int rows = 0, blended = 0;
+    for (int y = 440; y < 630; ++y) {
+        int x = 0;
+        while (x < 360 && img.At(x, y)[0] <= bg + 12) ++x;
+        if (x >= 360) continue;
+        ++rows;
+        blended += img.At(x, y)[0] < 235;
+    }
+    ASSERT_GT(rows, 150);
+    EXPECT_GT(blended, rows * 3 / 4) << blended << " of " << rows << " rows begin with a blended pixel";
+}
+
 TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
     // The sphere starts solved (no scramble); a slow upward drag on the left piece of the
     // front equator turns one vertical ring a quarter.
