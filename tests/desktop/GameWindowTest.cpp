@@ -167,6 +167,61 @@ TEST_F(GameWindow, TheSpheresOutlineIsSmooth) {
     EXPECT_GT(blended, rows * 3 / 4) << blended << " of " << rows << " rows begin with a blended pixel";
 }
 
+// The solved eight-colour sphere seen from the front, and the speaker icon below it:
+// seams stay dark all along (no sheen that leaves their crossings looking thicker), the
+// lower right blue piece carries no second highlight, and the speaker's cone is one shape
+// with no line through it.
+TEST_F(GameWindow, SeamsHighlightsAndIconsLookClean) {
+    const std::string shot = dir.File("clean.png");
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --frames 30 --screenshot '" +
+                            shot + "'",
+                        dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream f(shot, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    testsupport::DecodedPng img;
+    std::string error;
+    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+    ASSERT_EQ(img.width, 720);
+    auto light = [&](int x, int y) { auto p = img.At(x, y); return p[0] + p[1] + p[2]; };  // rows from the top
+
+    // The upper seam of the front ring, left of the face centre, and the seam above it:
+    // the darkest pixel across the seam is dark at every step along it.
+    int seam = 0;
+    for (int x = 160; x < 250; ++x) {
+        int darkest = 765;
+        for (int y = 525; y < 560; ++y) darkest = std::min(darkest, light(x, y));
+        seam = std::max(seam, darkest);
+    }
+    for (int y = 440; y < 530; ++y) {
+        int darkest = 765;
+        for (int x = 250; x < 275; ++x) darkest = std::min(darkest, light(x, y));
+        seam = std::max(seam, darkest);
+    }
+    EXPECT_LT(seam, 90) << "a seam shows a light sheen";
+
+    // The blue lower right: its brightest pixels stay near its middle brightness.
+    std::vector<int> blue;
+    for (int y = 650; y < 830; ++y)
+        for (int x = 370; x < 560; ++x) {
+            auto p = img.At(x, y);
+            if (p[2] > p[0] + 60 && p[2] > p[1] + 20 && p[1] < 140) blue.push_back(p[0] + p[1] + p[2]);
+        }
+    ASSERT_GT(blue.size(), 10000u);
+    std::sort(blue.begin(), blue.end());
+    int median = blue[blue.size() / 2], top = blue[blue.size() * 995 / 1000];
+    EXPECT_LT(top - median, 100) << "a highlight lies on the blue piece: median " << median << ", top " << top;
+
+    // The speaker on the sound toggle: no pixel of the icon dims between bright ones.
+    int dips = 0;
+    for (int y = 1140; y < 1220; ++y)
+        for (int x = 322; x < 378; ++x) {
+            int left = std::max(light(x - 1, y), light(x - 2, y)), right = std::max(light(x + 1, y), light(x + 2, y));
+            dips += left > 600 && right > 600 && light(x, y) < std::min(left, right) - 40;
+        }
+    EXPECT_EQ(dips, 0) << "a line runs through the speaker icon";
+}
+
 TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
     // The sphere starts solved (no scramble); a slow upward drag on the left piece of the
     // front equator turns one vertical ring a quarter.
