@@ -5,6 +5,7 @@
 
 #include "content/RingFollower.h"
 #include "content/SphereEditorValues.h"
+#include "content/StillPieceFeedback.h"
 #include "content/SphereMesher.h"
 #include "content/SphereModel.h"
 #include "content/SpherePalette.h"
@@ -101,6 +102,10 @@ BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform
             s->_directionVectors.back()->List.push_back(Vector3::Cross(g.axis, s->Center()).normalized());
         }
     }
+
+    auto* feedback = out.object->AddComponent<StillPieceFeedback>();
+    feedback->sphere = out.sphere;
+    feedback->pieces = out.pieces;
 
     // The sides stay out of the segments' subtrees, so they do not turn.
     for (const SideDesign& side : d.sides) {

@@ -16,6 +16,7 @@
 #include "content/SphereDesign.h"
 #include "content/SphereModel.h"
 #include "content/SpherePalette.h"
+#include "content/StillPieceFeedback.h"
 #include "core/SideHelper.h"
 #include "core/Sphere.h"
 #include "core/SphereSegment.h"
@@ -597,6 +598,77 @@ TEST(FourColorSphere, OneOctantStaysFixed) {
     ASSERT_EQ(w.b.fixedPieces.size(), 1u);
     EXPECT_EQ(w.b.fixedPieces[0]->GetComponent<SphereSegment>(), nullptr);
     EXPECT_EQ(w.sphere().segments.size(), 7u);
+}
+
+// Where nothing can turn, the piece under the finger dims while it is held: a press on
+// the eight-colour sphere's face centre, and a drag sideways along its equator. A drag
+// that turns a ring dims nothing, and letting go brings the colours back.
+TEST(EightColorSphere, StillPiecesDimUnderTheFinger) {
+    Built w(SphereKind::EightColors);
+    auto* camObj = w.eng.scene().CreateObject("Camera");
+    camObj->transform().setPosition({0, 0, -5});
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    auto* feedback = w.b.object->GetComponent<content::StillPieceFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    auto pieceNamed = [&](const std::string& name) {
+        for (auto* o : w.b.pieces)
+            if (o->name() == name) return o;
+        return static_cast<engine::GameObject*>(nullptr);
+    };
+    auto colourOf = [](engine::GameObject* o) {
+        float sum = 0;
+        for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>()) sum += r->material->color().r + r->material->color().g + r->material->color().b;
+        return sum;
+    };
+    auto screen = [&](Vector3 p) {
+        Vector3 s = cam->WorldToScreenPoint(p);
+        return engine::Vector2{s.x, s.y};
+    };
+    engine::GameObject* cap = pieceNamed("Fixed Segment(0,0,-)");
+    ASSERT_NE(cap, nullptr);
+    const float capColour = colourOf(cap);
+
+    // A press on the face centre.
+    engine::Vector2 at = screen(Vector3(0.05f, 0.08f, -1.0f).normalized());
+    w.backend.PointerDown(0, at);
+    for (int i = 0; i < 4; ++i) w.eng.Frame();
+    EXPECT_EQ(feedback->dimmed(), cap);
+    EXPECT_LT(colourOf(cap), capColour * 0.8f);
+    w.backend.PointerUp(0, at);
+    for (int i = 0; i < 4; ++i) w.eng.Frame();
+    EXPECT_EQ(feedback->dimmed(), nullptr);
+    EXPECT_FLOAT_EQ(colourOf(cap), capColour);
+
+    // Sideways along the equator on the piece right of the face centre: no ring follows.
+    engine::GameObject* edge = pieceNamed("Segment(+,0,-)");
+    ASSERT_NE(edge, nullptr);
+    at = screen(Vector3(0.7f, 0.02f, -0.7f).normalized());
+    w.backend.PointerDown(0, at);
+    for (int i = 0; i < 3; ++i) w.eng.Frame();
+    ASSERT_EQ(&w.sphere().selectedSegment->gameObject(), edge);
+    for (int i = 0; i < 30; ++i) {
+        at.x -= 4.0f;
+        w.backend.PointerMove(0, at);
+        w.eng.Frame();
+    }
+    EXPECT_EQ(feedback->dimmed(), edge);
+    w.backend.PointerUp(0, at);
+    for (int i = 0; i < 120 && (w.sphere().snapping || w.sphere().selectedGroup); ++i) w.eng.Frame();
+    EXPECT_EQ(feedback->dimmed(), nullptr);
+
+    // Up and down on the same piece turns its ring: nothing dims.
+    at = screen(Vector3(0.7f, 0.02f, -0.7f).normalized());
+    w.backend.PointerDown(0, at);
+    for (int i = 0; i < 3; ++i) w.eng.Frame();
+    for (int i = 0; i < 30; ++i) {
+        at.y += 4.0f;
+        w.backend.PointerMove(0, at);
+        w.eng.Frame();
+        EXPECT_EQ(feedback->dimmed(), nullptr);
+    }
+    EXPECT_NE(w.sphere().selectedGroup, nullptr);
+    w.backend.PointerUp(0, at);
+    for (int i = 0; i < 120 && (w.sphere().snapping || w.sphere().selectedGroup); ++i) w.eng.Frame();
 }
 
 } // namespace
