@@ -42,6 +42,8 @@ const char* Usage =
     "  --data-dir PATH           where preferences, log and events are kept\n"
     "  --no-sound                play silently\n"
     "  --uncapped                ignore the frame-rate target (for measuring)\n"
+    "  --samples N               samples per pixel for smooth edges (default 4, 1 on a\n"
+    "                            software renderer; 1: none)\n"
     "  --bench                   print start-up, frame-rate and memory figures at the end\n";
 
 struct Options {
@@ -55,6 +57,7 @@ struct Options {
     std::string screenshot;
     bool sound = true;
     bool uncapped = false;
+    int samples = -1;
     bool bench = false;
 };
 
@@ -126,6 +129,10 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a.rfind("--data-dir=", 0) == 0) {
         } else if (a == "--no-sound") {
             o.sound = false;
+        } else if (a == "--samples") {
+            const char* v = value("--samples");
+            if (!v || !parseInt(v, n) || n < 1 || n > 16) return fail("--samples takes a number from 1 to 16");
+            o.samples = n;
         } else if (a == "--uncapped") {
             o.uncapped = true;
         } else if (a == "--bench") {
@@ -185,6 +192,7 @@ int main(int argc, char** argv) {
         wo.width = opt.width;
         wo.height = opt.height;
         wo.sound = opt.sound;
+        wo.samples = opt.samples;
         std::string why;
         if (!window->Open(wo, &why)) {
             engine::Log::Error("The game window could not open: " + why);
@@ -211,6 +219,7 @@ int main(int argc, char** argv) {
         if (opt.headless || !opt.script.empty()) game.soundLoader->Finish();
         const auto sceneBuilt = std::chrono::steady_clock::now();
         if (opt.uncapped) {
+            if (window) window->SetAlwaysDraw(true);
             eng.Frame();  // the scene sets its pacing in its first frame; measuring overrides it
             eng.pacing().targetFrameRate = -1;
         }
@@ -240,7 +249,8 @@ int main(int argc, char** argv) {
             long long frames = engine::Time::frameCount() - framesBefore;
             double seconds = std::chrono::duration<double>(loopEnd - loopStart).count();
             std::printf("renderer: %s\n", window->rendererName().c_str());
-            std::printf("screen: %dx%d pixels\n", window->ScreenWidth(), window->ScreenHeight());
+            std::printf("screen: %dx%d pixels, %d sample%s per pixel\n", window->ScreenWidth(), window->ScreenHeight(),
+                        window->samples(), window->samples() == 1 ? "" : "s");
             auto ms = [&](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
             std::printf("first frame shown: %.1f ms after start (window %.1f ms, scene %.1f ms, first frame %.1f ms)\n",
                         firstFrameMs, ms(windowMade, windowOpen), ms(windowOpen, sceneBuilt),
@@ -250,6 +260,10 @@ int main(int argc, char** argv) {
             std::printf("frame time: %.3f ms on average, %.3f ms of it drawing and updating\n",
                         frames > 0 ? seconds * 1000.0 / frames : 0.0,
                         window->framesPresented() > 0 ? window->busySeconds() * 1000.0 / window->framesPresented() : 0.0);
+            std::printf("frames drawn: %lld of %lld;", window->framesDrawn(), engine::Time::frameCount());
+            for (auto [first, last] : window->drawnRuns())
+                std::printf(first == last ? " %lld" : " %lld-%lld", first - framesBefore, last - framesBefore);
+            std::printf(" (counted from the first frame after start-up)\n");
             std::printf("peak resident memory: %.1f MB\n", peakResidentMegabytes());
         }
         eng.Shutdown();

@@ -143,11 +143,11 @@ void report(const char* title, const content::SphereDesign& design, int scramble
     auto t0 = std::chrono::steady_clock::now();
     content::SphereModel model = content::SphereModel::From(design);
     Puzzle p = makePuzzle(model);
-    int segments = 0, fixed = 0;
-    for (const auto& piece : design.pieces) (piece.fixed ? fixed : segments)++;
+    int segments = 0, fixed = 0, collars = 0;
+    for (const auto& piece : design.pieces) (piece.follows >= 0 ? collars : piece.fixed ? fixed : segments)++;
     std::printf("== %s (%s) ==\n", title, design.name.c_str());
-    std::printf("segments %d, fixed pieces %d, rings %zu, marker places %d\n", segments, fixed, design.groups.size(),
-                p.places);
+    std::printf("segments %d, fixed pieces %d, collars %d, rings %zu, marker places %d\n", segments, fixed, collars,
+                design.groups.size(), p.places);
 
     Ball ball;
     ball.grow(p, p.solved, ballDepth, 12'000'000);

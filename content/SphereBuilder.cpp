@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 
+#include "content/RingFollower.h"
 #include "content/SphereEditorValues.h"
+#include "content/StillPieceFeedback.h"
 #include "content/SphereMesher.h"
 #include "content/SphereModel.h"
 #include "content/SpherePalette.h"
@@ -54,6 +56,7 @@ BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform
     out.innerBody->AddComponent<SphereInnerColorController>();
 
     auto base = std::make_shared<engine::Material>(PieceBaseColor);
+    auto collar = std::make_shared<engine::Material>(CollarColor);
     std::map<int, std::shared_ptr<engine::Material>> tints;
     for (size_t k = 0; k < d.sides.size(); ++k)
         tints[static_cast<int>(k)] = std::make_shared<engine::Material>(SideTint(d.sides[k].color));
@@ -61,11 +64,18 @@ BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform
     std::vector<SphereSegment*> byPiece(d.pieces.size(), nullptr);
     for (size_t i = 0; i < d.pieces.size(); ++i) {
         const PieceDesign& p = d.pieces[i];
-        GameObject* o = scene.CreateObject(p.fixed ? "Fixed " + p.name : p.name, out.object);
+        GameObject* o = scene.CreateObject(p.fixed && p.follows < 0 ? "Fixed " + p.name : p.name, out.object);
+        out.pieces.push_back(o);
         // The piece's own renderer is its underside, the full outline: its bounds give the
-        // segment's centre, and it is what the finger's ray hits.
+        // segment's centre.
         addRenderer(o, MeshRegion(p.outline, PieceBaseRadius), base, out.triangles);
-        o->AddComponent<engine::MeshCollider>();
+        o->AddComponent<engine::MeshCollider>()->sharedMesh = MeshRegion(p.cell, PieceColliderRadius);
+        if (p.follows >= 0) {
+            addRenderer(scene.CreateObject("Collar Surface", o), MeshRegion(p.outline, 1.0f), collar, out.triangles);
+            auto* f = o->AddComponent<RingFollower>();
+            f->sphere = out.sphere;
+            f->groupId = p.follows;
+        }
         if (p.fixed) out.fixedPieces.push_back(o);
         else byPiece[i] = out.segments.emplace_back(o->AddComponent<SphereSegment>());
         for (const PatchDesign& patch : p.patches) {
@@ -92,6 +102,10 @@ BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform
             s->_directionVectors.back()->List.push_back(Vector3::Cross(g.axis, s->Center()).normalized());
         }
     }
+
+    auto* feedback = out.object->AddComponent<StillPieceFeedback>();
+    feedback->sphere = out.sphere;
+    feedback->pieces = out.pieces;
 
     // The sides stay out of the segments' subtrees, so they do not turn.
     for (const SideDesign& side : d.sides) {

@@ -24,13 +24,18 @@ namespace content {
 // How far below the coloured surface the pieces' undersides and the inner body lie.
 inline constexpr float PieceBaseRadius = 0.975f;
 inline constexpr float InnerBodyRadius = 0.97f;
+// The pieces' colliders are their whole cells, gap included, at the coloured surface: a
+// press anywhere on the sphere's disc lands on the piece under it or on one beside the
+// seam, never on the inner body.
+inline constexpr float PieceColliderRadius = 1.0f;
 
 struct BuiltSphere {
     Sphere* sphere = nullptr;
     engine::GameObject* object = nullptr;
     engine::GameObject* innerBody = nullptr;      // carries SphereInnerColorController
     std::vector<SphereSegment*> segments;         // in design order (also hierarchy order)
-    std::vector<engine::GameObject*> fixedPieces;
+    std::vector<engine::GameObject*> fixedPieces;  // collars included
+    std::vector<engine::GameObject*> pieces;       // one per design piece, in design order
     std::vector<SideHelper*> sides;               // in design order
     std::vector<WinHelper*> markers;
     size_t triangles = 0;                          // drawn triangles of the whole sphere

@@ -82,6 +82,16 @@ SphereDesign MakeDesign(SphereKind kind, std::string name, float cut, float gap,
     d.gap = gap;
     for (const BoxSpec& b : sides) d.sides.push_back({b.color, b.name, b.boxMin, b.boxMax, boxRegion(b.boxMin, b.boxMax)});
 
+    auto patchesOf = [&](const Region& outline) {
+        std::vector<PatchDesign> out;
+        for (size_t k = 0; k < d.sides.size(); ++k) {
+            Region r = outline;
+            r.insert(r.end(), d.sides[k].region.begin(), d.sides[k].region.end());
+            if (hasArea(r)) out.push_back({static_cast<int>(k), std::move(r)});
+        }
+        return out;
+    };
+
     // Through the centre every coordinate sign makes a piece; with a cut off the centre
     // the middle slab (sign 0) adds edges and face centres.
     const int step = cut > 0.0f ? 1 : 2;
@@ -97,11 +107,7 @@ SphereDesign MakeDesign(SphereKind kind, std::string name, float cut, float gap,
                     addAxis(p.cell, Axes[i], s[i], cut, 0.0f);
                     addAxis(p.outline, Axes[i], s[i], cut, gap);
                 }
-                for (size_t k = 0; k < d.sides.size(); ++k) {
-                    Region r = p.outline;
-                    r.insert(r.end(), d.sides[k].region.begin(), d.sides[k].region.end());
-                    if (hasArea(r)) p.patches.push_back({static_cast<int>(k), std::move(r)});
-                }
+                p.patches = patchesOf(p.outline);
                 d.pieces.push_back(std::move(p));
             }
 
@@ -126,6 +132,36 @@ SphereDesign MakeDesign(SphereKind kind, std::string name, float cut, float gap,
         d.groups.push_back(std::move(g));
     }
     for (size_t i = 0; i < d.pieces.size(); ++i) d.pieces[i].fixed = !inRing[i];
+
+    // A square face centre left still inside a turning ring would tear open at its corners
+    // mid-turn. It becomes the largest round cap that stays clear of the crossing rings,
+    // which keeps its colours and the sphere's way up, and a collar of the square's
+    // corners that turns with the ring.
+    const size_t pieceCount = d.pieces.size();
+    for (size_t i = 0; i < pieceCount; ++i) {
+        if (!d.pieces[i].fixed || cut <= 0.0f) continue;
+        const Vector3 n = d.pieces[i].direction;
+        for (const GroupDesign& g : d.groups) {
+            const float along = Vector3::Dot(g.axis, n);
+            if (Vector3::Cross(g.axis, n).magnitude() >= 1e-3f || along <= g.lo || along >= g.hi) continue;
+            const float h = std::sqrt(1.0f - cut * cut);
+            // Near the pole a plane offset spans more of the surface: the round seam is
+            // kept as wide as the others.
+            const float roundGap = gap * cut;
+            PieceDesign collar = d.pieces[i];
+            collar.name = "Collar" + collar.name.substr(collar.name.find('('));
+            collar.cell.push_back({-n, -h});
+            collar.outline.push_back({-n, -(h - roundGap)});
+            collar.patches.clear();
+            collar.follows = g.id;
+            PieceDesign& cap = d.pieces[i];
+            cap.cell = {{n, h}};
+            cap.outline = {{n, h + roundGap}};
+            cap.patches = patchesOf(cap.outline);
+            d.pieces.push_back(std::move(collar));
+            break;
+        }
+    }
     return d;
 }
 
@@ -143,9 +179,12 @@ std::vector<RingSpec> halves(const std::vector<int>& axes, bool bothHalves) {
 }
 
 SphereDesign makeTwo() {
-    // Eight octants; each half-sphere is a ring of four. Upper and lower halves are the
-    // sides: a beginner's puzzle, solved in at most three moves.
-    return MakeDesign(SphereKind::TwoColors, "Sphere2Colors", 0.0f, 0.012f, halves({0, 1, 2}, true),
+    // Eight octants, upper and lower halves as the sides: a beginner's puzzle. The back
+    // left column stays put, its upper octant white and its lower red, so that the sphere
+    // has one way up: with every piece moving, turning both halves of a ring would turn
+    // the whole sphere and show two whole colours unsolved. The right and the front halves
+    // turn.
+    return MakeDesign(SphereKind::TwoColors, "Sphere2Colors", 0.0f, 0.012f, {{Axes[0], 0.0f, 2.0f}, {Axes[2], -2.0f, 0.0f}},
                       {{SideColor::White, "Side White", {-Far, 0, -Far}, {Far, Far, Far}},
                        {SideColor::Red, "Side Red", {-Far, -Far, -Far}, {Far, 0, Far}}});
 }

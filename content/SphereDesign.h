@@ -42,9 +42,12 @@ struct PieceDesign {
     Region cell;                // the piece's share of the sphere, no gap
     Region outline;             // the visible piece: the cell shrunk by the gap
     std::vector<PatchDesign> patches;
-    // A fixed piece never turns. It is no segment; it shows which way up the sphere is,
-    // so that a sphere turned as a whole never looks solved without being solved.
+    // A fixed piece is no segment. It shows which way up the sphere is, so that a
+    // sphere turned as a whole never looks solved without being solved.
     bool fixed = false;
+    // A fixed piece that turns with this ring (its ID) so that the ring's edge stays
+    // round; it carries no colour, so its quarter turns look alike. -1: it stays put.
+    int32_t follows = -1;
 };
 
 struct GroupDesign {
@@ -70,7 +73,8 @@ const SphereDesign& Design(SphereKind kind);
 
 // A design by rule, also used to weigh alternatives: pieces from the planes at +-cut (0:
 // the eight octants, else 26 pieces), rings by axis and slab, sides as boxes. A piece
-// in no ring becomes a fixed piece.
+// in no ring becomes a fixed piece; a face centre inside a ring's slab becomes a fixed
+// round cap and a collar that follows the ring.
 struct RingSpec {
     engine::Vector3 axis;
     float lo, hi;

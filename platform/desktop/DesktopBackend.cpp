@@ -9,6 +9,7 @@
 #include "platform/desktop/GlFunctions.h"
 #include "platform/desktop/PngWriter.h"
 #include "platform/engine/scene/Engine.h"
+#include "platform/engine/time/Time.h"
 #include "platform/services/Log.h"
 
 namespace desktop {
@@ -83,6 +84,14 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         return false;
     }
     if (!why.empty()) engine::Log::Error("Labels will be blank: " + why);
+    int samples = options.samples;
+    if (samples < 1) {
+        bool software = false;
+        for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+            software = software || rendererName_.find(name) != std::string::npos;
+        samples = software ? 1 : 4;
+    }
+    renderer_->SetSamples(samples);
 
     if (options.sound) {
         std::string audioError;
@@ -125,6 +134,7 @@ void DesktopBackend::PollEvents(engine::InputEvents& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             updateSizes();
@@ -140,7 +150,14 @@ engine::AudioDevice& DesktopBackend::Audio() {
 
 void DesktopBackend::Present(engine::Engine& engine) {
     if (!window_ || !renderer_) return;
-    renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_);
+    // An unchanged picture is left on screen: an idle game costs next to nothing.
+    const bool force = alwaysDraw_ || exposed_ || !screenshotPath_.empty();
+    exposed_ = false;
+    if (!renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, force)) return;
+    const long long frame = engine::Time::frameCount();
+    if (!drawnRuns_.empty() && drawnRuns_.back().second == frame - 1) drawnRuns_.back().second = frame;
+    else drawnRuns_.push_back({frame, frame});
+    ++framesDrawn_;
     if (!screenshotPath_.empty()) {
         std::string why;
         auto pixels = renderer_->ReadPixels(pixelWidth_, pixelHeight_);

@@ -4,6 +4,8 @@
 // sleeping to the target rate.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop/MixerAudioDevice.h"
 #include "platform/desktop/Renderer.h"
@@ -26,6 +28,10 @@ public:
         std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
         bool sound = true;
+        // Samples per pixel for smooth edges, at most what the GL offers; 1: none. Below
+        // 1: four on a graphics card, none on a software renderer, which could not keep
+        // the frame rate with them (outlines are still smoothed there).
+        int samples = -1;
     };
 
     DesktopBackend();
@@ -60,11 +66,19 @@ public:
     bool screenshotPending() const { return !screenshotPath_.empty(); }
     bool lastScreenshotOk() const { return screenshotOk_; }
     long long framesPresented() const { return framesPresented_; }
+    // Frames whose picture differed from the one on screen, and so were drawn.
+    long long framesDrawn() const { return framesDrawn_; }
+    // The engine's frames that were drawn, as runs of consecutive frames (first, last).
+    const std::vector<std::pair<long long, long long>>& drawnRuns() const { return drawnRuns_; }
+    // Draws every frame, changed or not: for measuring what a frame costs.
+    void SetAlwaysDraw(bool on) { alwaysDraw_ = on; }
     // Seconds of the wall clock since the backend was made, whatever clock the game runs on.
     double RealNow() const;
     // RealNow() when the first frame was on screen; negative before.
     double firstFrameShownAt() const { return firstFrameAt_; }
     std::string rendererName() const { return rendererName_; }
+    // Samples per pixel the window got (1: no multisampling).
+    int samples() const { return renderer_ ? renderer_->samples() : 1; }
     bool soundOn() const { return mixer_.isOpen(); }
 
 private:
@@ -86,6 +100,10 @@ private:
     std::string screenshotPath_;
     bool screenshotOk_ = false;
     long long framesPresented_ = 0;
+    long long framesDrawn_ = 0;
+    std::vector<std::pair<long long, long long>> drawnRuns_;
+    bool alwaysDraw_ = false;
+    bool exposed_ = false;
     double firstFrameAt_ = -1.0;
     std::string rendererName_;
     engine::ScriptedInput* script_ = nullptr;

@@ -70,7 +70,10 @@
     X(PFNGLFINISHPROC, Finish)                                          \
     X(PFNGLFLUSHPROC, Flush)                                            \
     X(PFNGLGETERRORPROC, GetError)                                      \
-    X(PFNGLGETSTRINGPROC, GetString)
+    X(PFNGLGETSTRINGPROC, GetString)                                    \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                        \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)
 
 namespace gl {
 

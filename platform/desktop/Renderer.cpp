@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <iterator>
 
@@ -19,6 +20,7 @@
 #include "platform/engine/physics/Light.h"
 #include "platform/engine/physics/MeshRenderer.h"
 #include "platform/engine/widgets/RectTransform.h"
+#include "platform/engine/widgets/Selectable.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
 
@@ -55,6 +57,7 @@ Renderer::~Renderer() {
     gl::DeleteBuffers(1, &meshVbo_);
     gl::DeleteBuffers(1, &meshIbo_);
     freeTarget(scene_);
+    freeMultisample();
     freeTarget(bloomA_);
     freeTarget(bloomB_);
     for (unsigned p : {meshProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiProgram_})
@@ -105,6 +108,49 @@ unsigned Renderer::program(const char* vertex, const char* fragment, std::string
         return 0;
     }
     return p;
+}
+
+void Renderer::SetSamples(int samples) {
+    GLint most = 1;
+    gl::GetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(most)));
+    freeMultisample();
+}
+
+bool Renderer::resizeMultisample(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    MultisampleTarget& t = multisample_;
+    if (t.fbo && t.width == width && t.height == height) return true;
+    freeMultisample();
+    t.width = width;
+    t.height = height;
+    gl::GenFramebuffers(1, &t.fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    gl::GenRenderbuffers(1, &t.color);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, t.color);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    gl::GenRenderbuffers(1, &t.depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // The GL cannot draw with that many samples here: draw without them from now on.
+        freeMultisample();
+        samples_ = 1;
+    }
+    return complete;
+}
+
+void Renderer::freeMultisample() {
+    MultisampleTarget& t = multisample_;
+    if (t.fbo) gl::DeleteFramebuffers(1, &t.fbo);
+    if (t.color) gl::DeleteRenderbuffers(1, &t.color);
+    if (t.depth) gl::DeleteRenderbuffers(1, &t.depth);
+    t = MultisampleTarget{};
 }
 
 bool Renderer::Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error) {
@@ -210,7 +256,7 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
     for (size_t i = 0; i < k.indices.size(); ++i) batch.indices[at + i] = k.indices[i] + base;
 }
 
-void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height) {
+void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height) {
     const engine::Transform& ct = camera.transform();
     glm::mat4 camWorld = toGlm(engine::Matrix4x4::TRS(ct.position(), ct.rotation(), engine::Vector3::one()));
     glm::mat4 viewProjection = projection(camera, height > 0 ? static_cast<float>(width) / height : 1.0f) *
@@ -260,17 +306,14 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
         }
     }
 
-    gl::UseProgram(meshProgram_);
-    gl::UniformMatrix4fv(uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    gl::Uniform3f(uniform(meshProgram_, "uCameraPosition"), camPos.x, camPos.y, camPos.z);
-    gl::Uniform3fv(uniform(meshProgram_, "uLightDirection"), 2, dirs);
-    gl::Uniform3fv(uniform(meshProgram_, "uLightColor"), 2, colors);
-    gl::Uniform3f(uniform(meshProgram_, "uSky"), 0.30f, 0.31f, 0.36f);
-    gl::Uniform3f(uniform(meshProgram_, "uGround"), 0.10f, 0.09f, 0.10f);
-    // One upload for the whole frame: re-filling a buffer that a queued draw still reads
-    // would make the driver wait for that draw.
+    std::copy(glm::value_ptr(viewProjection), glm::value_ptr(viewProjection) + 16, view_.viewProjection);
+    view_.camera[0] = camPos.x;
+    view_.camera[1] = camPos.y;
+    view_.camera[2] = camPos.z;
+    std::copy(dirs, dirs + 6, view_.lightDirections);
+    std::copy(colors, colors + 6, view_.lightColors);
     batch_.clear();
-    size_t ranges[4];
+    size_t* ranges = view_.ranges;
     ranges[0] = 0;
     const float eye[3] = {camPos.x, camPos.y, camPos.z};
     for (const Item& it : opaque) append(batch_, *it.r, eye);
@@ -279,7 +322,19 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
     ranges[2] = batch_.indices.size();
     for (const Item& it : glow) append(batch_, *it.r);
     ranges[3] = batch_.indices.size();
+}
 
+void Renderer::submitMeshes() {
+    const size_t* ranges = view_.ranges;
+    gl::UseProgram(meshProgram_);
+    gl::UniformMatrix4fv(uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
+    gl::Uniform3f(uniform(meshProgram_, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
+    gl::Uniform3fv(uniform(meshProgram_, "uLightDirection"), 2, view_.lightDirections);
+    gl::Uniform3fv(uniform(meshProgram_, "uLightColor"), 2, view_.lightColors);
+    gl::Uniform3f(uniform(meshProgram_, "uSky"), 0.30f, 0.31f, 0.36f);
+    gl::Uniform3f(uniform(meshProgram_, "uGround"), 0.10f, 0.09f, 0.10f);
+    // One upload for the whole frame: re-filling a buffer that a queued draw still reads
+    // would make the driver wait for that draw.
     gl::BindVertexArray(meshVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, meshVbo_);
     if (!batch_.indices.empty()) {
@@ -297,7 +352,9 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_BLEND);
+    // Blended only where an outline fades out; elsewhere the opaque passes are whole.
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Meshes face outwards clockwise, as the engine's left-handed space has it; the far
     // sides of opaque things are never seen.
     gl::Enable(GL_CULL_FACE);
@@ -311,8 +368,8 @@ void Renderer::drawMeshes(const engine::Scene& scene, const engine::Camera& came
     drawRange(1);
     if (ranges[3] > ranges[2]) {
         gl::UseProgram(glowProgram_);
-        gl::UniformMatrix4fv(uniform(glowProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        gl::Uniform3f(uniform(glowProgram_, "uCameraPosition"), camPos.x, camPos.y, camPos.z);
+        gl::UniformMatrix4fv(uniform(glowProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
+        gl::Uniform3f(uniform(glowProgram_, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
         gl::BlendFunc(GL_ONE, GL_ONE);
         drawRange(2);
     }
@@ -414,6 +471,13 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     q.color[1] = g.color.g;
     q.color[2] = g.color.b;
     q.color[3] = alpha;
+    // A control and what it holds darken while held down and lighten under the mouse.
+    if (const auto* control = g.gameObject().GetComponentInParent<engine::Selectable>()) {
+        if (control->IsHeldDown())
+            for (int k = 0; k < 3; ++k) q.color[k] *= 0.7f;
+        else if (control->IsHovered())
+            for (int k = 0; k < 3; ++k) q.color[k] += (1.0f - q.color[k]) * 0.15f;
+    }
     if (auto* img = dynamic_cast<const engine::Image*>(&g)) {
         q.mode = 0;
         q.icon = static_cast<int>(img->icon);
@@ -446,12 +510,15 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     engine::Vector2 p0 = at(x0, y0), p1 = at(x0 + lw, y0), p2 = at(x0 + lw, y0 + lh), p3 = at(x0, y0 + lh);
     q.mode = 1;
     q.texture = e->texture;
+    // A texture name freed with one text may come back with another.
+    q.text = std::hash<std::string>{}(txt->text);
     const float v[16] = {p0.x, p0.y, 0, 1, p1.x, p1.y, 1, 1, p3.x, p3.y, 0, 0, p2.x, p2.y, 1, 0};
     std::copy(v, v + 16, q.vertices);
     quads_.push_back(q);
 }
 
-void Renderer::drawCanvases(const engine::Scene& scene, int width, int height) {
+void Renderer::collectCanvases(const engine::Scene& scene) {
+    quads_.clear();
     std::vector<engine::Canvas*> canvases;
     for (engine::Canvas* c : scene.FindObjectsOfType<engine::Canvas>())
         if (c->enabled()) canvases.push_back(c);
@@ -459,7 +526,6 @@ void Renderer::drawCanvases(const engine::Scene& scene, int width, int height) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](engine::Canvas* a, engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
-    quads_.clear();
     for (engine::Canvas* canvas : canvases) {
         // Later in the hierarchy is on top; a nested canvas draws in its own turn.
         auto walk = [&](auto& self, const engine::Transform& t) -> void {
@@ -472,6 +538,9 @@ void Renderer::drawCanvases(const engine::Scene& scene, int width, int height) {
         };
         if (canvas->gameObject().activeInHierarchy()) walk(walk, canvas->transform());
     }
+}
+
+void Renderer::submitCanvases(int width, int height) {
     if (quads_.empty()) return;
 
     quadVertices_.clear();
@@ -507,8 +576,34 @@ void Renderer::drawCanvases(const engine::Scene& scene, int width, int height) {
     gl::BindVertexArray(0);
 }
 
-void Renderer::Draw(const engine::Scene& scene, int width, int height) {
-    if (!ready_) return;
+namespace {
+
+// Word-wise, quick enough to run over every vertex of a frame.
+struct Signature {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void add(const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        uint64_t w = 0;
+        for (; bytes >= 8; bytes -= 8, p += 8) {
+            std::memcpy(&w, p, 8);
+            mix(w);
+        }
+        w = 0;
+        if (bytes) {
+            std::memcpy(&w, p, bytes);
+            mix(w ^ (static_cast<uint64_t>(bytes) << 56));
+        }
+    }
+    void mix(uint64_t w) {
+        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+};
+
+} // namespace
+
+bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool force) {
+    if (!ready_) return false;
     ++frame_;
     engine::Camera* camera = nullptr;
     scene.ForEachObject([&](engine::GameObject& o) {
@@ -518,24 +613,63 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height) {
     engine::Color bg = camera ? camera->backgroundColor : engine::Color::FromRgb(0x101018);
     bool bloom = camera && camera->bloom.enabled && camera->bloom.intensity > 0.001f;
 
-    if (bloom) {
-        resizeTarget(scene_, width, height, true);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-    } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    gl::Viewport(0, 0, width, height);
-    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera) drawMeshes(scene, *camera, width, height);
-    if (bloom) drawBloom(camera->bloom.intensity, camera->bloom.threshold, width, height);
-    drawCanvases(scene, width, height);
+    view_ = View{};
+    batch_.clear();
+    if (camera) collectMeshes(scene, *camera, width, height);
+    collectCanvases(scene);
 
     if (frame_ % 60 == 0) {
         text_.Trim(frame_);
         for (auto it = cache_.begin(); it != cache_.end();)
             it = frame_ - it->second.lastUsed > 120 ? cache_.erase(it) : std::next(it);
     }
+
+    // The picture is the same as the one on screen: nothing is drawn, nothing swapped.
+    Signature sig;
+    const float frameValues[] = {static_cast<float>(width), static_cast<float>(height), bg.r, bg.g, bg.b,
+                                 camera ? 1.0f : 0.0f, bloom ? camera->bloom.intensity : 0.0f,
+                                 bloom ? camera->bloom.threshold : 0.0f};
+    sig.add(frameValues, sizeof frameValues);
+    sig.add(view_.viewProjection, sizeof view_.viewProjection);
+    sig.add(view_.camera, sizeof view_.camera);
+    sig.add(view_.lightDirections, sizeof view_.lightDirections);
+    sig.add(view_.lightColors, sizeof view_.lightColors);
+    sig.add(view_.ranges, sizeof view_.ranges);
+    sig.add(batch_.vertices.data(), batch_.vertices.size() * sizeof(float));
+    sig.add(batch_.indices.data(), batch_.indices.size() * sizeof(uint32_t));
+    for (const UiQuad& q : quads_) {
+        sig.add(q.vertices, sizeof q.vertices);
+        const int ints[] = {q.mode, q.icon, q.fillMethod, static_cast<int>(q.texture)};
+        sig.add(ints, sizeof ints);
+        sig.add(q.color, sizeof q.color);
+        sig.add(q.size, sizeof q.size);
+        sig.add(&q.fill, sizeof q.fill);
+        sig.add(&q.text, sizeof q.text);
+    }
+    if (!force && drawnOnce_ && sig.h == drawnSignature_) return false;
+    drawnSignature_ = sig.h;
+    drawnOnce_ = true;
+
+    const bool smooth = !bloom && samples_ > 1 && resizeMultisample(width, height);
+    if (bloom) {
+        resizeTarget(scene_, width, height, true);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, smooth ? multisample_.fbo : 0);
+    }
+    gl::Viewport(0, 0, width, height);
+    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) submitMeshes();
+    if (bloom) drawBloom(camera->bloom.intensity, camera->bloom.threshold, width, height);
+    submitCanvases(width, height);
+    if (smooth) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, multisample_.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    return true;
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {

@@ -31,8 +31,13 @@ public:
 
     // Needs a current context with the GL functions loaded. `gles`: the context is OpenGL ES 3.0.
     bool Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error);
-    // Draws into the default framebuffer, `width` x `height` pixels.
-    void Draw(const engine::Scene& scene, int width, int height);
+    // Samples per pixel to draw with, for smooth edges; at most what the GL offers, and
+    // 1 (none) when it offers none. Call after Init.
+    void SetSamples(int samples);
+    int samples() const { return samples_; }
+    // Draws into the default framebuffer, `width` x `height` pixels, unless the picture
+    // would be the one drawn last (and `force` is false). Returns whether it drew.
+    bool Draw(const engine::Scene& scene, int width, int height, bool force = false);
     // The default framebuffer's pixels, bottom row first, RGBA.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
 
@@ -59,15 +64,26 @@ private:
         float size[2] = {0, 0};
         float fill = 1.0f;
         unsigned texture = 0;
+        size_t text = 0;  // which text the texture holds
+    };
+    // What the mesh passes need besides the batch.
+    struct View {
+        float viewProjection[16] = {};
+        float camera[3] = {};
+        float lightDirections[6] = {};
+        float lightColors[6] = {};
+        size_t ranges[4] = {};
     };
 
     // Adds the renderer's triangles, unless `cullFrom` is set and every surface of it faces
     // away from that point (the far side of the sphere): a software renderer pays for each
     // triangle it is given, even one it then culls.
     void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr);
-    void drawMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
+    void collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
+    void submitMeshes();
     void drawBloom(float intensity, float threshold, int width, int height);
-    void drawCanvases(const engine::Scene& scene, int width, int height);
+    void collectCanvases(const engine::Scene& scene);
+    void submitCanvases(int width, int height);
     void drawGraphic(const engine::Graphic& g);
     void resizeTarget(Target& t, int width, int height, bool withDepth);
     void freeTarget(Target& t);
@@ -77,6 +93,14 @@ private:
     unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
+    // Drawn into with several samples per pixel, then resolved onto the window.
+    struct MultisampleTarget {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    } multisample_;
+    int samples_ = 1;
+    bool resizeMultisample(int width, int height);
+    void freeMultisample();
     // What a renderer added last time, reused while its pose, mesh and colour stay the same
     // (most of the sphere stands still most of the time).
     struct CachedRenderer {
@@ -92,6 +116,9 @@ private:
     std::unordered_map<const engine::MeshRenderer*, CachedRenderer> cache_;
     unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     Batch batch_;
+    View view_;
+    uint64_t drawnSignature_ = 0;
+    bool drawnOnce_ = false;
     std::vector<UiQuad> quads_;
     std::vector<float> quadVertices_;
     TextCache text_;

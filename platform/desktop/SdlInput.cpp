@@ -54,6 +54,10 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputEvents& out) {
     switch (e.type) {
     case SDL_QUIT: out.quit = true; break;
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE && !mouseDown_) {
+            out.hoverChanged = true;
+            out.hoverInside = false;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             out.focusChanges++;
             out.focus = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
@@ -76,10 +80,20 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputEvents& out) {
         mouseDown_ = down;
         out.pointers.push_back({down ? PointerEvent::Type::Down : PointerEvent::Type::Up, 0,
                                 WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        // While the button is down the mouse presses; after it, it hovers where it was let go.
+        out.hoverChanged = true;
+        out.hoverInside = !down;
+        out.hover = out.pointers.back().position;
         break;
     }
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (!mouseDown_) {
+            out.hoverChanged = true;
+            out.hoverInside = true;
+            out.hover = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        }
         out.pointers.push_back({PointerEvent::Type::Move, 0,
                                 WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
         break;

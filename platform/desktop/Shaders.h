@@ -47,19 +47,29 @@ void main() {
     if (dot(N, V) < 0.0) N = -N;
     vec3 base = toLinear(color.rgb);
     vec3 c = base * mix(uGround, uSky, N.y * 0.5 + 0.5);
+    // Dark undersides stay matte: seen at a slant in a seam, a highlight on them would
+    // show as light specks.
+    float shine = smoothstep(0.02, 0.08, max(base.r, max(base.g, base.b)));
     for (int i = 0; i < 2; ++i) {
         vec3 L = -uLightDirection[i];
         float d = max(dot(N, L), 0.0);
         vec3 H = normalize(L + V);
         float h = max(dot(N, H), 0.0);
         float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
-        float s = h16 * h16 * h8 * 0.25 * step(0.0, d);  // h^40
+        // Only the key light shines back: a second highlight from the dim fill would lie
+        // on the piece like a stain.
+        float s = i == 0 ? h16 * h16 * h8 * 0.25 * step(0.0, d) * shine : 0.0;  // h^40
         c += (base * d + vec3(s)) * uLightColor[i];
     }
-    float r1 = 1.0 - max(dot(N, V), 0.0);
+    float facing = max(dot(N, V), 0.0);
+    float r1 = 1.0 - facing;
     float rim = r1 * r1 * r1;
     c += base * rim * 0.35;
-    fragColor = vec4(toDisplay(c), color.a);
+    // The outline of a round body fades out over its last pixel instead of ending in
+    // stairs. Towards the outline dot(N, V) falls as the root of the distance, so half
+    // of it over its change per pixel is that distance in pixels.
+    float outline = clamp(0.5 * facing / max(fwidth(facing), 1e-5), 0.0, 1.0);
+    fragColor = vec4(toDisplay(c), color.a * outline);
 }
 )";
 
@@ -169,6 +179,17 @@ float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
                  vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
     return -sqrt(d.x) * sign(d.y);
 }
+// Corners counter-clockwise. One shape, not two triangles: where two shapes meet, their
+// edges' smoothing would show as a faint line.
+float convexQuad(vec2 p, vec2 a, vec2 b, vec2 c, vec2 d) {
+    vec2 q[4] = vec2[4](a, b, c, d);
+    float dist = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        vec2 e = normalize(q[(i + 1) % 4] - q[i]), v = p - q[i];
+        dist = max(dist, e.y * v.x - e.x * v.y);
+    }
+    return dist;
+}
 float star(vec2 p, float r) {
     float a = atan(p.x, p.y);
     float seg = 2.0 * PI / 5.0;
@@ -209,8 +230,7 @@ float icon(vec2 p, vec2 aspect) {
     }
     if (uIcon == 13) {                                                         // speaker (sound)
         float body = box(p - vec2(-0.55, 0.0), vec2(0.2, 0.25), 0.04);
-        float cone = triangle(p, vec2(-0.45, 0.25), vec2(0.05, 0.7), vec2(0.05, -0.7));
-        cone = min(cone, triangle(p, vec2(-0.45, 0.25), vec2(0.05, -0.7), vec2(-0.45, -0.25)) - 0.03); // overlap: no seam
+        float cone = convexQuad(p, vec2(-0.45, -0.25), vec2(0.05, -0.7), vec2(0.05, 0.7), vec2(-0.45, 0.25));
         float wave = max(abs(length(p - vec2(0.05, 0.0)) - 0.55) - 0.08, -(p.x - 0.3));
         wave = max(wave, abs(p.y) - 0.45);
         return min(min(body, cone), wave);
@@ -228,8 +248,7 @@ float icon(vec2 p, vec2 aspect) {
     }
     if (uIcon == 17) {                                                         // speaker, muted
         float body = box(p - vec2(-0.55, 0.0), vec2(0.2, 0.25), 0.04);
-        float cone = triangle(p, vec2(-0.45, 0.25), vec2(0.05, 0.7), vec2(0.05, -0.7));
-        cone = min(cone, triangle(p, vec2(-0.45, 0.25), vec2(0.05, -0.7), vec2(-0.45, -0.25)) - 0.03); // overlap: no seam
+        float cone = convexQuad(p, vec2(-0.45, -0.25), vec2(0.05, -0.7), vec2(0.05, 0.7), vec2(-0.45, 0.25));
         float cross = min(segment(p, vec2(0.3, -0.25), vec2(0.8, 0.25)), segment(p, vec2(0.3, 0.25), vec2(0.8, -0.25))) - 0.09;
         return min(min(body, cone), cross);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -15,6 +16,7 @@
 #include "content/SphereDesign.h"
 #include "content/SphereModel.h"
 #include "content/SpherePalette.h"
+#include "content/StillPieceFeedback.h"
 #include "core/SideHelper.h"
 #include "core/Sphere.h"
 #include "core/SphereSegment.h"
@@ -24,7 +26,9 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/physics/MeshRenderer.h"
+#include "platform/engine/physics/Camera.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "session/SphereInnerColorController.h"
@@ -316,18 +320,21 @@ TEST_P(SphereContent, FingerRayReachesEverySegment) {
         ASSERT_TRUE(engine::Physics::Raycast({dir * 5.0f, -dir}, hit, 10.0f)) << s->gameObject().name();
         EXPECT_EQ(hit.transform->gameObject().GetComponentInParent<SphereSegment>(), s) << s->gameObject().name();
     }
-    // In a gap the ray stops at the inner body: no piece on the far side is picked.
+    // In a gap the ray stops at a piece beside it, not the inner body, nor a piece on the
+    // far side.
     const auto& d = w.design;
     float side = std::sqrt((1.0f - d.cut * d.cut) / 2.0f);
     Vector3 gapDir = d.cut > 0.0f ? Vector3(d.cut, side, side + 0.01f).normalized() : Vector3(0.002f, 0.6f, 0.8f).normalized();
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast({gapDir * 5.0f, -gapDir}, hit, 10.0f));
-    EXPECT_EQ(&hit.transform->gameObject(), w.b.innerBody);
+    auto it = std::find(w.b.pieces.begin(), w.b.pieces.end(), &hit.transform->gameObject());
+    ASSERT_NE(it, w.b.pieces.end());
+    EXPECT_TRUE(content::RegionContains(d.pieces[static_cast<size_t>(it - w.b.pieces.begin())].cell, gapDir, 0.02f));
 }
 
 TEST_P(SphereContent, ArrangementTextLoadsTheArrangementOfItsMoves) {
     const auto kind = GetParam();
-    std::vector<content::SphereMove> moves = {{0, 1}, {1, -1}, {2, 2}, {0, 3}};
+    std::vector<content::SphereMove> moves = {{0, 1}, {1, -1}, {1, 2}, {0, 3}};
     Built w(kind);
     // Written while the game's scene is up, it leaves the game's sphere its colour controller.
     auto* innerColor = SphereInnerColorController::Instance;
@@ -348,6 +355,186 @@ TEST_P(SphereContent, ArrangementTextLoadsTheArrangementOfItsMoves) {
     ASSERT_TRUE(SphereState::FromJson(content::ArrangementJson(kind, {}), state));
     ASSERT_TRUE(fresh.sphere().Load(state));
     EXPECT_TRUE(fresh.sphere().SphereAssembled());
+}
+
+// Even points over the unit sphere.
+std::vector<Vector3> spherePoints(int n) {
+    std::vector<Vector3> out;
+    const float golden = 3.14159265f * (3.0f - std::sqrt(5.0f));
+    for (int i = 0; i < n; ++i) {
+        float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+        float r = std::sqrt(std::fmax(0.0f, 1.0f - y * y));
+        float a = golden * static_cast<float>(i);
+        out.push_back({r * std::cos(a), y, r * std::sin(a)});
+    }
+    return out;
+}
+
+// The pieces whose cell, where the scene has turned it, holds p (widened by slack).
+std::vector<size_t> piecesAt(const Built& w, Vector3 p, float slack) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < w.design.pieces.size(); ++i) {
+        Vector3 local = engine::Quaternion::Inverse(w.b.pieces[i]->transform().rotation()) * p;
+        if (content::RegionContains(w.design.pieces[i].cell, local, slack)) out.push_back(i);
+    }
+    return out;
+}
+
+// Whatever turns with a ring is bounded by a circle about the ring's axis: part-way
+// through a quarter turn no moving piece covers a still one, and no hole opens between.
+TEST_P(SphereContent, TurningRingsNeitherOverlapNorOpen) {
+    Built w(GetParam());
+    ASSERT_EQ(w.b.pieces.size(), w.design.pieces.size());
+    const auto points = spherePoints(3000);
+    const float edge = 0.004f;
+    for (size_t g = 0; g < w.sphere().SegmentGroups.size(); ++g) {
+        for (float angle : {7.0f, 22.5f, 45.0f, 66.0f, 90.0f}) {
+            w.group(g)->SetAngle(angle);
+            w.eng.Frame();  // pieces that follow the ring catch up
+            int overlaps = 0, holes = 0;
+            for (Vector3 p : points) {
+                overlaps += piecesAt(w, p, -edge).size() > 1;
+                holes += piecesAt(w, p, edge).empty();
+            }
+            EXPECT_EQ(overlaps, 0) << "group " << g << " at " << angle << " degrees";
+            EXPECT_EQ(holes, 0) << "group " << g << " at " << angle << " degrees";
+        }
+        w.group(g)->SetAngle(0.0f);
+        w.eng.Frame();
+    }
+}
+
+// No turn of the whole solved sphere that the rings could make looks solved without
+// being solved: a turn that moves every movable piece into a slot its rings can take it
+// to, and under which every still piece looks the same, must leave the win test passed.
+TEST_P(SphereContent, NoTurnOfTheWholeSphereLooksSolvedUnlessSolved) {
+    Built w(GetParam());
+    const auto& pieces = w.design.pieces;
+    const size_t n = pieces.size();
+    auto pieceAt = [&](Vector3 dir) {
+        for (size_t i = 0; i < n; ++i)
+            if (!pieces[i].fixed && Vector3::Distance(pieces[i].direction, dir) < 1e-3f) return static_cast<int>(i);
+        return -1;
+    };
+    // Which slots a piece can reach by ring turns.
+    std::vector<int> orbit(n);
+    for (size_t i = 0; i < n; ++i) orbit[i] = static_cast<int>(i);
+    std::function<int(int)> root = [&](int i) { return orbit[static_cast<size_t>(i)] == i ? i : root(orbit[static_cast<size_t>(i)]); };
+    for (const auto& g : w.design.groups)
+        for (int i : g.pieces) {
+            int j = pieceAt(engine::Quaternion::AngleAxis(90.0f, g.axis) * pieces[static_cast<size_t>(i)].direction);
+            ASSERT_GE(j, 0);
+            orbit[static_cast<size_t>(root(i))] = root(j);
+        }
+    // The colour a still piece shows at a point: its patch's side, -1 outside its patches.
+    auto shown = [&](size_t i, Vector3 p) {
+        for (const auto& patch : pieces[i].patches)
+            if (content::RegionContains(patch.region, p, -0.01f)) return patch.side;
+        for (const auto& patch : pieces[i].patches)
+            if (content::RegionContains(patch.region, p, 0.01f)) return -2;  // on an edge: either
+        return -1;
+    };
+    const auto points = spherePoints(4000);
+    // The 24 turns of a cube, closed from two quarter turns.
+    std::vector<engine::Quaternion> turns{engine::Quaternion::identity()};
+    for (size_t k = 0; k < turns.size(); ++k)
+        for (Vector3 axis : {Vector3(1, 0, 0), Vector3(0, 1, 0)}) {
+            engine::Quaternion t = engine::Quaternion::AngleAxis(90.0f, axis) * turns[k];
+            bool known = false;
+            for (const auto& u : turns) known = known || std::fabs(engine::Quaternion::Dot(t, u)) > 0.999f;
+            if (!known) turns.push_back(t);
+        }
+    ASSERT_EQ(turns.size(), 24u);
+    int candidates = 0;
+    for (size_t k = 1; k < turns.size(); ++k) {
+        const engine::Quaternion r = turns[k];
+        bool possible = true;
+        for (size_t i = 0; i < n && possible; ++i) {
+            int j = pieceAt(r * pieces[i].direction);
+            if (pieces[i].fixed) continue;
+            possible = j >= 0 && root(j) == root(static_cast<int>(i));
+        }
+        for (size_t i = 0; i < n && possible; ++i) {
+            if (!pieces[i].fixed || pieces[i].follows >= 0) continue;
+            for (Vector3 p : points) {
+                if (!content::RegionContains(pieces[i].cell, p)) continue;
+                Vector3 from = engine::Quaternion::Inverse(r) * p;
+                int j = -1;
+                for (size_t m = 0; m < n; ++m)
+                    if (pieces[m].fixed && content::RegionContains(pieces[m].cell, from)) j = static_cast<int>(m);
+                int here = shown(i, p), there = j >= 0 ? shown(static_cast<size_t>(j), from) : -1;
+                if (here != -2 && there != -2 && here != there) {
+                    possible = false;
+                    break;
+                }
+            }
+        }
+        if (!possible) continue;
+        ++candidates;
+        for (SphereSegment* s : w.sphere().segments) s->SetRotation(r);
+        EXPECT_TRUE(w.sphere().SphereAssembled()) << "a whole turn looks solved but is not";
+        w.sphere().Reset();
+    }
+    RecordProperty("candidates", candidates);
+}
+
+// A press anywhere on the sphere's disc lands on the piece under the finger, or on one
+// beside the seam, from any side: nowhere is the inner body in the way.
+TEST_P(SphereContent, EveryPressOnTheDiscPicksThePieceUnderIt) {
+    Built w(GetParam());
+    auto* camObj = w.eng.scene().CreateObject("Camera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    const Vector3 views[] = {{0, 0, -1}, Vector3(1, 1, -1).normalized(), Vector3(-0.6f, 0.35f, -0.7f).normalized(),
+                             Vector3(0.2f, -0.9f, 0.4f).normalized()};
+    for (Vector3 view : views) {
+        camObj->transform().setPosition(view * 5.0f);
+        camObj->transform().LookAt(Vector3::zero(), std::fabs(view.y) > 0.8f ? Vector3::forward() : Vector3::up());
+        Vector3 mid = cam->WorldToScreenPoint(Vector3::zero());
+        int wrong = 0, dead = 0, presses = 0;
+        std::vector<std::pair<engine::Vector2, std::vector<size_t>>> seams;
+        for (float y = mid.y - 260; y <= mid.y + 260; y += 4)
+            for (float x = mid.x - 260; x <= mid.x + 260; x += 4) {
+                engine::Ray ray = cam->ScreenPointToRay({x, y, 0});
+                // On the disc a hair inside the rim; q is where the ray meets the surface.
+                float bq = Vector3::Dot(ray.origin, ray.direction);
+                float c2 = ray.origin.sqrMagnitude();
+                if (bq * bq - (c2 - 0.995f * 0.995f) < 0.0f) continue;
+                Vector3 q = ray.GetPoint(-bq - std::sqrt(bq * bq - (c2 - 1.0f))).normalized();
+                ++presses;
+                engine::RaycastHit hit;
+                if (!engine::Physics::Raycast(ray, hit, 10.0f)) {
+                    ++dead;
+                    continue;
+                }
+                auto it = std::find(w.b.pieces.begin(), w.b.pieces.end(), &hit.transform->gameObject());
+                if (it == w.b.pieces.end()) {
+                    ++dead;
+                    continue;
+                }
+                size_t piece = static_cast<size_t>(it - w.b.pieces.begin());
+                auto under = piecesAt(w, q, 0.02f);
+                if (std::find(under.begin(), under.end(), piece) == under.end()) ++wrong;
+                bool between = under.size() > 1;
+                for (size_t u : under) between = between && !w.design.pieces[u].fixed;
+                if (between && seams.size() < 12) seams.push_back({{x, y}, under});
+            }
+        EXPECT_GT(presses, 1000);
+        EXPECT_EQ(dead, 0) << "view " << view.x << "," << view.y << "," << view.z;
+        EXPECT_EQ(wrong, 0) << "view " << view.x << "," << view.y << "," << view.z;
+        // The game's own pick, through a finger on the seams.
+        for (const auto& [at, under] : seams) {
+            w.backend.PointerDown(0, at);
+            w.eng.Frame();
+            w.eng.Frame();
+            SphereSegment* picked = w.sphere().selectedSegment;
+            ASSERT_NE(picked, nullptr);
+            size_t piece = static_cast<size_t>(std::find(w.b.pieces.begin(), w.b.pieces.end(), &picked->gameObject()) - w.b.pieces.begin());
+            EXPECT_NE(std::find(under.begin(), under.end(), piece), under.end());
+            w.backend.PointerUp(0, at);
+            w.eng.Frame();
+            w.eng.Frame();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Spheres, SphereContent,
@@ -400,7 +587,7 @@ TEST_P(NearSolved, WinTestSoundOverEveryArrangementNearby) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spheres, NearSolved,
-                         ::testing::Values(NearCase{SphereKind::TwoColors, 99, 70}, NearCase{SphereKind::FourColors, 3, 385},
+                         ::testing::Values(NearCase{SphereKind::TwoColors, 99, 20}, NearCase{SphereKind::FourColors, 3, 385},
                                            NearCase{SphereKind::EightColors, 2, 262}),
                          [](const auto& info) { return kindName({info.param.kind, info.index}); });
 
@@ -411,6 +598,77 @@ TEST(FourColorSphere, OneOctantStaysFixed) {
     ASSERT_EQ(w.b.fixedPieces.size(), 1u);
     EXPECT_EQ(w.b.fixedPieces[0]->GetComponent<SphereSegment>(), nullptr);
     EXPECT_EQ(w.sphere().segments.size(), 7u);
+}
+
+// Where nothing can turn, the piece under the finger dims while it is held: a press on
+// the eight-colour sphere's face centre, and a drag sideways along its equator. A drag
+// that turns a ring dims nothing, and letting go brings the colours back.
+TEST(EightColorSphere, StillPiecesDimUnderTheFinger) {
+    Built w(SphereKind::EightColors);
+    auto* camObj = w.eng.scene().CreateObject("Camera");
+    camObj->transform().setPosition({0, 0, -5});
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    auto* feedback = w.b.object->GetComponent<content::StillPieceFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    auto pieceNamed = [&](const std::string& name) {
+        for (auto* o : w.b.pieces)
+            if (o->name() == name) return o;
+        return static_cast<engine::GameObject*>(nullptr);
+    };
+    auto colourOf = [](engine::GameObject* o) {
+        float sum = 0;
+        for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>()) sum += r->material->color().r + r->material->color().g + r->material->color().b;
+        return sum;
+    };
+    auto screen = [&](Vector3 p) {
+        Vector3 s = cam->WorldToScreenPoint(p);
+        return engine::Vector2{s.x, s.y};
+    };
+    engine::GameObject* cap = pieceNamed("Fixed Segment(0,0,-)");
+    ASSERT_NE(cap, nullptr);
+    const float capColour = colourOf(cap);
+
+    // A press on the face centre.
+    engine::Vector2 at = screen(Vector3(0.05f, 0.08f, -1.0f).normalized());
+    w.backend.PointerDown(0, at);
+    for (int i = 0; i < 4; ++i) w.eng.Frame();
+    EXPECT_EQ(feedback->dimmed(), cap);
+    EXPECT_LT(colourOf(cap), capColour * 0.8f);
+    w.backend.PointerUp(0, at);
+    for (int i = 0; i < 4; ++i) w.eng.Frame();
+    EXPECT_EQ(feedback->dimmed(), nullptr);
+    EXPECT_FLOAT_EQ(colourOf(cap), capColour);
+
+    // Sideways along the equator on the piece right of the face centre: no ring follows.
+    engine::GameObject* edge = pieceNamed("Segment(+,0,-)");
+    ASSERT_NE(edge, nullptr);
+    at = screen(Vector3(0.7f, 0.02f, -0.7f).normalized());
+    w.backend.PointerDown(0, at);
+    for (int i = 0; i < 3; ++i) w.eng.Frame();
+    ASSERT_EQ(&w.sphere().selectedSegment->gameObject(), edge);
+    for (int i = 0; i < 30; ++i) {
+        at.x -= 4.0f;
+        w.backend.PointerMove(0, at);
+        w.eng.Frame();
+    }
+    EXPECT_EQ(feedback->dimmed(), edge);
+    w.backend.PointerUp(0, at);
+    for (int i = 0; i < 120 && (w.sphere().snapping || w.sphere().selectedGroup); ++i) w.eng.Frame();
+    EXPECT_EQ(feedback->dimmed(), nullptr);
+
+    // Up and down on the same piece turns its ring: nothing dims.
+    at = screen(Vector3(0.7f, 0.02f, -0.7f).normalized());
+    w.backend.PointerDown(0, at);
+    for (int i = 0; i < 3; ++i) w.eng.Frame();
+    for (int i = 0; i < 30; ++i) {
+        at.y += 4.0f;
+        w.backend.PointerMove(0, at);
+        w.eng.Frame();
+        EXPECT_EQ(feedback->dimmed(), nullptr);
+    }
+    EXPECT_NE(w.sphere().selectedGroup, nullptr);
+    w.backend.PointerUp(0, at);
+    for (int i = 0; i < 120 && (w.sphere().snapping || w.sphere().selectedGroup); ++i) w.eng.Frame();
 }
 
 } // namespace

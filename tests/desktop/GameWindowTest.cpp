@@ -66,6 +66,162 @@ protected:
     testing_support::TempDirectory dir;
 };
 
+// The runs of frames the window drew, from the "frames drawn:" line of --bench.
+std::vector<std::pair<long long, long long>> drawnRuns(const std::string& out) {
+    std::vector<std::pair<long long, long long>> runs;
+    auto at = out.find("frames drawn: ");
+    if (at == std::string::npos) return runs;
+    std::string line = out.substr(at, out.find('\n', at) - at);
+    std::istringstream in(line.substr(line.find(';') + 1));
+    std::string word;
+    while (in >> word && word[0] != '(') {
+        auto dash = word.find('-');
+        long long a = std::stoll(word.substr(0, dash));
+        runs.push_back({a, dash == std::string::npos ? a : std::stoll(word.substr(dash + 1))});
+    }
+    return runs;
+}
+
+TEST_F(GameWindow, AnIdleGameDrawsNothingAndADragIsDrawnEveryFrameItTurns) {
+    // Frames 1-300 idle; 301 the finger goes down, 302-361 it moves up over the left piece
+    // of the front equator, 362 it lifts and the ring snaps; then idle again.
+    const std::string script = dir.File("idle.txt");
+    std::ofstream(script) << "wait 300 frames\n"
+                             "drag 180 620 180 900 60\n"
+                             "wait 300 frames\n";
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --bench --script '" +
+                            script + "'",
+                        dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto runs = drawnRuns(r.out);
+    ASSERT_FALSE(runs.empty()) << r.out;
+    auto drawn = [&](long long f) {
+        for (auto [a, b] : runs)
+            if (f >= a && f <= b) return true;
+        return false;
+    };
+    // Idle: only the clock's second ticks are drawn.
+    int idle = 0;
+    for (long long f = 5; f <= 300; ++f) idle += drawn(f);
+    for (long long f = 420; f <= 662; ++f) idle += drawn(f);
+    EXPECT_LE(idle, 4) << r.out;
+    // From the first frame the ring turns to the end of the drag, every frame is drawn.
+    long long first = -1;
+    for (long long f = 301; f <= 361 && first < 0; ++f)
+        if (drawn(f)) first = f;
+    ASSERT_GT(first, 0) << "the drag was never drawn: " << r.out;
+    EXPECT_LE(first, 320) << r.out;
+    for (long long f = first; f <= 362; ++f) EXPECT_TRUE(drawn(f)) << "frame " << f << " of the drag not drawn: " << r.out;
+}
+
+// A button held under the finger is drawn darker than the same button at rest.
+TEST_F(GameWindow, AHeldButtonLooksPressed) {
+    auto shoot = [&](const std::string& name, const std::string& commands) {
+        const std::string script = dir.File(name + ".txt"), shot = dir.File(name + ".png");
+        std::ofstream(script) << "wait 10 frames\n" << commands << "wait 5 frames\n";
+        GameRun r = runGame("--data-dir '" + dir.File("data-" + name) + "' --sphere two --scramble 0 --size 720x1280 --script '" +
+                                script + "' --screenshot '" + shot + "'",
+                            dir.File(name + "-out.txt"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::ifstream f(shot, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        testsupport::DecodedPng img;
+        std::string error;
+        EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+        return img;
+    };
+    // The undo button's disc, left of its icon: (110, 100) is its middle, y up.
+    testsupport::DecodedPng rest = shoot("rest", ""), held = shoot("held", "down 110 100\n");
+    ASSERT_EQ(rest.width, 720);
+    ASSERT_EQ(held.width, 720);
+    auto sum = [](std::array<uint8_t, 3> p) { return p[0] + p[1] + p[2]; };
+    int restLight = sum(rest.At(78, 1279 - 100)), heldLight = sum(held.At(78, 1279 - 100));
+    EXPECT_LT(heldLight, restLight * 0.85) << "rest " << restLight << ", held " << heldLight;
+    // The rest of the screen is the same.
+    EXPECT_EQ(sum(rest.At(360, 1279 - 100)), sum(held.At(360, 1279 - 100)));
+}
+
+// The sphere's outline is smooth: where the white upper half meets the background, the
+// first pixel of nearly every row is a blend of the two rather than a stair step.
+TEST_F(GameWindow, TheSpheresOutlineIsSmooth) {
+    const std::string shot = dir.File("outline.png");
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere two --scramble 0 --size 720x1280 --frames 30 --screenshot '" +
+                            shot + "'",
+                        dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream f(shot, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    testsupport::DecodedPng img;
+    std::string error;
+    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+    const int bg = static_cast<int>((content::GameSceneValues::BackgroundRgb >> 16) & 0xFF);
+    int rows = 0, blended = 0;
+    for (int y = 440; y < 630; ++y) {
+        int x = 0;
+        while (x < 360 && img.At(x, y)[0] <= bg + 12) ++x;
+        if (x >= 360) continue;
+        ++rows;
+        blended += img.At(x, y)[0] < 235;
+    }
+    ASSERT_GT(rows, 150);
+    EXPECT_GT(blended, rows * 3 / 4) << blended << " of " << rows << " rows begin with a blended pixel";
+}
+
+// The solved eight-colour sphere seen from the front, and the speaker icon below it:
+// seams stay dark all along (no sheen that leaves their crossings looking thicker), the
+// lower right blue piece carries no second highlight, and the speaker's cone is one shape
+// with no line through it.
+TEST_F(GameWindow, SeamsHighlightsAndIconsLookClean) {
+    const std::string shot = dir.File("clean.png");
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --frames 30 --screenshot '" +
+                            shot + "'",
+                        dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream f(shot, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    testsupport::DecodedPng img;
+    std::string error;
+    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+    ASSERT_EQ(img.width, 720);
+    auto light = [&](int x, int y) { auto p = img.At(x, y); return p[0] + p[1] + p[2]; };  // rows from the top
+
+    // The upper seam of the front ring, left of the face centre, and the seam above it:
+    // the darkest pixel across the seam is dark at every step along it.
+    int seam = 0;
+    for (int x = 160; x < 250; ++x) {
+        int darkest = 765;
+        for (int y = 525; y < 560; ++y) darkest = std::min(darkest, light(x, y));
+        seam = std::max(seam, darkest);
+    }
+    for (int y = 440; y < 530; ++y) {
+        int darkest = 765;
+        for (int x = 250; x < 275; ++x) darkest = std::min(darkest, light(x, y));
+        seam = std::max(seam, darkest);
+    }
+    EXPECT_LT(seam, 90) << "a seam shows a light sheen";
+
+    // The blue lower right: its brightest pixels stay near its middle brightness.
+    std::vector<int> blue;
+    for (int y = 650; y < 830; ++y)
+        for (int x = 370; x < 560; ++x) {
+            auto p = img.At(x, y);
+            if (p[2] > p[0] + 60 && p[2] > p[1] + 20 && p[1] < 140) blue.push_back(p[0] + p[1] + p[2]);
+        }
+    ASSERT_GT(blue.size(), 10000u);
+    std::sort(blue.begin(), blue.end());
+    int median = blue[blue.size() / 2], top = blue[blue.size() * 995 / 1000];
+    EXPECT_LT(top - median, 100) << "a highlight lies on the blue piece: median " << median << ", top " << top;
+
+    // The speaker on the sound toggle: no pixel of the icon dims between bright ones.
+    int dips = 0;
+    for (int y = 1140; y < 1220; ++y)
+        for (int x = 322; x < 378; ++x) {
+            int left = std::max(light(x - 1, y), light(x - 2, y)), right = std::max(light(x + 1, y), light(x + 2, y));
+            dips += left > 600 && right > 600 && light(x, y) < std::min(left, right) - 40;
+        }
+    EXPECT_EQ(dips, 0) << "a line runs through the speaker icon";
+}
+
 TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
     // The sphere starts solved (no scramble); a slow upward drag on the left piece of the
     // front equator turns one vertical ring a quarter.

@@ -188,6 +188,45 @@ TEST_F(WidgetTest, TapThatEndsOffTheButtonDoesNotClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+// A button shows it is held while the finger that went down on it stays over it, and a
+// mouse hovering with no button down lights it; an inert button shows neither.
+TEST_F(WidgetTest, HeldDownWhileTheFingerStaysOnAndHoveredUnderTheMouse) {
+    int clicks = 0;
+    engine::Button* b = MakeButton("Play", {300, 200}, &clicks);
+    EXPECT_FALSE(b->IsHeldDown());
+    backend.PointerDown(0, {300, 200});
+    eng.Frame();
+    EXPECT_TRUE(b->IsHeldDown());
+    backend.PointerMove(0, {600, 900});
+    eng.Frame();
+    EXPECT_FALSE(b->IsHeldDown()) << "off the button, letting go would not press it";
+    backend.PointerMove(0, {310, 190});
+    eng.Frame();
+    EXPECT_TRUE(b->IsHeldDown());
+    backend.PointerUp(0, {310, 190});
+    eng.Frame();
+    EXPECT_FALSE(b->IsHeldDown());
+    EXPECT_EQ(clicks, 1);
+
+    backend.Hover({290, 210});
+    eng.Frame();
+    EXPECT_TRUE(b->IsHovered());
+    EXPECT_FALSE(b->IsHeldDown());
+    b->interactable = false;
+    eng.Frame();
+    EXPECT_FALSE(b->IsHovered());
+    b->interactable = true;
+    backend.Hover({600, 900});
+    eng.Frame();
+    EXPECT_FALSE(b->IsHovered());
+    backend.Hover({300, 200});
+    eng.Frame();
+    EXPECT_TRUE(b->IsHovered());
+    backend.HoverLeave();
+    eng.Frame();
+    EXPECT_FALSE(b->IsHovered());
+}
+
 TEST_F(WidgetTest, BackdropShieldsTheButtonsUnderIt) {
     int clicks = 0;
     MakeButton("Play", {300, 200}, &clicks);

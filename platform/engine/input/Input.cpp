@@ -20,6 +20,11 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && in().primaryD
 bool Input::GetMouseButton(int button) { return button == 0 && in().primaryHeld(); }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && in().primaryUp(); }
 Vector2 Input::mousePosition() { return in().primaryPosition(); }
+bool Input::HoverPosition(Vector2& out) {
+    if (!in().hovering()) return false;
+    out = in().hoverPosition();
+    return true;
+}
 
 int Screen::width() { return Engine::Current().backend().ScreenWidth(); }
 int Screen::height() { return Engine::Current().backend().ScreenHeight(); }

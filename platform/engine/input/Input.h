@@ -33,6 +33,10 @@ struct KeyEvent {
 struct InputEvents {
     std::vector<PointerEvent> pointers;
     std::vector<KeyEvent> keys;
+    // A mouse with no button down: where it hovers, if it moved (or left the window).
+    bool hoverChanged = false;
+    bool hoverInside = false;
+    Vector2 hover;
     int focusChanges = 0;   // number of focus events, the last one giving `focus`
     bool focus = true;
     bool quit = false;
@@ -51,6 +55,8 @@ struct Input {
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+    // Where a mouse hovers with no button down; false when there is none over the window.
+    static bool HoverPosition(Vector2& out);
 };
 
 struct Screen {

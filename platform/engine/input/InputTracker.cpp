@@ -10,6 +10,11 @@ void InputTracker::BeginFrame(const InputEvents& events) {
                                    [](const Contact& c) { return c.ending || c.canceled; }),
                     contacts_.end());
 
+    if (events.hoverChanged) {
+        hovering_ = events.hoverInside;
+        hover_ = events.hover;
+    }
+
     std::deque<PointerEvent> queue;
     queue.swap(carried_);
     for (const auto& e : events.pointers) queue.push_back(e);

@@ -22,6 +22,8 @@ public:
     bool primaryHeld() const { return primaryHeld_; }
     bool primaryUp() const { return primaryUp_; }
     Vector2 primaryPosition() const { return primaryPosition_; }
+    bool hovering() const { return hovering_; }
+    Vector2 hoverPosition() const { return hover_; }
 
 private:
     static size_t idx(KeyCode k) { return static_cast<size_t>(k); }
@@ -40,6 +42,8 @@ private:
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
     bool primaryDown_ = false, primaryHeld_ = false, primaryUp_ = false;
     Vector2 primaryPosition_;
+    bool hovering_ = false;
+    Vector2 hover_;
 };
 
 } // namespace engine

@@ -16,9 +16,10 @@ const Mesh* MeshCollider::mesh() const {
 
 namespace {
 
-// Moller-Trumbore; returns the distance along the ray or a negative value.
+// Moller-Trumbore; returns the distance along the ray or a negative value. Edges count
+// a hair wide, so that a ray along the edge two meshes share cannot slip between them.
 float intersect(const Ray& ray, Vector3 a, Vector3 b, Vector3 c) {
-    const float eps = 1e-7f;
+    const float eps = 1e-7f, edge = 1e-4f;
     Vector3 e1 = b - a, e2 = c - a;
     Vector3 p = Vector3::Cross(ray.direction, e2);
     float det = Vector3::Dot(e1, p);
@@ -26,10 +27,10 @@ float intersect(const Ray& ray, Vector3 a, Vector3 b, Vector3 c) {
     float inv = 1.0f / det;
     Vector3 s = ray.origin - a;
     float u = Vector3::Dot(s, p) * inv;
-    if (u < 0.0f || u > 1.0f) return -1.0f;
+    if (u < -edge || u > 1.0f + edge) return -1.0f;
     Vector3 q = Vector3::Cross(s, e1);
     float v = Vector3::Dot(ray.direction, q) * inv;
-    if (v < 0.0f || u + v > 1.0f) return -1.0f;
+    if (v < -edge || u + v > 1.0f + edge) return -1.0f;
     return Vector3::Dot(e2, q) * inv;
 }
 

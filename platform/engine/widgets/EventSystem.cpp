@@ -20,6 +20,15 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     if (g_current == this) g_current = nullptr;
     pressed_.clear();
+    over_.clear();
+    hovered_ = nullptr;
+}
+
+bool EventSystem::IsHeldDown(const Selectable* control) const {
+    if (!control) return false;
+    for (const auto& [finger, down] : pressed_)
+        if (down == control && over_.count(finger) && over_.at(finger)) return true;
+    return false;
 }
 
 void EventSystem::Update() {
@@ -30,6 +39,13 @@ void EventSystem::Update() {
             UIHit hit = UIRaycaster::Raycast(scene, t.position);
             if (hit) pressed_[t.fingerId] = hit.control;
             else pressed_.erase(t.fingerId);
+            over_[t.fingerId] = static_cast<bool>(hit);
+            break;
+        }
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: {
+            auto it = pressed_.find(t.fingerId);
+            if (it != pressed_.end() && it->second) over_[t.fingerId] = UIRaycaster::Raycast(scene, t.position).control == it->second;
             break;
         }
         case TouchPhase::Ended: {
@@ -37,15 +53,20 @@ void EventSystem::Update() {
             if (it == pressed_.end()) break;
             Selectable* down = it->second;
             pressed_.erase(it);
+            over_.erase(t.fingerId);
             if (!down) break;
             UIHit hit = UIRaycaster::Raycast(scene, t.position);
             if (hit.control == down && down->IsInteractable()) down->Press();
             break;
         }
-        case TouchPhase::Canceled: pressed_.erase(t.fingerId); break;
-        default: break;
+        case TouchPhase::Canceled:
+            pressed_.erase(t.fingerId);
+            over_.erase(t.fingerId);
+            break;
         }
     }
+    Vector2 hover;
+    hovered_ = Input::HoverPosition(hover) ? UIRaycaster::Raycast(scene, hover).control : nullptr;
 }
 
 } // namespace engine

@@ -20,10 +20,16 @@ public:
 
     // Whether the touch with this finger began on a user-interface element.
     bool IsPointerOverUI(int fingerId) const { return pressed_.count(fingerId) != 0; }
+    // A finger that went down on the control is still over it: letting go would press it.
+    bool IsHeldDown(const Selectable* control) const;
+    // A mouse with no button down is over the control.
+    bool IsHovered(const Selectable* control) const { return control && control == hovered_; }
 
 private:
     // Finger -> the control it went down on (null: an element that is no control).
     std::map<int, Selectable*> pressed_;
+    std::map<int, bool> over_;  // finger -> still over the control it went down on
+    Selectable* hovered_ = nullptr;
 };
 
 } // namespace engine

@@ -13,6 +13,11 @@ public:
     // What a completed tap on the control does.
     virtual void Press() = 0;
 
+    // How it looks now: held down under a finger, or under a hovering mouse. An inert
+    // control is neither.
+    bool IsHeldDown() const;
+    bool IsHovered() const;
+
     bool InspectField(std::string_view field, std::string& out) const override;
 };
 
