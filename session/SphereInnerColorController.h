@@ -17,6 +17,8 @@ public:
 
     // Back to black at once, dropping a pending end of the win flash.
     void Reset();
+    // Filled in with the sphere's inner colour.
+    void StartWinAnimation() {}
 
 private:
     engine::MeshRenderer* _mR = nullptr;
