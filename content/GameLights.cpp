@@ -26,7 +26,8 @@ BuiltLights BuildGameLights(engine::Scene& scene, engine::GameObject* rig) {
     fillLight->color = Color::FromRgb(0xBFD4FF);
     fillLight->intensity = 0.35f;
 
-    l.lightFX = scene.CreateObject("LightFX");
+    l.stage = scene.CreateObject("Sphere Stage");
+    l.lightFX = scene.CreateObject("LightFX", l.stage);
     auto* fxRenderer = l.lightFX->AddComponent<engine::MeshRenderer>();
     fxRenderer->mesh = MeshSphere(1.5f, 24, 48);
     fxRenderer->material = std::make_shared<engine::Material>(Color(1.0f, 0.86f, 0.55f, 0.5f), engine::ShaderKind::Glow);

@@ -9,6 +9,7 @@ class Scene;
 namespace content {
 
 struct BuiltLights {
+    engine::GameObject* stage = nullptr;    // the win light's parent, hidden with no sphere shown
     engine::GameObject* lightFX = nullptr;
 };
 

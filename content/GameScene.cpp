@@ -7,6 +7,7 @@
 #include "content/DeveloperStart.h"
 #include "content/GameLights.h"
 #include "content/SoundLoader.h"
+#include "content/SphereStage.h"
 #include "content/WidgetFactory.h"
 #include "core/Sphere.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -49,7 +50,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.rig = BuildCameraRig(scene, &g.spheres.Sphere8Colors.object->transform());
     g.cameraBehaviour = g.rig.behaviour;
     g.camera = g.rig.camera;
-    g.lightFX = BuildGameLights(scene, g.rig.rig).lightFX;
+    const BuiltLights lights = BuildGameLights(scene, g.rig.rig);
+    g.lightFX = lights.lightFX;
 
     // Sound and music.
     auto* sounds = scene.CreateObject("Sounds");
@@ -162,6 +164,10 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.ButtonGlowAnimation->Glow = playGlowImage;
     a.ButtonGlowAnimation->setEnabled(false);
     a.SpheresGlowAnimations = g.menu.glows;
+
+    auto* stage = game->AddComponent<SphereStage>();
+    stage->stage = lights.stage;
+    stage->switcher = sw;
 
     auto* keys = game->AddComponent<DesktopKeys>();
     keys->switcher = sw;

@@ -70,6 +70,10 @@ void GameAnimator::Reset(bool animate) {
         if (animator_) animator_->SetTrigger("Disassemble");
         StartAnimations();
         if (Sphere) Sphere->gameObject().SetActive(false);
+    } else if (Sphere) {
+        // A win froze the sphere; a level that starts again without the start animation
+        // (a saved game, a tutorial's arrangement, no scramble) must take input again.
+        Sphere->Animating = false;
     }
     _finishAnimStarted = _assembledShown = _statisticsShown = false;
     statisticsShown_ = false;

@@ -157,3 +157,25 @@ TEST(PauseMenu, PausingStopsTimeAndInputAndRestartAsksFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PauseMenu, RestartingAWonLevelWithoutTheStartAnimationGivesThePlayerTheSphereBack) {
+    ScopedPreferences prefs;
+    content::GameSceneOptions o;
+    o.startLevel = content::SphereKind::EightColors;
+    o.scrambleTurns = 0;
+    GameHarness h(o);
+    h.Frames(2);
+    h.game.switcher->SimulateWin();
+    h.Seconds(1.0f);
+    Sphere* s = h.game.switcher->CurrentSphere;
+    ASSERT_TRUE(s->Animating) << "the win freezes the sphere";
+    ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 0.5 realtime\npress \"Restart Button\"\nwait 0.5 realtime\n"
+                      "press \"Restart PopUp Yes\"\nwait 1 realtime\n"));
+    EXPECT_FALSE(s->Animating);
+    ASSERT_TRUE(h.Run("drag 180 620 180 900 120\nwait 1 seconds\n"));
+    EXPECT_EQ(s->Rotations, 1) << "the restarted sphere turns";
+}
+
+} // namespace

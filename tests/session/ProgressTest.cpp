@@ -191,6 +191,8 @@ TEST(WinRecords, TheFourColourTutorialWinUnlocksTheLastLevelButIsNoRegularSolve)
     EXPECT_TRUE(UIMainMenu::InMenu);
     EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::None);
     EXPECT_EQ(h.game.menu.menu->SelectedLevel(), 0) << "both tutorials done: back to the two-colour sphere";
+    h.Frames(1);
+    EXPECT_FALSE(h.game.lightFX->activeInHierarchy()) << "the win light does not glow behind the menu";
 }
 
 struct LaunchCase {
