@@ -62,6 +62,10 @@ public:
                            engine::Vector2 size, engine::Icon icon, engine::Color color);
     engine::Text* Label(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,
                         engine::Vector2 size, int fontSize, engine::Color color, bool bold, const std::string& text = "");
+    // A label on a dark plate of its own size, readable over the sphere.
+    engine::Text* PlatedLabel(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
+                              engine::Vector2 position, engine::Vector2 size, int fontSize, engine::Color color,
+                              const std::string& text = "");
     // A disc with an icon on it.
     engine::Button* RoundButton(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                                 engine::Vector2 position, engine::Icon icon, std::function<void()> onClick);

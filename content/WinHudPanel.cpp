@@ -9,11 +9,11 @@ namespace content {
 
 BuiltWinHud BuildWinHudPanel(WidgetFactory& ui, engine::GameObject* hud, WinHudActions a) {
     BuiltWinHud w;
-    auto* c = ui.Label("Congratulations", hud, {0.5f, 1}, {0, -250}, {680, 80}, 52, Palette::Gold(), true,
-                       WinHudTexts::Congratulations);
+    auto* c = ui.PlatedLabel("Congratulations", hud, {0.5f, 1}, {0, -250}, {600, 90}, 52, Palette::Gold(),
+                             WinHudTexts::Congratulations);
     w.congratulations = &c->gameObject();
     ui.Opening(w.congratulations, true);
-    w.unlockLabel = ui.Label("UnlockLabel", hud, {0.5f, 0}, {0, 330}, {680, 60}, WidgetValues::BodyFont, Palette::Text(), true);
+    w.unlockLabel = ui.PlatedLabel("UnlockLabel", hud, {0.5f, 0}, {0, 330}, {600, 70}, WidgetValues::BodyFont, Palette::Text());
     ui.Opening(&w.unlockLabel->gameObject(), true);
     w.continueButton = ui.TextButton("Continue Button", hud, {0.5f, 0}, {0, 210}, 420, "Continue", engine::Icon::Next,
                                      Palette::Accent(), std::move(a.onContinue));
