@@ -60,10 +60,7 @@ TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialC
         content::GameScene game = content::BuildGameScene(scene, {});
         engine::Settings settings;
         content::AdsObjects ads = content::AddAds(scene, game.canvas, settings);
-        for (engine::GameObject* hud : {&game.undoButton->gameObject(), &game.newGameButton->gameObject(),
-                                        &game.soundToggle->gameObject()})
-            content::AddBannerOffset(*hud);
-        content::AddBannerOffset(*scene.Find("Hint"));
+        content::AddBannerOffset(game.hud.undoButton->gameObject());
         scene.EndLoad();
         game.soundLoader->Finish();
 

@@ -31,6 +31,16 @@ public:
     void PointerMove(int id, Vector2 position) { pointer(PointerEvent::Type::Move, id, position); }
     void PointerUp(int id, Vector2 position) { pointer(PointerEvent::Type::Up, id, position); }
     void PointerCancel(int id) { pointer(PointerEvent::Type::Cancel, id, {}); }
+    // A mouse with no button down moves to the point, or leaves the window.
+    void Hover(Vector2 position) {
+        pending_.hoverChanged = true;
+        pending_.hoverInside = true;
+        pending_.hover = position;
+    }
+    void HoverLeave() {
+        pending_.hoverChanged = true;
+        pending_.hoverInside = false;
+    }
     void KeyDown(KeyCode key) { pending_.keys.push_back({key, true}); }
     void KeyUp(KeyCode key) { pending_.keys.push_back({key, false}); }
     void KeyPress(KeyCode key) {
