@@ -28,6 +28,7 @@
 #include "platform/services/Settings.h"
 #include "server/EmbeddedLeaderboard.h"
 #include "stats/LeaderboardClient.h"
+#include "ui/FPSDisplay.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ const char* Usage =
     "  --screenshot PATH         save the last frame as PNG (needs the window)\n"
     "  --data-dir PATH           where preferences, log and events are kept\n"
     "  --no-sound                play silently\n"
+    "  --no-ads                  show no ads (scripted runs show none anyway)\n"
+    "  --fps                     show the frame time and frame rate\n"
     "  --uncapped                ignore the frame-rate target (for measuring)\n"
     "  --samples N               samples per pixel for smooth edges (default 4, 1 on a\n"
     "                            software renderer; 1: none)\n"
@@ -60,6 +63,8 @@ struct Options {
     long long frames = -1;
     std::string screenshot;
     bool sound = true;
+    bool ads = true;
+    bool fps = false;
     bool uncapped = false;
     int samples = -1;
     bool bench = false;
@@ -134,6 +139,10 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a.rfind("--data-dir=", 0) == 0) {
         } else if (a == "--no-sound") {
             o.sound = false;
+        } else if (a == "--no-ads") {
+            o.ads = false;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--samples") {
             const char* v = value("--samples");
             if (!v || !parseInt(v, n) || n < 1 || n > 16) return fail("--samples takes a number from 1 to 16");
@@ -226,6 +235,9 @@ int main(int argc, char** argv) {
         so.startLevel = opt.sphere;
         so.startProposedLevel = !opt.sphere && opt.scrambleGiven;
         so.scrambleTurns = opt.scramble;
+        // An ad lands on whichever frame its thread is ready: a script would play differently.
+        so.ads = opt.ads && opt.script.empty();
+        FPSDisplay::Shown = opt.fps;
         content::GameScene game = content::BuildGameScene(eng.scene(), so);
         // A scripted run must not depend on how fast the sounds are made.
         if (opt.headless || !opt.script.empty()) game.soundLoader->Finish();

@@ -16,6 +16,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/tween/Animator.h"
+#include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Canvas.h"
 #include "platform/engine/widgets/EventSystem.h"
@@ -28,14 +29,22 @@
 #include "session/SaveLoadController.h"
 #include "session/SphereSwitcher.h"
 #include "session/Tutorial.h"
+#include "session/UISounds.h"
 #include "session/WinSound.h"
+#include "platform/services/Settings.h"
+#include "stats/PlayedSphere.h"
 #include "stats/Share.h"
+#include "stats/UIStatitsicsScreen.h"
 #include "stats/StatisticsController.h"
 #include "ui/Ads.h"
+#include "ui/FPSDisplay.h"
+#include "ui/UICancelButton.h"
 #include "ui/UIGlowAnimation.h"
 #include "ui/UIMainMenu.h"
 #include "ui/UIProModeToggle.h"
 #include "ui/UIRateWindow.h"
+#include "ui/UISettings.h"
+#include "ui/UITimerToggle.h"
 
 using engine::GameObject;
 
@@ -55,27 +64,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     const BuiltLights lights = BuildGameLights(scene, g.rig.rig);
     g.lightFX = lights.lightFX;
 
-    // Sound and music.
-    auto* sounds = scene.CreateObject("Sounds");
-    g.sounds = sounds->AddComponent<GameSounds>();
-    auto* win = scene.CreateObject("Win Sound", sounds);
-    win->AddComponent<WinSound>();
-    g.winSource = win->AddComponent<engine::AudioSource>();
-    g.winSource->playOnAwake = false;
-    auto* click = scene.CreateObject("UI Sounds", sounds);
-    g.clickSource = click->AddComponent<engine::AudioSource>();
-    g.clickSource->playOnAwake = false;
-    auto* music = scene.CreateObject("Music");
-    g.music = music->AddComponent<engine::AudioSource>();
-    g.music->loop = true;
-    g.music->playOnAwake = true;
-    g.music->setVolume(GameSceneValues::MusicVolume);
-    g.soundLoader = sounds->AddComponent<SoundLoader>();
-    g.soundLoader->sounds = g.sounds;
-    g.soundLoader->winSource = g.winSource;
-    g.soundLoader->clickSource = g.clickSource;
-    g.soundLoader->musicSource = g.music;
-    g.soundLoader->Begin();
+    // Sound and music; every control under the canvases clicks (the roots are added below).
+    g.audio = AddSounds(scene);
+    g.soundLoader = g.audio.loader;
 
     // The session: who plays which sphere, saved games, the presentation.
     auto* game = scene.CreateObject("Game");
@@ -92,12 +83,6 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.tutorial2Colors->sphere = g.spheres.Sphere2Colors.sphere;
     g.tutorial4Colors = scene.CreateObject("Tutorial 4 Colors", tutorials)->AddComponent<Tutorial>();
     g.tutorial4Colors->sphere = g.spheres.Sphere4Colors.sphere;
-    auto* services = scene.CreateObject("Services");
-    services->AddComponent<StatisticsController>();
-    services->AddComponent<Ads>();
-    services->AddComponent<UIRateWindow>();
-    auto* proMode = services->AddComponent<UIProModeToggle>();
-    auto* share = services->AddComponent<Share>();
     scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The screens, in drawing order: menu, play display with the win display, pause menu.
@@ -105,7 +90,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.canvas = canvasObj->AddComponent<engine::Canvas>();
     g.canvas->referenceWidth = GameSceneValues::CanvasReferenceWidth;
     g.canvas->referenceHeight = GameSceneValues::CanvasReferenceHeight;
-    WidgetFactory ui(scene, g.clickSource);
+    g.audio.uiSounds->ClickRoots.push_back(canvasObj);
+    WidgetFactory ui(scene, nullptr);
     SphereSwitcher* sw = g.switcher;
     g.menu = BuildMainMenuPanel(ui, canvasObj);
     g.hud = BuildHudPanel(
@@ -114,14 +100,69 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
             if (sw->PauseController && !PauseController::Paused) sw->PauseController->Pause();
         },
         [sw] { DesktopKeys::Undo(sw); });
+    // The settings' owners come first: the play display's lines are what they switch.
+    g.settings = BuildSettingsSwitches(scene, {&g.hud.movesText->gameObject(), &g.hud.timeText->gameObject(),
+                                               g.audio.soundObject, g.audio.musicObject});
+    UIProModeToggle* proMode = g.settings.proMode;
+    auto currentSphere = [sw]() -> Sphere* { return sw->CurrentSphere; };
+    proMode->CurrentSphere = currentSphere;
+    g.settings.timer->CurrentSphereType = [sw] { return static_cast<int>(sw->CurrentSphereType); };
+
+    g.stats = BuildStatisticsScene(scene, *canvasObj);
+    ::Share* share = g.stats.Share;
     g.win = BuildWinHudPanel(ui, g.hud.root,
                              {[sw] { sw->Continue(); }, [sw] { sw->RetryInProMode(); }, [share] { share->ShareScore(); }});
+    PlayedSphere::Source = [sw] {
+        if (!sw || !sw->CurrentSphere) return PlayedSphere{};
+        return PlayedSphere{static_cast<int>(sw->CurrentSphereType), sw->CurrentSphere->TimeElapsed,
+                            sw->CurrentSphere->Rotations};
+    };
+    AddStatsMusic(*g.stats.WinPanel.Root, g.audio);
+    AddStatsMusic(*g.stats.Screen.Root, g.audio);
+
+    // The undo button is shown exactly while a turn can be undone.
+    {
+        GameObject& undo = g.hud.undoButton->gameObject();
+        auto* cancel = undo.AddComponent<UICancelButton>();
+        cancel->CurrentSphere = currentSphere;
+        cancel->Tween = ui.Opening(&undo, false);
+    }
+
+    CameraBehaviour* camera = g.cameraBehaviour;
+    g.help = BuildHelpOverlay(scene, *canvasObj,
+                              HelpFlow{currentSphere, [sw] { return static_cast<int>(sw->CurrentSphereType); },
+                                       [camera] { camera->OnPause(); }});
+
     UIMainMenu* menu = g.menu.menu;
     g.pause = BuildPauseMenuPanel(ui, canvasObj, [sw, menu] {
         sw->PauseController->Unpause();
         sw->SaveAndStop();
         menu->ReturnToMenu();
     });
+
+    // Settings from the menu and from the pause menu, one panel for both; the statistics
+    // screen from the menu; the rate window's own button in the menu's upper right.
+    g.settingsPanel = BuildSettingsPanel(scene, *g.canvas, g.settings);
+    UISettings* settingsPopUp = g.settingsPanel.popUp;
+    g.menuSettingsButton = ui.RoundButton("Menu Settings Button", g.menu.root, {1, 0}, {-90, 110}, engine::Icon::Settings,
+                                          [settingsPopUp] { settingsPopUp->Open(); });
+    g.pauseSettingsButton = ui.RoundButton("Pause Settings Button", g.pause.root, {1, 1}, {-90, -90},
+                                           engine::Icon::Settings, [settingsPopUp] { settingsPopUp->Open(); });
+    engine::PanelTween* statsPanel = g.stats.Screen.Panel;
+    g.menuStatisticsButton = ui.RoundButton("Menu Statistics Button", g.menu.root, {0, 0}, {90, 110},
+                                            engine::Icon::Statistics, [statsPanel] { statsPanel->toggle(); });
+    g.rate = BuildRateWindowPanel(scene, *g.canvas, g.menu.root);
+
+    // Ads on their own canvas above everything; the undo button moves out of the banner's way.
+    // The developers' frame-time line, bottom centre (hidden unless switched on at start).
+    ui.Label("FPS Display", canvasObj, {0.5f, 0}, {0, 30}, {420, 40}, WidgetValues::SmallFont, Palette::Dim(), false, "")
+        ->gameObject()
+        .AddComponent<FPSDisplay>();
+
+    if (options.ads) {
+        g.ads = AddAds(scene, g.canvas, engine::Settings::Current());
+        AddBannerOffset(g.hud.undoButton->gameObject());
+    }
 
     // Wiring, as the editor's references would be.
     SphereSwitcher& s = *g.switcher;
@@ -167,6 +208,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.ButtonGlowAnimation->Speed = MainMenuPanelValues::GlowSpeed;
     a.ButtonGlowAnimation->setEnabled(false);
     a.SpheresGlowAnimations = g.menu.glows;
+    g.settings.timer->StartAnimationRunning = [animator = g.animator] { return animator->Animating(); };
+    g.stats.Screen.Screen->SpheresGlowAnimations = {g.menu.glows[0], g.menu.glows[1], g.menu.glows[2]};
+    g.stats.Screen.Screen->ButtonGlowAnimation = a.ButtonGlowAnimation;
 
     auto* stage = game->AddComponent<SphereStage>();
     stage->stage = lights.stage;

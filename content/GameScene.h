@@ -1,16 +1,23 @@
 #pragma once
 // The game's one scene: the three spheres, the camera rig, lights and the win light,
-// sounds and music, and the screens (main menu, play display, win display, pause menu),
-// each made by its own builder and wired together here, as a scene file would be.
+// sounds and music, and the screens (main menu, play display, win display and its
+// statistics, help, pause menu, settings, statistics screen, rate window, ads), each made
+// by its own builder and wired together here, as a scene file would be.
 #include <optional>
 
+#include "content/AdsContent.h"
 #include "content/CameraRig.h"
+#include "content/HelpOverlayPanel.h"
 #include "content/HudPanel.h"
 #include "content/MainMenuPanel.h"
 #include "content/PauseMenuPanel.h"
+#include "content/RateWindowPanel.h"
+#include "content/SettingsPanel.h"
+#include "content/SoundsContent.h"
 #include "content/SphereBuilder.h"
 #include "content/SphereDesign.h"
 #include "content/StartAnimation.h"
+#include "content/StatisticsScene.h"
 #include "content/WinHudPanel.h"
 
 class CameraBehaviour;
@@ -39,6 +46,10 @@ struct GameSceneOptions {
     std::optional<SphereKind> startLevel;
     // Start the menu's proposed level at once (with --scramble alone).
     bool startProposedLevel = false;
+    // Interstitials and the banner. The game shows them; scripted runs and tests that are
+    // not about ads leave them out, since an ad arrives from its own thread and would land
+    // on whichever frame it is ready.
+    bool ads = false;
 };
 
 struct GameScene {
@@ -53,16 +64,22 @@ struct GameScene {
     CameraBehaviour* cameraBehaviour = nullptr;
     engine::Camera* camera = nullptr;
     engine::GameObject* lightFX = nullptr;
-    GameSounds* sounds = nullptr;
-    engine::AudioSource* winSource = nullptr;
-    engine::AudioSource* music = nullptr;
-    engine::AudioSource* clickSource = nullptr;
+    SceneSounds audio;
     SoundLoader* soundLoader = nullptr;
     engine::Canvas* canvas = nullptr;
     BuiltMainMenu menu;
     BuiltHud hud;
     BuiltWinHud win;
     BuiltPauseMenu pause;
+    HelpOverlay help;
+    StatisticsScene stats;
+    SettingsSwitches settings;
+    SettingsPanel settingsPanel;
+    RateWindowPanel rate;
+    AdsObjects ads;
+    engine::Button* menuStatisticsButton = nullptr;
+    engine::Button* menuSettingsButton = nullptr;
+    engine::Button* pauseSettingsButton = nullptr;
 };
 
 // Editor values of the scene, in one place.
@@ -72,7 +89,6 @@ struct GameSceneValues {
     static constexpr float CanvasReferenceWidth = 720.0f;
     static constexpr float CanvasReferenceHeight = 1280.0f;
     static constexpr unsigned BackgroundRgb = CameraRigValues::BackgroundRgb;
-    static constexpr float MusicVolume = 0.5f;
     // The win: the light punch reads first, then the buttons, then the statistics and
     // share, then the unlock news, each a beat apart.
     static constexpr float AssembledGOsDelay = 1.0f;

@@ -179,7 +179,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     auto* topBack = top->AddComponent<engine::Image>();
     topBack->color = panelBack;
     slidingPanel(top, {0, 260});
-    text(scene, "Help Heading", top, {0, 52}, {620, 40}, 24, dim, false, "HOW TO PLAY", engine::TextAnchor::MiddleCenter);
+    text(scene, "Help Heading", top, {0, 52}, {620, 40}, 28, dim, false, "HOW TO PLAY", engine::TextAnchor::MiddleCenter);
 
     auto* bottom = scene.CreateObject("Help Text Panel", h.help);
     rect(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {660, 360});
@@ -195,7 +195,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
                            engine::TextAnchor::MiddleCenter);
         auto* bodyHolder = scene.CreateObject("Help Text " + std::to_string(i + 1), bottom);
         rect(bodyHolder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 360});
-        h.bodies[i] = text(scene, "Help Text", bodyHolder, {0, 45}, {600, 250}, 24, soft, false, Pages[i].body,
+        h.bodies[i] = text(scene, "Help Text", bodyHolder, {0, 45}, {600, 250}, 28, soft, false, Pages[i].body,
                            engine::TextAnchor::UpperLeft);
         h.pages->Pages[i] = {titleHolder, bodyHolder};
     }

@@ -17,7 +17,9 @@
 #include "session/SphereSwitcher.h"
 #include "tests/support/GameHarness.h"
 #include "ui/GamePrefs.h"
+#include "ui/UIRateWindow.h"
 #include "ui/UISettings.h"
+#include "platform/engine/tween/PanelTween.h"
 
 using testing_support::GameHarness;
 using testing_support::ScopedPreferences;
@@ -40,6 +42,11 @@ int checkScreen(GameHarness& h, const std::string& screen, Size size) {
         const bool control = o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>();
         if (rt && (control || (text && !text->text.empty())) && engine::CanvasGroup::EffectiveAlpha(o) > 0.01f) {
             auto c = rt->ScreenCorners();
+            // The statistics screen hides a part by moving it far to the left.
+            if (c[2].x < -1000.0f) {
+                for (int i = 0; i < t.childCount(); ++i) walk(*t.GetChild(i));
+                return;
+            }
             const std::string where = screen + " at " + std::to_string(size.width) + "x" + std::to_string(size.height) + ": " + o.name();
             for (auto p : c) {
                 EXPECT_GE(p.x, -0.5f) << where;
@@ -74,7 +81,11 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
         EXPECT_GT(checkScreen(h, "first-run menu", size), 8);
         ASSERT_TRUE(h.Run("press \"Start Button\"\n"));
         ASSERT_TRUE(h.UntilPlayable());
-        EXPECT_GE(checkScreen(h, "play display", size), 3);
+        // Pause, help and timer; undo shows only once there is a turn to undo.
+        EXPECT_GE(checkScreen(h, "play display", size), 2);
+        ASSERT_TRUE(h.Run("wait 0.5 realtime\npress \"Help Button\"\nwait 1 realtime\n"));
+        EXPECT_GE(checkScreen(h, "help overlay", size), 3);
+        ASSERT_TRUE(h.Run("press \"Help Close Button\"\nwait 1 realtime\n"));
         ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 0.5 realtime\n"));
         EXPECT_GT(checkScreen(h, "pause menu", size), 8);
         for (const char* popUp : {"Skip PopUp", "Restart PopUp", "Switch PopUp"}) {
@@ -97,6 +108,19 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
     h.Frames(2);
     ASSERT_TRUE(h.Run("wait 0.5 realtime\n"));
     EXPECT_GT(checkScreen(h, "menu", size), 8);
+    // The menu's pop-ups: settings, the statistics screen, the rate window.
+    ASSERT_TRUE(h.Run("press \"Menu Settings Button\"\nwait 1 realtime\n"));
+    EXPECT_GE(checkScreen(h, "settings", size), 6);
+    h.game.settingsPanel.popUp->Close();
+    ASSERT_TRUE(h.Run("wait 1 realtime\npress \"Menu Statistics Button\"\nwait 1 realtime\n"));
+    EXPECT_GE(checkScreen(h, "statistics screen", size), 5);
+    h.game.stats.Screen.Panel->toggle();
+    ASSERT_TRUE(h.Run("wait 1 realtime\n"));
+    h.game.rate.rateWindow->Show();
+    ASSERT_TRUE(h.Run("wait 1 realtime\n"));
+    EXPECT_GE(checkScreen(h, "rate window", size), 3);
+    h.game.rate.popUp->Close();
+    ASSERT_TRUE(h.Run("wait 1 realtime\n"));
     ASSERT_TRUE(h.Run("press \"Level 3 Button\"\npress \"Play Button\"\n"));
     ASSERT_TRUE(h.UntilPlayable());
     ASSERT_TRUE(h.Run("key F12\nwait 4 seconds\n"));
@@ -106,7 +130,7 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
     ASSERT_TRUE(h.Run("press \"Retry Button\"\n"));
     ASSERT_TRUE(h.UntilPlayable());
     EXPECT_TRUE(h.eng->scene().Find("ProMovesText", true)->activeInHierarchy());
-    EXPECT_GE(checkScreen(h, "play display in pro mode", size), 4);
+    EXPECT_GE(checkScreen(h, "play display in pro mode", size), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::ValuesIn(Sizes), [](const auto& info) {

@@ -103,10 +103,11 @@ TEST_F(GameWindow, AnIdleGameDrawsNothingAndADragIsDrawnEveryFrameItTurns) {
             if (f >= a && f <= b) return true;
         return false;
     };
-    // Idle: only the clock's second ticks are drawn.
+    // Idle: only the clock's second ticks are drawn, once the play display's buttons have
+    // opened (0.3 s at the start, and the undo button's after the first move).
     int idle = 0;
-    for (long long f = 5; f <= 300; ++f) idle += drawn(f);
-    for (long long f = 420; f <= 662; ++f) idle += drawn(f);
+    for (long long f = 100; f <= 300; ++f) idle += drawn(f);
+    for (long long f = 450; f <= 662; ++f) idle += drawn(f);
     EXPECT_LE(idle, 4) << r.out;
     // From the first frame the ring turns to the end of the drag, every frame is drawn.
     long long first = -1;
@@ -133,12 +134,12 @@ TEST_F(GameWindow, AHeldButtonLooksPressed) {
         EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
         return img;
     };
-    // The undo button's disc, left of its icon: (110, 100) is its middle, y up.
-    testsupport::DecodedPng rest = shoot("rest", ""), held = shoot("held", "down 110 100\n");
+    // The pause button's disc, left of its icon: (90, 1190) is its middle, y up.
+    testsupport::DecodedPng rest = shoot("rest", ""), held = shoot("held", "down 90 1190\n");
     ASSERT_EQ(rest.width, 720);
     ASSERT_EQ(held.width, 720);
     auto sum = [](std::array<uint8_t, 3> p) { return p[0] + p[1] + p[2]; };
-    int restLight = sum(rest.At(78, 1279 - 100)), heldLight = sum(held.At(78, 1279 - 100));
+    int restLight = sum(rest.At(58, 1279 - 1190)), heldLight = sum(held.At(58, 1279 - 1190));
     EXPECT_LT(heldLight, restLight * 0.85) << "rest " << restLight << ", held " << heldLight;
     // The rest of the screen is the same.
     EXPECT_EQ(sum(rest.At(360, 1279 - 100)), sum(held.At(360, 1279 - 100)));
@@ -214,15 +215,7 @@ TEST_F(GameWindow, SeamsHighlightsAndIconsLookClean) {
     std::sort(blue.begin(), blue.end());
     int median = blue[blue.size() / 2], top = blue[blue.size() * 995 / 1000];
     EXPECT_LT(top - median, 100) << "a highlight lies on the blue piece: median " << median << ", top " << top;
-
-    // The speaker on the sound toggle: no pixel of the icon dims between bright ones.
-    int dips = 0;
-    for (int y = 1140; y < 1220; ++y)
-        for (int x = 322; x < 378; ++x) {
-            int left = std::max(light(x - 1, y), light(x - 2, y)), right = std::max(light(x + 1, y), light(x + 2, y));
-            dips += left > 600 && right > 600 && light(x, y) < std::min(left, right) - 40;
-        }
-    EXPECT_EQ(dips, 0) << "a line runs through the speaker icon";
+    // The icons (the speaker among them) are checked in tests/devices/IconDrawingTest.
 }
 
 TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
@@ -375,8 +368,10 @@ TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin)
                              "wait 1 realtime\n"
                              "print Pause paused\n"
                              "key F12\n"
-                             "wait 4 seconds\n"
+                             "wait 2 seconds\n"
                              "screenshot " << shot << "-win.png\n"
+                             "wait 2 seconds\n"
+                             "screenshot " << shot << "-stats.png\n"
                              "press \"Continue Button\"\n"
                              "wait 10 frames\n"
                              "print Game type\n";
@@ -445,6 +440,11 @@ TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin)
     EXPECT_GT(brightness(win, w / 2 - r * 1.4f, h / 2 - r * 1.4f, w / 2 + r * 1.4f, h / 2 + r * 1.4f),
               brightness(level, w / 2 - r * 1.4f, h / 2 - r * 1.4f, w / 2 + r * 1.4f, h / 2 + r * 1.4f) + 5);
     EXPECT_GT(share(win, w / 2 - 250 * k, h - 280 * k, w / 2 + 250 * k, h - 220 * k, gold), 0.08) << "congratulations";
+    // Then the statistics come up over a grey backdrop that dims the glowing sphere.
+    auto stats = loadPng(shot + "-stats.png");
+    EXPECT_LT(brightness(stats, w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r),
+              brightness(win, w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r) - 5)
+        << "the statistics' backdrop";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameWindowFlow,
