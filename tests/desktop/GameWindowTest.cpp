@@ -133,12 +133,13 @@ TEST_F(GameWindow, AHeldButtonLooksPressed) {
         EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
         return img;
     };
-    // The undo button's disc, left of its icon: (110, 100) is its middle, y up.
-    testsupport::DecodedPng rest = shoot("rest", ""), held = shoot("held", "down 110 100\n");
+    // The pause button's disc below its icon; (90, 1190) is its middle, y up. (Undo is
+    // locked while the first tutorial's turns are asked for.)
+    testsupport::DecodedPng rest = shoot("rest", ""), held = shoot("held", "down 110 1180\n");
     ASSERT_EQ(rest.width, 720);
     ASSERT_EQ(held.width, 720);
     auto sum = [](std::array<uint8_t, 3> p) { return p[0] + p[1] + p[2]; };
-    int restLight = sum(rest.At(78, 1279 - 100)), heldLight = sum(held.At(78, 1279 - 100));
+    int restLight = sum(rest.At(90, 1279 - 1150)), heldLight = sum(held.At(90, 1279 - 1150));
     EXPECT_LT(heldLight, restLight * 0.85) << "rest " << restLight << ", held " << heldLight;
     // The rest of the screen is the same.
     EXPECT_EQ(sum(rest.At(360, 1279 - 100)), sum(held.At(360, 1279 - 100)));
@@ -305,7 +306,7 @@ TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
 struct WindowShape {
     const char* name;
     int width, height;
-    float dragX, dragFromY, dragToY;  // up across the left piece of the front equator
+    float dragX, dragFromY, dragToY;  // up the right half: the first turn the tutorial asks for
 };
 
 class GameWindowFlow : public GameWindow, public ::testing::WithParamInterface<WindowShape> {};
@@ -401,7 +402,8 @@ TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin)
     size_t moved = 0;
     for (size_t i = 0; i < before.SegmentStates.size(); ++i) {
         if (!same(before.SegmentStates[i], turned.SegmentStates[i])) ++moved;
-        EXPECT_TRUE(same(before.SegmentStates[i], undone.SegmentStates[i])) << "the undo button takes the turn back";
+        // The tutorial keeps undo for a step of its own.
+        EXPECT_TRUE(same(turned.SegmentStates[i], undone.SegmentStates[i])) << "undo is locked in the tutorial's turns";
     }
     EXPECT_GT(moved, 0u) << "the drag turned a ring";
     EXPECT_EQ(printed(run.out, "Pause.timeScale"), std::vector<std::string>{"0"}) << run.out;
@@ -448,8 +450,8 @@ TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameWindowFlow,
-                         ::testing::Values(WindowShape{"Portrait", 720, 1280, 180, 620, 900},
-                                           WindowShape{"Landscape", 1280, 720, 460, 340, 497}),
+                         ::testing::Values(WindowShape{"Portrait", 720, 1280, 500, 560, 820},
+                                           WindowShape{"Landscape", 1280, 720, 780, 280, 540}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameWindow, BadCommandLineIsRefusedWithUsage) {
