@@ -68,8 +68,11 @@ void Tutorial::Stop(bool won) {
         step->Stop();
         if (won) TrackStep();
     }
-    // A step closing meanwhile belongs to this run: a run started next must not see it end.
+    // A step closing meanwhile belongs to this run: a run started next must not see it end,
+    // and the buttons it locked are the player's again.
     CancelInvoke(EndAnimationsCall);
+    for (engine::Button* b : buttons)
+        if (b) b->interactable = true;
     for (engine::GameObject* o : wrongSwipesGOs)
         if (o) o->SetActive(false);
     wrongSwipesShown = false;

@@ -104,6 +104,7 @@ TEST(TutorialRun, AFirstTimePlayerFollowsTheHintsThroughBothTutorials) {
     EXPECT_FALSE(Tutorial::Playing);
     EXPECT_TRUE(h.game.hud.undoButton->interactable);
     ASSERT_TRUE(h.Run(LookBack));
+    EXPECT_EQ(h.Last("tutorialCameraMove").name, "tutorialCameraMove") << "a look around between guided steps";
     ASSERT_TRUE(h.Run(FrontRingClockwise));
     EXPECT_FALSE(two->SphereGotAssembled());
     ASSERT_TRUE(h.Run(RightRingUp));
