@@ -8,6 +8,7 @@
 
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/CanvasGroup.h"
 #include "platform/engine/widgets/RectTransform.h"
@@ -75,6 +76,24 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
         ASSERT_TRUE(h.Run("press \"Start Button\"\n"));
         ASSERT_TRUE(h.UntilPlayable());
         EXPECT_GE(checkScreen(h, "play display", size), 3);
+        {
+            // Every hint of both tutorials at once, opened (they do not show together in play).
+            std::vector<engine::GameObject*> shown;
+            engine::Transform& hints = h.eng->scene().Find("Tutorial Hints", true)->transform();
+            for (int i = 0; i < hints.childCount(); ++i) {
+                engine::GameObject& o = hints.GetChild(i)->gameObject();
+                if (o.activeSelf()) continue;
+                shown.push_back(&o);
+                o.SetActive(true);
+                if (auto* tween = o.GetComponent<engine::PanelTween>(); tween && !tween->isOpen()) tween->toggle();
+            }
+            ASSERT_TRUE(h.Run("wait 1 seconds\n"));
+            EXPECT_GE(checkScreen(h, "tutorial hints", size), 10);
+            for (engine::GameObject* o : shown) {
+                if (auto* tween = o->GetComponent<engine::PanelTween>()) tween->setOpenState(false);
+                o->SetActive(false);
+            }
+        }
         ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 0.5 realtime\n"));
         EXPECT_GT(checkScreen(h, "pause menu", size), 8);
         for (const char* popUp : {"Skip PopUp", "Restart PopUp", "Switch PopUp"}) {
