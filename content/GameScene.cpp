@@ -5,10 +5,12 @@
 
 #include "content/DesktopKeys.h"
 #include "content/DeveloperStart.h"
+#include "content/FourColorTutorial.h"
 #include "content/GameLights.h"
 #include "content/MainMenuPanel.h"
 #include "content/SoundLoader.h"
 #include "content/SphereStage.h"
+#include "content/TwoColorTutorial.h"
 #include "content/WidgetFactory.h"
 #include "core/Sphere.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -132,6 +134,15 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.help = BuildHelpOverlay(scene, *canvasObj,
                               HelpFlow{currentSphere, [sw] { return static_cast<int>(sw->CurrentSphereType); },
                                        [camera] { camera->OnPause(); }});
+
+
+    // Tutorials: their arrangements, steps and hints, over the play display.
+    {
+        engine::GameObject* hints = ui.FullScreen("Tutorial Hints", g.hud.root);
+        const TutorialButtons buttons{g.hud.undoButton, g.hud.pauseButton};
+        BuildTwoColorTutorial(ui, hints, *g.tutorial2Colors, g.spheres.Sphere2Colors, buttons);
+        BuildFourColorTutorial(ui, hints, *g.tutorial4Colors, g.spheres.Sphere4Colors, buttons);
+    }
 
     UIMainMenu* menu = g.menu.menu;
     g.pause = BuildPauseMenuPanel(ui, canvasObj, [sw, menu] {

@@ -1,6 +1,10 @@
 #include "session/Tutorial.h"
 
+#include "core/Sphere.h"
 #include "core/SphereEvents.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/widgets/Button.h"
 #include "platform/services/Analytics.h"
 
 Tutorial* CurrentTutorialSlot::get() const {
@@ -13,6 +17,11 @@ CurrentTutorialSlot& CurrentTutorialSlot::operator=(Tutorial* t) {
 }
 
 const TutorialStep* Tutorial::current() const {
+    if (currentStep < 0 || currentStep >= static_cast<int>(steps.size())) return nullptr;
+    return &steps[static_cast<size_t>(currentStep)];
+}
+
+TutorialStep* Tutorial::current() {
     if (currentStep < 0 || currentStep >= static_cast<int>(steps.size())) return nullptr;
     return &steps[static_cast<size_t>(currentStep)];
 }
@@ -38,9 +47,102 @@ bool Tutorial::StepPositiveRotation() const {
     return s ? s->PositiveRotation : true;
 }
 
+void Tutorial::playCurrent() {
+    TutorialStep* step = current();
+    if (!step) return;
+    step->Play();
+    step->OnCompleted.AddListener([this] { StepCompleted(); }, this);
+}
+
+void Tutorial::Play() {
+    currentStep = 0;
+    CurrentTutorial = this;
+    OverrideWrongSwipes = false;
+    Playing = true;
+    playCurrent();
+}
+
+void Tutorial::Stop(bool won) {
+    if (TutorialStep* step = current()) {
+        step->OnCompleted.RemoveListeners(this);
+        step->Stop();
+        if (won) TrackStep();
+    }
+    // A step closing meanwhile belongs to this run: a run started next must not see it end,
+    // and the buttons it locked are the player's again.
+    CancelInvoke(EndAnimationsCall);
+    for (engine::Button* b : buttons)
+        if (b) b->interactable = true;
+    for (engine::GameObject* o : wrongSwipesGOs)
+        if (o) o->SetActive(false);
+    wrongSwipesShown = false;
+    currentStep = static_cast<int>(steps.size());
+    CurrentTutorial = nullptr;
+    OverrideWrongSwipes = false;
+    Playing = false;
+}
+
 void Tutorial::CompleteStep() {
-    // Until steps can run and stop themselves, ending one moves on to the next.
-    if (currentStep >= 0 && currentStep < static_cast<int>(steps.size())) ++currentStep;
+    if (TutorialStep* step = current()) step->Stop();
+}
+
+void Tutorial::StepCompleted() {
+    TrackStep();
+    if (TutorialStep* step = current()) step->OnCompleted.RemoveListeners(this);
+    ++currentStep;
+    if (currentStep >= static_cast<int>(steps.size())) Stop(false);
+    else playCurrent();
+}
+
+void Tutorial::TrackStep() {
+    engine::Analytics::CustomEvent("tutorialStepCompleted", {{"tutorial", TutorialID}, {"step", currentStep}});
+}
+
+void Tutorial::EndAnimations() {
+    TutorialStep* step = current();
+    if (!step) return;
+    for (engine::GameObject* o : step->GOsToActivate)
+        if (o) o->SetActive(false);
+    step->release();
+    StepCompleted();
+}
+
+void Tutorial::Start() {
+    if (buttons.empty()) buttons = gameObject().scene().FindObjectsOfType<engine::Button>(true);
+}
+
+void Tutorial::Update() {
+    // Both tutorials share the flags; only the running one has work to do.
+    if (CurrentTutorial != this) return;
+    if (Playing) {
+        if (TutorialStep* step = current()) step->Update();
+        else if (!OverrideWrongSwipes) return;
+    } else if (!OverrideWrongSwipes) {
+        return;
+    }
+    wrongMoveCheck();
+}
+
+void Tutorial::wrongMoveCheck() {
+    if (wrongSwipes < 1 || !sphere) return;
+    const int n = sphere->Rotations - sphere->Cancels;
+    TutorialStep* step = current();
+    if (n < wrongSwipes && wrongSwipesShown) {
+        if (step)
+            for (engine::GameObject* o : step->GOsToActivate)
+                if (o) o->SetActive(true);
+        for (engine::GameObject* o : wrongSwipesGOs)
+            if (o) o->SetActive(false);
+        wrongSwipesShown = false;
+    } else if (n >= wrongSwipes && !wrongSwipesShown) {
+        if (step)
+            for (engine::GameObject* o : step->GOsToActivate)
+                if (o) o->SetActive(false);
+        for (engine::GameObject* o : wrongSwipesGOs)
+            if (o) o->SetActive(true);
+        wrongSwipesShown = true;
+        engine::Analytics::CustomEvent("tutorialWrongMoves");
+    }
 }
 
 void Tutorial::Awake() {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/CanvasGroup.h"
 #include "platform/engine/widgets/RectTransform.h"
@@ -81,11 +82,31 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
         EXPECT_GT(checkScreen(h, "first-run menu", size), 8);
         ASSERT_TRUE(h.Run("press \"Start Button\"\n"));
         ASSERT_TRUE(h.UntilPlayable());
-        // Pause, help and timer; undo shows only once there is a turn to undo.
+        // Pause, help and timer once their panels have opened; undo shows only once there
+        // is a turn to undo.
+        ASSERT_TRUE(h.Run("wait 0.5 realtime\n"));
         EXPECT_GE(checkScreen(h, "play display", size), 2);
-        ASSERT_TRUE(h.Run("wait 0.5 realtime\npress \"Help Button\"\nwait 1 realtime\n"));
+        ASSERT_TRUE(h.Run("press \"Help Button\"\nwait 1 realtime\n"));
         EXPECT_GE(checkScreen(h, "help overlay", size), 3);
         ASSERT_TRUE(h.Run("press \"Help Close Button\"\nwait 1 realtime\n"));
+        {
+            // Every hint of both tutorials at once, opened (they do not show together in play).
+            std::vector<engine::GameObject*> shown;
+            engine::Transform& hints = h.eng->scene().Find("Tutorial Hints", true)->transform();
+            for (int i = 0; i < hints.childCount(); ++i) {
+                engine::GameObject& o = hints.GetChild(i)->gameObject();
+                if (o.activeSelf()) continue;
+                shown.push_back(&o);
+                o.SetActive(true);
+                if (auto* tween = o.GetComponent<engine::PanelTween>(); tween && !tween->isOpen()) tween->toggle();
+            }
+            ASSERT_TRUE(h.Run("wait 1 seconds\n"));
+            EXPECT_GE(checkScreen(h, "tutorial hints", size), 10);
+            for (engine::GameObject* o : shown) {
+                if (auto* tween = o->GetComponent<engine::PanelTween>()) tween->setOpenState(false);
+                o->SetActive(false);
+            }
+        }
         ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 0.5 realtime\n"));
         EXPECT_GT(checkScreen(h, "pause menu", size), 8);
         for (const char* popUp : {"Skip PopUp", "Restart PopUp", "Switch PopUp"}) {

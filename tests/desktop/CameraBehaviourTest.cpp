@@ -238,9 +238,8 @@ TEST_F(CameraOrbit, TutorialCameraStepCompletesOnALongEnoughDrag) {
         auto* tutorialObj = eng.scene().CreateObject("Tutorial");
         auto* tutorial = tutorialObj->AddComponent<Tutorial>();
         tutorial->steps.resize(2);
-        Tutorial::CurrentTutorial = tutorial;
-        Tutorial::Playing = true;
-        Tutorial::CameraControlsEnabled = true;
+        tutorial->steps[0].CameraControls = true;
+        tutorial->Play();
         drag({c.pixels, 0}, {60, 80}, 4, false);
         EXPECT_EQ(tutorial->currentStep, 0) << "nothing completes before the finger lifts";
         EXPECT_EQ(orbit->tutorialCompleteStep, c.completes);

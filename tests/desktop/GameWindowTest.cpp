@@ -298,7 +298,7 @@ TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
 struct WindowShape {
     const char* name;
     int width, height;
-    float dragX, dragFromY, dragToY;  // up across the left piece of the front equator
+    float dragX, dragFromY, dragToY;  // up the right half: the first turn the tutorial asks for
 };
 
 class GameWindowFlow : public GameWindow, public ::testing::WithParamInterface<WindowShape> {};
@@ -396,7 +396,8 @@ TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin)
     size_t moved = 0;
     for (size_t i = 0; i < before.SegmentStates.size(); ++i) {
         if (!same(before.SegmentStates[i], turned.SegmentStates[i])) ++moved;
-        EXPECT_TRUE(same(before.SegmentStates[i], undone.SegmentStates[i])) << "the undo button takes the turn back";
+        // The tutorial keeps undo for a step of its own.
+        EXPECT_TRUE(same(turned.SegmentStates[i], undone.SegmentStates[i])) << "undo is locked in the tutorial's turns";
     }
     EXPECT_GT(moved, 0u) << "the drag turned a ring";
     EXPECT_EQ(printed(run.out, "Pause.timeScale"), std::vector<std::string>{"0"}) << run.out;
@@ -448,9 +449,45 @@ TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameWindowFlow,
-                         ::testing::Values(WindowShape{"Portrait", 720, 1280, 180, 620, 900},
-                                           WindowShape{"Landscape", 1280, 720, 460, 340, 497}),
+                         ::testing::Values(WindowShape{"Portrait", 720, 1280, 500, 560, 820},
+                                           WindowShape{"Landscape", 1280, 720, 780, 280, 540}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two steps of the first tutorial as drawn: the words on their plate above the sphere and
+// the gold arrows on the sphere where the drag goes, neither covered by the other or by
+// a button.
+TEST_F(GameWindow, TheFirstTutorialsHintsShowOnTheSphere) {
+    const std::string shot = dir.File("hint");
+    const std::string script = dir.File("hints.txt");
+    std::ofstream(script) << "wait 1 seconds\n"
+                             "press \"Start Button\"\n"
+                             "wait 1.5 seconds\n"
+                             "screenshot " << shot << "-1.png\n"
+                             "drag 500 560 500 820 120\n"
+                             "wait 1.6 seconds\n"
+                             "screenshot " << shot << "-2.png\n";
+    GameRun run = runGame("--data-dir '" + dir.File("data") + "' --size 720x1280 --script '" + script + "'", dir.File("out.txt"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto gold = [](Pixel p) { return near(p, 0xFFE08A, 40); };
+    auto letters = [](Pixel p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    auto plate = [](Pixel p) { return std::max({p[0], p[1], p[2]}) < 40; };
+    struct Hint {
+        const char* file;
+        float x0, y0, x1, y1;  // where the arrows are, screen pixels, y up
+    };
+    // Up the right half; leftwards along the bottom of the front.
+    for (Hint c : {Hint{"-1.png", 470, 450, 530, 720}, Hint{"-2.png", 250, 410, 470, 490}}) {
+        SCOPED_TRACE(c.file);
+        auto img = loadPng(shot + c.file);
+        ASSERT_EQ(img.width, 720);
+        EXPECT_GT(share(img, c.x0, c.y0, c.x1, c.y1, gold), 0.08) << "the arrows";
+        // The plate: dark around white letters, clear of the pause button above it and of
+        // the sphere below.
+        EXPECT_GT(share(img, 60, 970, 660, 1090, letters), 0.05) << "the words";
+        EXPECT_GT(share(img, 60, 955, 660, 965, plate), 0.9) << "the plate's lower edge";
+        EXPECT_GT(share(img, 60, 970, 660, 1090, plate), 0.5);
+    }
+}
 
 TEST_F(GameWindow, BadCommandLineIsRefusedWithUsage) {
     GameRun r = runGame("--sphere nine", dir.File("out.txt"));

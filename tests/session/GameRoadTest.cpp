@@ -1,5 +1,5 @@
 // The whole road of a new player on the real scene, headless: the menu with only the first
-// level open, the first level's start animation, its (tutorial) solve and the win records,
+// level open, the first level's tutorial and its solve and the win records,
 // continue, the second level unlocked, leaving through the pause menu, a regular game that
 // is quit and found again as it was.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "core/Sphere.h"
+#include "content/SphereArrangement.h"
 #include "core/SphereState.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/time/Time.h"
@@ -87,31 +88,32 @@ TEST(GameRoad, FromAFreshInstallThroughTheFirstWinToAGameThatSurvivesQuitting) {
         ASSERT_TRUE(h.Run("press \"Level 2 Button\"\n"));
         EXPECT_EQ(h.game.menu.menu->SelectedLevel(), 0);
 
-        // Play: the two-colour sphere and its (still minimal) tutorial, with the start animation.
+        // Play: the two-colour sphere and its tutorial, from the tutorial's arrangement.
         ASSERT_TRUE(h.Run("press \"Start Button\"\nwait 2 frames\n"));
         EXPECT_FALSE(UIMainMenu::InMenu);
         EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::TwoColors);
-        EXPECT_TRUE(h.game.animator->Animating());
-        EXPECT_TRUE(h.game.switcher->CurrentSphere->Animating);
-        EXPECT_FALSE(active(h, "TimeText")) << "no timer while the sphere is scrambled";
+        EXPECT_FALSE(h.game.animator->Animating()) << "a tutorial has its own arrangement: no scramble";
+        EXPECT_FALSE(active(h, "TimeText")) << "no timer in a tutorial";
         EXPECT_EQ(h.EventNames(), (std::vector<std::string>{"firstTutorialLaunch", "continuedSphere"}));
         EXPECT_EQ(intParam(h.Last("continuedSphere"), "sphere"), 0);
         EXPECT_EQ(floatParam(h.Last("continuedSphere"), "playSessionTime"), 0.0f);
         ASSERT_TRUE(h.UntilPlayable());
         Sphere* two = h.game.switcher->CurrentSphere;
-        EXPECT_FALSE(two->SphereAssembled()) << "the start animation hands over a scrambled sphere";
+        EXPECT_FALSE(two->SphereAssembled()) << "the tutorial starts a few turns from solved";
         EXPECT_EQ(two->Rotations, 0);
         EXPECT_FALSE(h.game.animator->StatisticsShown());
 
-        // The tutorial restarts from its arrangement (here one turn from solved); one turn wins.
-        two->TutorialState = nearSolved;
+        // The tutorial restarts from its arrangement (here one turn of its first step from
+        // solved); that step's turn wins.
+        two->TutorialState = content::ArrangementJson(content::SphereKind::TwoColors, {{0, -1}});
         ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 30 frames\npress \"Restart Button\"\nwait 30 frames\n"
                           "press \"Restart PopUp Yes\"\nwait 1 seconds\n"));
         EXPECT_FALSE(PauseController::Paused);
-        EXPECT_EQ(two->Rotations, 3);
+        EXPECT_EQ(two->Rotations, 0);
+        EXPECT_FALSE(two->SphereAssembled());
         EXPECT_EQ(h.Last("sphereRestart").name, "sphereRestart");
         EXPECT_EQ(intParam(h.Last("sphereRestart"), "tutorial"), 1);
-        ASSERT_TRUE(h.Run(testing_support::TwoColorTurnDrag));
+        ASSERT_TRUE(h.Run("drag 500 560 500 820 120\nwait 1 seconds\n"));
         EXPECT_TRUE(two->SphereGotAssembled());
         ASSERT_TRUE(h.Run("wait 4 seconds\n"));
 

@@ -11,6 +11,7 @@
 #include "session/GameAnimator.h"
 #include "session/SphereSwitcher.h"
 #include "tests/support/GateFlags.h"
+#include "ui/GamePrefs.h"
 #include "ui/UIMainMenu.h"
 
 namespace testing_support {
@@ -98,6 +99,7 @@ ScopedPreferences::~ScopedPreferences() { engine::PlayerPrefs::SetStore(nullptr)
 std::string NearSolvedTwoColorGame() {
     static const std::string made = [] {
         ScopedPreferences own;  // its run leaves nothing in the caller's store
+        GamePrefs::SetTutorial(0, true);  // a regular game: every ring turns freely
         content::GameSceneOptions o;
         o.scrambleTurns = 0;
         o.startLevel = content::SphereKind::TwoColors;
