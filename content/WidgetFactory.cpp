@@ -73,9 +73,8 @@ engine::Image* WidgetFactory::Picture(const std::string& name, GameObject* paren
     return img;
 }
 
-engine::Text* WidgetFactory::Label(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
-                                   Vector2 size, int fontSize, Color color, bool bold, const std::string& text) {
-    auto* t = Object(name, parent, anchor, position, size)->AddComponent<engine::Text>();
+engine::Text* WidgetFactory::TextOn(GameObject* o, int fontSize, Color color, bool bold, const std::string& text) {
+    auto* t = o->AddComponent<engine::Text>();
     t->text = text;
     t->fontSize = fontSize;
     t->color = color;
@@ -85,20 +84,18 @@ engine::Text* WidgetFactory::Label(const std::string& name, GameObject* parent, 
     return t;
 }
 
+engine::Text* WidgetFactory::Label(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                                   Vector2 size, int fontSize, Color color, bool bold, const std::string& text) {
+    return TextOn(Object(name, parent, anchor, position, size), fontSize, color, bold, text);
+}
+
 engine::Text* WidgetFactory::PlatedLabel(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                                          Vector2 size, int fontSize, Color color, const std::string& text) {
     GameObject* o = Object(name, parent, anchor, position, size);
     auto* plate = o->AddComponent<engine::Image>();  // drawn first: under the text
     plate->color = Color(0.07f, 0.09f, 0.13f, 0.72f);
     plate->raycastTarget = false;
-    auto* t = o->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = true;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
+    return TextOn(o, fontSize, color, true, text);
 }
 
 void WidgetFactory::bind(engine::Button* b, std::function<void()> onClick) {

@@ -80,6 +80,9 @@ public:
     static engine::Image* Fill(engine::GameObject* o, engine::Color color);
     engine::Image* Picture(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,
                            engine::Vector2 size, engine::Icon icon, engine::Color color);
+    // Text over `o`'s own rectangle, centred, letting taps through.
+    static engine::Text* TextOn(engine::GameObject* o, int fontSize, engine::Color color, bool bold,
+                                const std::string& text = "");
     engine::Text* Label(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,
                         engine::Vector2 size, int fontSize, engine::Color color, bool bold, const std::string& text = "");
     // A label on a dark plate of its own size, readable over the sphere.
