@@ -80,8 +80,7 @@ AdsObjects AddAds(engine::Scene& scene, const engine::Canvas* gameCanvas, const 
     // Every text is at least 28 units, 14 pixels on the smallest phone the layout serves.
 
     // The interstitial: a dim backdrop that takes every tap, a card, and a close control.
-    a.interstitialPanel = scene.CreateObject("Ad Interstitial", canvasObj);
-    WidgetFactory::Place(a.interstitialPanel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    a.interstitialPanel = widgets.FullScreen("Ad Interstitial", canvasObj);
     WidgetFactory::Fill(a.interstitialPanel, Color(0.03f, 0.04f, 0.07f, 0.92f));
     auto* card = scene.CreateObject("Ad Interstitial Card", a.interstitialPanel);
     WidgetFactory::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 820});

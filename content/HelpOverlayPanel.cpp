@@ -143,8 +143,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
 
     // The overlay: a title panel from above, the explanation and the close button from below,
     // with the middle left clear for the model sphere and the finger.
-    h.help = scene.CreateObject("Help", &canvas);
-    WidgetFactory::Place(h.help, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    h.help = widgets.FullScreen("Help", &canvas);
     h.pages = h.help->AddComponent<UIHelpPages>();
     h.pages->CurrentSphereType = flow.currentSphereType;
 
