@@ -10,6 +10,7 @@
 #include "content/SphereMesher.h"
 #include "content/SphereModel.h"
 #include "content/SpherePalette.h"
+#include "content/WidgetFactory.h"
 #include "platform/engine/physics/Material.h"
 #include "platform/engine/physics/MeshRenderer.h"
 #include "platform/engine/scene/GameObject.h"
@@ -54,31 +55,6 @@ const Page Pages[3] = {
      "splits another: think a few turns ahead.\n\n"
      "The clock stands still while this help is open."},
 };
-
-engine::RectTransform* rect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
-                            Vector2 size) {
-    auto* r = o->AddComponent<engine::RectTransform>();
-    r->anchorMin = anchorMin;
-    r->anchorMax = anchorMax;
-    r->pivot = pivot;
-    r->sizeDelta = size;
-    r->setAnchoredPosition(position);
-    return r;
-}
-
-engine::Text* text(engine::Scene& scene, const char* name, GameObject* parent, Vector2 position, Vector2 size,
-                   int fontSize, Color color, bool bold, const char* value, engine::TextAnchor align) {
-    auto* o = scene.CreateObject(name, parent);
-    rect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto* t = o->AddComponent<engine::Text>();
-    t->text = value;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
 
 // A panel that slides in from `from` (relative to where it rests) each time the overlay
 // opens, on real time: the overlay stops game time.
@@ -147,18 +123,17 @@ GameObject* modelSphere(engine::Scene& scene, SphereKind kind, engine::Transform
 HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const HelpFlow& flow,
                              engine::Transform* sphereAnchor) {
     HelpOverlay h;
+    WidgetFactory widgets(scene, nullptr);  // no click sound: the help buttons wire their own taps
+    const Vector2 centre{0.5f, 0.5f};
     const Color panelBack(0.07f, 0.09f, 0.13f, 0.95f), soft(1, 1, 1, 0.94f), dim(0.80f, 0.85f, 0.92f, 0.9f);
     const Color gold = Color::FromRgb(0xFFE08A);
 
     // The button: a disc with a question mark, top right, that hides during the start and
     // win animations.
-    auto* buttonObj = scene.CreateObject("Help Button", &canvas);
-    rect(buttonObj, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-84, -84}, {104, 104});
-    auto* disc = buttonObj->AddComponent<engine::Image>();
-    disc->icon = engine::Icon::Circle;
-    disc->color = Color(1, 1, 1, 0.14f);
-    text(scene, "Help Button Mark", buttonObj, {0, 2}, {104, 104}, 54, Color(1, 1, 1, 0.92f), true, "?",
-         engine::TextAnchor::MiddleCenter);
+    GameObject* buttonObj = widgets.Object("Help Button", &canvas, {1, 1}, {-84, -84}, {104, 104});
+    WidgetFactory::Fill(buttonObj, Color(1, 1, 1, 0.14f))->icon = engine::Icon::Circle;
+    widgets.Label("Help Button Mark", buttonObj, centre, {0, 2}, {104, 104}, 54, Color(1, 1, 1, 0.92f), true,
+                  "?");
     h.helpButton = buttonObj->AddComponent<engine::Button>();
     h.helpButtonTween = buttonObj->AddComponent<engine::PanelTween>();
     h.helpButtonTween->animationDuration = 0.3f;
@@ -168,58 +143,47 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
 
     // The overlay: a title panel from above, the explanation and the close button from below,
     // with the middle left clear for the model sphere and the finger.
-    h.help = scene.CreateObject("Help", &canvas);
-    rect(h.help, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    h.help = widgets.FullScreen("Help", &canvas);
     h.pages = h.help->AddComponent<UIHelpPages>();
     h.pages->CurrentSphereType = flow.currentSphereType;
 
     auto* top = scene.CreateObject("Help Title Panel", h.help);
-    rect(top, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {660, 190});
-    auto* topBack = top->AddComponent<engine::Image>();
-    topBack->color = panelBack;
+    WidgetFactory::Place(top, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {660, 190});
+    WidgetFactory::Fill(top, panelBack);
     slidingPanel(top, {0, 260});
-    text(scene, "Help Heading", top, {0, 52}, {620, 40}, 28, dim, false, "HOW TO PLAY", engine::TextAnchor::MiddleCenter);
+    widgets.Label("Help Heading", top, centre, {0, 52}, {620, 40}, 28, dim, false, "HOW TO PLAY");
 
     auto* bottom = scene.CreateObject("Help Text Panel", h.help);
-    rect(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {660, 360});
-    auto* bottomBack = bottom->AddComponent<engine::Image>();
-    bottomBack->color = panelBack;
+    WidgetFactory::Place(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {660, 360});
+    WidgetFactory::Fill(bottom, panelBack);
     slidingPanel(bottom, {0, -480});
 
     for (int i = 0; i < 3; ++i) {
         // A page is a title in the top panel and a text in the bottom one, shown together.
-        auto* titleHolder = scene.CreateObject("Help Title " + std::to_string(i + 1), top);
-        rect(titleHolder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 190});
-        h.titles[i] = text(scene, "Help Title", titleHolder, {0, -14}, {620, 70}, 46, gold, true, Pages[i].title,
-                           engine::TextAnchor::MiddleCenter);
-        auto* bodyHolder = scene.CreateObject("Help Text " + std::to_string(i + 1), bottom);
-        rect(bodyHolder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 360});
-        h.bodies[i] = text(scene, "Help Text", bodyHolder, {0, 45}, {620, 250}, 28, soft, false, Pages[i].body,
-                           engine::TextAnchor::UpperLeft);
+        GameObject* titleHolder =
+            widgets.Object("Help Title " + std::to_string(i + 1), top, centre, {0, 0}, {660, 190});
+        h.titles[i] = widgets.Label("Help Title", titleHolder, centre, {0, -14}, {620, 70}, 46, gold, true,
+                                    Pages[i].title);
+        GameObject* bodyHolder =
+            widgets.Object("Help Text " + std::to_string(i + 1), bottom, centre, {0, 0}, {660, 360});
+        h.bodies[i] = widgets.Label("Help Text", bodyHolder, centre, {0, 45}, {620, 250}, 28, soft, false,
+                                    Pages[i].body);
+        h.bodies[i]->alignment = engine::TextAnchor::UpperLeft;
         h.pages->Pages[i] = {titleHolder, bodyHolder};
     }
 
     auto* closeObj = scene.CreateObject("Help Close Button", bottom);
-    rect(closeObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 26}, {280, 76});
-    auto* closeBack = closeObj->AddComponent<engine::Image>();
-    closeBack->color = Color::FromRgb(0x3D7BD9);
-    text(scene, "Help Close Label", closeObj, {0, 0}, {280, 76}, 32, Color(1, 1, 1, 1), true, "Got it",
-         engine::TextAnchor::MiddleCenter);
+    WidgetFactory::Place(closeObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 26}, {280, 76});
+    WidgetFactory::Fill(closeObj, Color::FromRgb(0x3D7BD9));
+    widgets.Label("Help Close Label", closeObj, centre, {0, 0}, {280, 76}, 32, Color(1, 1, 1, 1), true, "Got it");
     h.closeButton = closeObj->AddComponent<engine::Button>();
 
     // The finger mark of the demonstration, over the middle of the sphere.
-    auto* finger = scene.CreateObject("Help Finger", h.help);
-    auto* fingerRect = rect(finger, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-150, 40}, {76, 76});
-    auto* fingerImg = finger->AddComponent<engine::Image>();
-    fingerImg->icon = engine::Icon::Circle;
-    fingerImg->color = Color(1, 1, 1, 0.55f);
-    fingerImg->raycastTarget = false;
-    auto* ringMark = scene.CreateObject("Help Finger Ring", finger);
-    rect(ringMark, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {108, 108});
-    auto* ringImg = ringMark->AddComponent<engine::Image>();
-    ringImg->icon = engine::Icon::Ring;
-    ringImg->color = Color(1, 1, 1, 0.8f);
-    ringImg->raycastTarget = false;
+    engine::Image* fingerImg = widgets.Picture("Help Finger", h.help, centre, {-150, 40}, {76, 76},
+                                               engine::Icon::Circle, Color(1, 1, 1, 0.55f));
+    GameObject* finger = &fingerImg->gameObject();
+    auto* fingerRect = finger->GetComponent<engine::RectTransform>();
+    widgets.Picture("Help Finger Ring", finger, centre, {0, 0}, {108, 108}, engine::Icon::Ring, Color(1, 1, 1, 0.8f));
     auto* fingerFade = finger->AddComponent<engine::CanvasGroup>();
     fingerFade->blocksRaycasts = false;
     h.dragDemo = h.help->AddComponent<UIHelpDragDemo>();

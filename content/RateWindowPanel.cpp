@@ -22,32 +22,29 @@ constexpr float CardHeight = 720.0f;
 }
 
 RateWindowPanel BuildRateWindowPanel(engine::Scene& scene, engine::Canvas& canvas, GameObject* buttonParent) {
-    using namespace widgets;
+    WidgetFactory widgets(scene, nullptr);  // no click sound: the pop-up wires its own taps
     RateWindowPanel p;
     GameObject* canvasObject = &canvas.gameObject();
 
-    p.window = scene.CreateObject("RateMeWindow", canvasObject);
-    Stretch(p.window);
-    Backdrop(scene, p.window);
+    p.window = widgets.FullScreen("RateMeWindow", canvasObject);
+    widgets.Backdrop(p.window);
     auto* card = scene.CreateObject("Rate Card", p.window);
-    p.card = Card(scene, card, {CardWidth, CardHeight});
+    p.card = WidgetFactory::Card(card, {CardWidth, CardHeight});
     p.popUp = p.window->AddComponent<UISettings>();
     p.popUp->Tweens = {p.card};
 
     const float top = CardHeight / 2;
-    auto* starObject = scene.CreateObject("Rate Star", card);
-    Rect(starObject, {0.5f, 0.5f}, {0, top - 100}, {104, 104});
-    auto* star = starObject->AddComponent<engine::Image>();
-    star->icon = engine::Icon::Star;
-    star->color = AccentColor;
-    star->raycastTarget = false;
-    Label(scene, "Rate Title", card, {0, top - 206}, {560, 60}, 46, TextColor, true, "Enjoying the sphere?");
-    Label(scene, "Rate Text", card, {0, top - 340}, {540, 170}, 34, DimTextColor, false,
-          "If the twists have been kind to you, a few stars in the store help other puzzlers find Zorvek's Sphere.");
+    const engine::Vector2 centre{0.5f, 0.5f};
+    widgets.Picture("Rate Star", card, centre, {0, top - 100}, {104, 104}, engine::Icon::Star, Palette::CardAccent());
+    widgets.Label("Rate Title", card, centre, {0, top - 206}, {560, 60}, 46, Palette::CardText(), true,
+                  "Enjoying the sphere?");
+    widgets.Label(
+        "Rate Text", card, centre, {0, top - 340}, {540, 170}, 34, Palette::CardDimText(), false,
+        "If the twists have been kind to you, a few stars in the store help other puzzlers find Zorvek's Sphere.");
 
-    p.rateButton = TextButton(scene, "Rate Button", card, {0, -top + 196}, {400, 96}, "Rate the game", true);
+    p.rateButton = widgets.CardButton("Rate Button", card, {0, -top + 196}, {400, 96}, "Rate the game", true);
     auto* rate = p.rateButton->gameObject().AddComponent<UIRateButton>();
-    p.laterButton = TextButton(scene, "Rate Later", card, {0, -top + 78}, {400, 88}, "Not now", false);
+    p.laterButton = widgets.CardButton("Rate Later", card, {0, -top + 78}, {400, 88}, "Not now", false);
     p.laterButton->gameObject().AddComponent<UIBackButton>();
 
     UISettings* popUp = p.popUp;
@@ -63,17 +60,10 @@ RateWindowPanel BuildRateWindowPanel(engine::Scene& scene, engine::Canvas& canva
     p.window->SetActive(false);
 
     GameObject* parent = buttonParent ? buttonParent : canvasObject;
-    p.permanentButton = scene.CreateObject("RateMeButton", parent);
-    Rect(p.permanentButton, {1.0f, 1.0f}, {-80, -80}, {112, 112});
-    auto* disc = p.permanentButton->AddComponent<engine::Image>();
-    disc->icon = engine::Icon::Circle;
-    disc->color = engine::Color(1, 1, 1, 0.14f);
-    auto* icon = scene.CreateObject("RateMeButton Icon", p.permanentButton);
-    Rect(icon, {0.5f, 0.5f}, {0, 0}, {60, 60});
-    auto* iconImage = icon->AddComponent<engine::Image>();
-    iconImage->icon = engine::Icon::Star;
-    iconImage->color = AccentColor;
-    iconImage->raycastTarget = false;
+    p.permanentButton = widgets.Object("RateMeButton", parent, {1.0f, 1.0f}, {-80, -80}, {112, 112});
+    WidgetFactory::Fill(p.permanentButton, engine::Color(1, 1, 1, 0.14f))->icon = engine::Icon::Circle;
+    widgets.Picture("RateMeButton Icon", p.permanentButton, centre, {0, 0}, {60, 60}, engine::Icon::Star,
+                    Palette::CardAccent());
     auto* open = p.permanentButton->AddComponent<engine::Button>();
 
     auto* owner = scene.CreateObject("Rate Window", canvasObject);

@@ -2,7 +2,7 @@
 // The rate window and the permanent rate button, with the component that decides when
 // each shows. The window opens through UIRateWindow::Show; its rate button rates, its
 // other button and the back key close it.
-#include "content/PanelWidgets.h"
+#include "content/WidgetFactory.h"
 
 class UIRateButton;
 class UIRateWindow;

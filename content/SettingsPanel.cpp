@@ -40,25 +40,25 @@ SettingsSwitches BuildSettingsSwitches(engine::Scene& scene, const SettingsTarge
 }
 
 SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, const SettingsSwitches& switches) {
-    using namespace widgets;
+    WidgetFactory widgets(scene, nullptr);  // no click sound: the pop-up wires its own taps
     SettingsPanel p;
-    p.root = scene.CreateObject("Settings PopUp", &canvas.gameObject());
-    Stretch(p.root);
-    Backdrop(scene, p.root);
+    p.root = widgets.FullScreen("Settings PopUp", &canvas.gameObject());
+    widgets.Backdrop(p.root);
     auto* card = scene.CreateObject("Settings Card", p.root);
-    p.card = Card(scene, card, {CardWidth, CardHeight});
+    p.card = WidgetFactory::Card(card, {CardWidth, CardHeight});
     p.popUp = p.root->AddComponent<UISettings>();
     p.popUp->Tweens = {p.card};
 
     const float top = CardHeight / 2;
-    Label(scene, "Settings Title", card, {0, top - 80}, {440, 64}, 52, TextColor, true, "Settings");
+    const engine::Vector2 centre{0.5f, 0.5f};
+    widgets.Label("Settings Title", card, centre, {0, top - 80}, {440, 64}, 52, Palette::CardText(), true, "Settings");
 
-    p.proMode = Switch(scene, "ProMode Toggle", card, 200, RowWidth, "Pro mode", "Counts your moves");
-    p.timer = Switch(scene, "Timer Toggle", card, 76, RowWidth, "Hide timer");
-    p.sound = Switch(scene, "Sound Toggle", card, -48, RowWidth, "Mute sound");
-    p.music = Switch(scene, "Music Toggle", card, -172, RowWidth, "Mute music");
-    Label(scene, "ProMode Note", card, {0, -284}, {RowWidth, 76}, 28, DimTextColor, false,
-          "Pro mode unlocks once you have solved Zorvek's Sphere.");
+    p.proMode = widgets.Switch("ProMode Toggle", card, 200, RowWidth, "Pro mode", "Counts your moves");
+    p.timer = widgets.Switch("Timer Toggle", card, 76, RowWidth, "Hide timer");
+    p.sound = widgets.Switch("Sound Toggle", card, -48, RowWidth, "Mute sound");
+    p.music = widgets.Switch("Music Toggle", card, -172, RowWidth, "Mute music");
+    widgets.Label("ProMode Note", card, centre, {0, -284}, {RowWidth, 76}, 28, Palette::CardDimText(), false,
+                  "Pro mode unlocks once you have solved Zorvek's Sphere.");
 
     if (switches.proMode) {
         switches.proMode->Bind(p.proMode.toggle, p.proMode.box);
@@ -69,16 +69,12 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
         switches.sound->BindMusic(p.music.toggle);
     }
 
-    p.doneButton = TextButton(scene, "Settings Done", card, {0, -top + 80}, {300, 96}, "Done", true);
+    p.doneButton = widgets.CardButton("Settings Done", card, {0, -top + 80}, {300, 96}, "Done", true);
 
-    auto* close = scene.CreateObject("Settings Close", card);
-    Rect(close, {1.0f, 1.0f}, {-56, -56}, {80, 80});
-    close->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0.12f);
-    auto* x = scene.CreateObject("Settings Close Icon", close);
-    Rect(x, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    auto* xImage = x->AddComponent<engine::Image>();
-    xImage->icon = engine::Icon::Close;
-    xImage->raycastTarget = false;
+    GameObject* close = widgets.Object("Settings Close", card, {1.0f, 1.0f}, {-56, -56}, {80, 80});
+    WidgetFactory::Fill(close, engine::Color(1, 1, 1, 0.12f));
+    widgets.Picture("Settings Close Icon", close, centre, {0, 0}, {40, 40}, engine::Icon::Close,
+                    engine::Color::white());
     p.closeButton = close->AddComponent<engine::Button>();
     close->AddComponent<UIBackButton>();
 

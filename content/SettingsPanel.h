@@ -2,7 +2,7 @@
 // The settings pop-up: pro mode, timer, sound and music switches and a close button. One
 // panel serves the menu and the pause menu: both open it with popUp->Open(); its close
 // button and the back key close it with its animation.
-#include "content/PanelWidgets.h"
+#include "content/WidgetFactory.h"
 
 class UIProModeToggle;
 class UISettings;
@@ -38,7 +38,7 @@ struct SettingsPanel {
     engine::GameObject* root = nullptr;  // inactive until opened
     UISettings* popUp = nullptr;
     engine::PanelTween* card = nullptr;
-    widgets::SwitchRow proMode, timer, sound, music;
+    SwitchRow proMode, timer, sound, music;
     engine::Button* closeButton = nullptr;  // also the back key's target while shown
     engine::Button* doneButton = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "content/StatisticsScene.h"
 
-#include "content/UiParts.h"
+#include "content/WidgetFactory.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
@@ -22,8 +22,9 @@ StatisticsScene BuildStatisticsScene(engine::Scene& scene, engine::GameObject& c
     s.Screen = BuildStatisticsScreen(canvas, s.Share, v);
 
     // Last in the canvas, so it shows over both panels; at the top, clear of every button.
-    engine::Text* note = ui::Label(&canvas, "Copied Note", {0.0f, 605.0f}, {v.PanelWidth, 56.0f}, 28,
-                                   engine::Color(1.0f, 1.0f, 1.0f, 0.95f), false, "Copied to the clipboard");
+    WidgetFactory widgets(scene, nullptr);
+    engine::Text* note = widgets.Label("Copied Note", &canvas, {0.5f, 0.5f}, {0.0f, 605.0f}, {v.PanelWidth, 56.0f}, 28,
+                                       engine::Color(1.0f, 1.0f, 1.0f, 0.95f), false, "Copied to the clipboard");
     s.CopiedNote = &note->gameObject();
     s.CopiedNote->SetActive(false);
     s.Share->CopiedNote = s.CopiedNote;

@@ -1,6 +1,6 @@
 #include "content/StatisticsScreen.h"
 
-#include "content/UiParts.h"
+#include "content/WidgetFactory.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/tween/PanelTween.h"
@@ -18,6 +18,7 @@ namespace content {
 
 namespace {
 
+const Vector2 Centre{0.5f, 0.5f};
 const Color Figure = Color(1.0f, 1.0f, 1.0f, 0.95f);
 const Color Dim = Color(0.78f, 0.82f, 0.9f, 0.8f);
 const Color Heading = Color::FromRgb(0xFFE08A);
@@ -26,11 +27,11 @@ const Color Heading = Color::FromRgb(0xFFE08A);
 
 StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const StatisticsEditorValues& v) {
     StatisticsScreen s;
-    engine::Scene& scene = canvas.scene();
-    s.Root = scene.CreateObject("Statistics Screen", &canvas);
-    ui::FullRect(s.Root);
+    // No click sound: the statistics buttons only do what their listeners do.
+    WidgetFactory widgets(canvas.scene(), nullptr);
+    s.Root = widgets.FullScreen("Statistics Screen", &canvas);
     // Opaque enough to hide the menu behind it; it also takes the taps meant for the menu.
-    ui::Panel(s.Root, Color(0.05f, 0.06f, 0.09f, 0.96f));
+    WidgetFactory::Fill(s.Root, Color(0.05f, 0.06f, 0.09f, 0.96f));
     s.Panel = s.Root->AddComponent<engine::PanelTween>();
     s.Panel->animationDuration = v.BackdropFadeSeconds;
     s.Panel->fade.enabled = true;
@@ -41,65 +42,70 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     s.Panel->deactivateWhenClosed = true;
 
     // Every part is placed at local X 0: the screen hides a part by moving it to X -5000.
-    GameObject* content = ui::Node(s.Root, "Statistics Content", {0.0f, 0.0f}, {v.PanelWidth, 1200.0f});
+    GameObject* content = widgets.Object("Statistics Content", s.Root, Centre, {0.0f, 0.0f}, {v.PanelWidth, 1200.0f});
     auto* screen = content->AddComponent<UIStatitsicsScreen>();
     s.Screen = screen;
     screen->Share = share;
 
-    screen->TitleText = ui::Label(content, "TitleText", {0.0f, 520.0f}, {v.PanelWidth, 80.0f}, 48, Heading, true,
-                                  "Statistics");
+    screen->TitleText = widgets.Label("TitleText", content, Centre, {0.0f, 520.0f}, {v.PanelWidth, 80.0f}, 48, Heading,
+                                      true, "Statistics");
 
     const char* sphereCaptions[] = {"2 Color", "4 Color", "Zorvek's"};
     const float buttonWidth = (v.PanelWidth - 40.0f) / 3.0f;
-    GameObject* row = ui::Node(content, "Sphere Buttons", {0.0f, 410.0f}, {v.PanelWidth, 90.0f});
+    GameObject* row = widgets.Object("Sphere Buttons", content, Centre, {0.0f, 410.0f}, {v.PanelWidth, 90.0f});
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * (buttonWidth + 20.0f);
-        engine::Button* b = ui::TextButton(row, std::string("Sphere Statistics ") + std::to_string(i), {x, 0.0f},
-                                           {buttonWidth, 84.0f}, sphereCaptions[i]);
+        engine::Button* b = widgets.PanelButton(std::string("Sphere Statistics ") + std::to_string(i), row, {x, 0.0f},
+                                                {buttonWidth, 84.0f}, sphereCaptions[i]);
         b->onClick.AddListener([screen, i] { screen->GetStatistics(i); });
         s.SphereButtons[static_cast<std::size_t>(i)] = b;
     }
 
-    s.LoadingLabel = ui::Label(content, "LoadingText", {0.0f, 100.0f}, {v.PanelWidth, 70.0f}, v.FigureFontSize,
-                               Figure, false, "Loading statistics");
+    s.LoadingLabel = widgets.Label("LoadingText", content, Centre, {0.0f, 100.0f}, {v.PanelWidth, 70.0f},
+                                   v.FigureFontSize, Figure, false, "Loading statistics");
     s.LoadingLabel->gameObject().AddComponent<UIStatsLoadingText>()->Delay = v.LoadingDotDelay;
     screen->LoadingText = &s.LoadingLabel->gameObject();
 
     const float h = v.LineHeight;
     const Vector2 line{v.PanelWidth - 40.0f, h};
     const Vector2 note{v.PanelWidth - 40.0f, h * 0.6f};
-    GameObject* stats = ui::Node(content, "Stats", {0.0f, v.ScreenStatsNoProY}, {v.PanelWidth, 8.0f * h});
+    GameObject* stats = widgets.Object("Stats", content, Centre, {0.0f, v.ScreenStatsNoProY}, {v.PanelWidth, 8.0f * h});
     screen->Stats = stats;
-    screen->SphereNameText = ui::Label(stats, "SphereNameText", {0.0f, 3.4f * h}, line, v.HeadingFontSize, Heading, true);
-    screen->NumberOfPlayersText = ui::Label(stats, "NumberOfPlayersText", {0.0f, 2.3f * h}, line, v.FigureFontSize,
-                                            Figure, false);
-    screen->IncludingYou = &ui::Label(stats, "IncludingYou", {0.0f, 1.7f * h}, note, 28, Dim, false, "including you")
-                                ->gameObject();
-    screen->SuccessfulPlayersText = ui::Label(stats, "SuccessfulPlayersText", {0.0f, 0.9f * h}, line,
-                                              v.FigureFontSize, Figure, false);
-    screen->YourBestTimeText = ui::Label(stats, "YourBestTimeText", {0.0f, -0.2f * h}, line, v.FigureFontSize,
-                                         Figure, true);
-    screen->WorldBestTimeText = ui::Label(stats, "WorldBestTimeText", {0.0f, -1.3f * h}, line, v.FigureFontSize,
-                                          Figure, false);
-    screen->QuickerThanText = ui::Label(stats, "QuickerThanText", {0.0f, -2.4f * h}, line, v.FigureFontSize,
-                                        Figure, false);
-    screen->PlayersWhoSolved = &ui::Label(stats, "PlayersWhoSolved", {0.0f, -3.0f * h}, note, 28, Dim, false,
-                                          "of the players who solved it")
+    screen->SphereNameText =
+        widgets.Label("SphereNameText", stats, Centre, {0.0f, 3.4f * h}, line, v.HeadingFontSize, Heading, true);
+    screen->NumberOfPlayersText =
+        widgets.Label("NumberOfPlayersText", stats, Centre, {0.0f, 2.3f * h}, line, v.FigureFontSize, Figure, false);
+    screen->IncludingYou =
+        &widgets.Label("IncludingYou", stats, Centre, {0.0f, 1.7f * h}, note, 28, Dim, false, "including you")
+             ->gameObject();
+    screen->SuccessfulPlayersText =
+        widgets.Label("SuccessfulPlayersText", stats, Centre, {0.0f, 0.9f * h}, line, v.FigureFontSize, Figure, false);
+    screen->YourBestTimeText =
+        widgets.Label("YourBestTimeText", stats, Centre, {0.0f, -0.2f * h}, line, v.FigureFontSize, Figure, true);
+    screen->WorldBestTimeText =
+        widgets.Label("WorldBestTimeText", stats, Centre, {0.0f, -1.3f * h}, line, v.FigureFontSize, Figure, false);
+    screen->QuickerThanText =
+        widgets.Label("QuickerThanText", stats, Centre, {0.0f, -2.4f * h}, line, v.FigureFontSize, Figure, false);
+    screen->PlayersWhoSolved = &widgets
+                                    .Label("PlayersWhoSolved", stats, Centre, {0.0f, -3.0f * h}, note, 28, Dim, false,
+                                           "of the players who solved it")
                                     ->gameObject();
 
-    GameObject* pro = ui::Node(content, "ProStats", {0.0f, v.ScreenProStatsY}, {v.PanelWidth, 2.2f * h});
+    GameObject* pro = widgets.Object("ProStats", content, Centre, {0.0f, v.ScreenProStatsY}, {v.PanelWidth, 2.2f * h});
     screen->ProStats = pro;
-    screen->BestMovesText = ui::Label(pro, "BestMovesText", {0.0f, 0.5f * h}, line, v.FigureFontSize, Figure, true);
-    screen->MovesPlaceText = ui::Label(pro, "MovesPlaceText", {0.0f, -0.5f * h}, line, v.FigureFontSize, Figure, false);
+    screen->BestMovesText =
+        widgets.Label("BestMovesText", pro, Centre, {0.0f, 0.5f * h}, line, v.FigureFontSize, Figure, true);
+    screen->MovesPlaceText =
+        widgets.Label("MovesPlaceText", pro, Centre, {0.0f, -0.5f * h}, line, v.FigureFontSize, Figure, false);
 
     screen->StatisticsRegularNoProY = v.ScreenStatsNoProY;
     screen->StatisticsRegularWithProY = v.ScreenStatsWithProY;
 
-    s.ShareButton = ui::TextButton(content, "ShareButton", {0.0f, -440.0f}, {300.0f, 90.0f}, "Share");
+    s.ShareButton = widgets.PanelButton("ShareButton", content, {0.0f, -440.0f}, {300.0f, 90.0f}, "Share");
     s.ShareButton->onClick.AddListener([screen] { screen->ShareScore(); });
     screen->ShareButton = &s.ShareButton->gameObject();
 
-    s.CloseButton = ui::TextButton(content, "Close Statistics", {0.0f, -545.0f}, {300.0f, 84.0f}, "Back");
+    s.CloseButton = widgets.PanelButton("Close Statistics", content, {0.0f, -545.0f}, {300.0f, 84.0f}, "Back");
     engine::PanelTween* panel = s.Panel;
     s.CloseButton->onClick.AddListener([panel] {
         if (panel->isOpen()) panel->toggle();

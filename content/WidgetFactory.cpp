@@ -9,6 +9,7 @@
 #include "platform/engine/widgets/Image.h"
 #include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
+#include "platform/engine/widgets/Toggle.h"
 #include "ui/UISettings.h"
 
 using engine::Color;
@@ -17,14 +18,21 @@ using engine::Vector2;
 
 namespace content {
 
+engine::RectTransform* WidgetFactory::Place(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                                            Vector2 position, Vector2 size) {
+    auto* r = o->AddComponent<engine::RectTransform>();
+    r->anchorMin = anchorMin;
+    r->anchorMax = anchorMax;
+    r->pivot = pivot;
+    r->sizeDelta = size;
+    r->setAnchoredPosition(position);
+    return r;
+}
+
 GameObject* WidgetFactory::Object(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                                   Vector2 size) {
     GameObject* o = scene_.CreateObject(name, parent);
-    auto* r = o->AddComponent<engine::RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = {0.5f, 0.5f};
-    r->sizeDelta = size;
-    r->setAnchoredPosition(position);
+    Place(o, anchor, anchor, {0.5f, 0.5f}, position, size);
     return o;
 }
 
@@ -46,6 +54,16 @@ engine::Image* WidgetFactory::Shade(const std::string& name, GameObject* parent,
     return img;
 }
 
+engine::Image* WidgetFactory::Backdrop(GameObject* parent, float alpha) {
+    return Fill(FullScreen("Backdrop", parent), Color(0.0f, 0.0f, 0.0f, alpha));
+}
+
+engine::Image* WidgetFactory::Fill(GameObject* o, Color color) {
+    auto* image = o->AddComponent<engine::Image>();
+    image->color = color;
+    return image;
+}
+
 engine::Image* WidgetFactory::Picture(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                                       Vector2 size, engine::Icon icon, Color color) {
     auto* img = Object(name, parent, anchor, position, size)->AddComponent<engine::Image>();
@@ -55,9 +73,8 @@ engine::Image* WidgetFactory::Picture(const std::string& name, GameObject* paren
     return img;
 }
 
-engine::Text* WidgetFactory::Label(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
-                                   Vector2 size, int fontSize, Color color, bool bold, const std::string& text) {
-    auto* t = Object(name, parent, anchor, position, size)->AddComponent<engine::Text>();
+engine::Text* WidgetFactory::TextOn(GameObject* o, int fontSize, Color color, bool bold, const std::string& text) {
+    auto* t = o->AddComponent<engine::Text>();
     t->text = text;
     t->fontSize = fontSize;
     t->color = color;
@@ -67,20 +84,18 @@ engine::Text* WidgetFactory::Label(const std::string& name, GameObject* parent, 
     return t;
 }
 
+engine::Text* WidgetFactory::Label(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                                   Vector2 size, int fontSize, Color color, bool bold, const std::string& text) {
+    return TextOn(Object(name, parent, anchor, position, size), fontSize, color, bold, text);
+}
+
 engine::Text* WidgetFactory::PlatedLabel(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                                          Vector2 size, int fontSize, Color color, const std::string& text) {
     GameObject* o = Object(name, parent, anchor, position, size);
     auto* plate = o->AddComponent<engine::Image>();  // drawn first: under the text
     plate->color = Color(0.07f, 0.09f, 0.13f, 0.72f);
     plate->raycastTarget = false;
-    auto* t = o->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = true;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
+    return TextOn(o, fontSize, color, true, text);
 }
 
 void WidgetFactory::bind(engine::Button* b, std::function<void()> onClick) {
@@ -119,6 +134,85 @@ engine::Button* WidgetFactory::TextButton(const std::string& name, GameObject* p
     auto* b = o->AddComponent<engine::Button>();
     bind(b, std::move(onClick));
     return b;
+}
+
+engine::Button* WidgetFactory::CardButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
+                                          const std::string& caption, bool primary) {
+    GameObject* o = Object(name, parent, {0.5f, 0.5f}, position, size);
+    Fill(o, primary ? Palette::CardAccent() : Color(1, 1, 1, 0.14f));
+    Label(name + " Label", o, {0.5f, 0.5f}, {0, 0}, size, 38, primary ? Color::FromRgb(0x1C2230) : Palette::CardText(),
+          true, caption);
+    return o->AddComponent<engine::Button>();
+}
+
+SwitchRow WidgetFactory::Switch(const std::string& name, GameObject* parent, float y, float width,
+                                const std::string& label, const std::string& hint) {
+    SwitchRow row;
+    GameObject* o = Object(name, parent, {0.5f, 0.5f}, {0, y}, {width, 104});
+    Fill(o, Color(1, 1, 1, 0.06f));
+
+    GameObject* boxObj = Object(name + " Box", o, {1.0f, 0.5f}, {-58, 0}, {64, 64});
+    row.box = Fill(boxObj, Color::white());
+    row.box->raycastTarget = false;
+    Fill(Object(name + " Fill", boxObj, {0.5f, 0.5f}, {0, 0}, {52, 52}), Palette::CardFace())->raycastTarget = false;
+    auto* checkImage =
+        Picture(name + " Check", boxObj, {0.5f, 0.5f}, {0, 0}, {48, 48}, engine::Icon::Check, Palette::CardAccent());
+
+    const float textWidth = width - 150;
+    const float textX = -width / 2 + 24 + textWidth / 2;
+    row.label = Label(name + " Label", o, {0.5f, 0.5f}, {textX, hint.empty() ? 0.0f : 16.0f}, {textWidth, 48}, 38,
+                      Palette::CardText(), true, label);
+    row.label->alignment = engine::TextAnchor::MiddleLeft;
+    if (!hint.empty()) {
+        Label(name + " Hint", o, {0.5f, 0.5f}, {textX, -26}, {textWidth, 34}, 28, Palette::CardDimText(), false, hint)
+            ->alignment = engine::TextAnchor::MiddleLeft;
+    }
+
+    row.toggle = o->AddComponent<engine::Toggle>();
+    row.toggle->graphic = checkImage;
+    return row;
+}
+
+engine::Button* WidgetFactory::PanelButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
+                                           const std::string& caption, engine::Icon icon) {
+    GameObject* o = Object(name, parent, {0.5f, 0.5f}, position, size);
+    Fill(o, Color(1.0f, 1.0f, 1.0f, 0.16f));
+    auto* button = o->AddComponent<engine::Button>();
+    if (!caption.empty()) {
+        Label(name + " Caption", o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, 30, Color(1.0f, 1.0f, 1.0f, 0.95f), true,
+              caption);
+    } else {
+        Picture(name + " Icon", o, {0.5f, 0.5f}, {0.0f, 0.0f}, {size.y * 0.55f, size.y * 0.55f}, icon,
+                Color(1.0f, 1.0f, 1.0f, 0.92f));
+    }
+    return button;
+}
+
+engine::PanelTween* WidgetFactory::Card(GameObject* card, Vector2 size) {
+    Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    Fill(card, Palette::CardFace());
+    auto* tween = card->AddComponent<engine::PanelTween>();
+    tween->animationDuration = 0.3f;
+    tween->timeBase = engine::TimeBase::Real;  // opens and closes over a paused game too
+    tween->scale.enabled = true;
+    tween->scale.closed = {0.8f, 0.8f, 1.0f};
+    tween->fade.enabled = true;
+    card->AddComponent<engine::PanelTweenActivator>()->panel = tween;
+    return tween;
+}
+
+engine::PanelTween* WidgetFactory::Reveal(GameObject* o, float seconds, float rise) {
+    auto* tween = o->AddComponent<engine::PanelTween>();
+    tween->animationDuration = seconds;
+    tween->fade.enabled = true;
+    tween->movement.enabled = true;
+    tween->movement.relative = true;
+    tween->movement.closed = {0.0f, -rise};
+    tween->movement.open = {0.0f, 0.0f};
+    auto* activator = o->AddComponent<engine::PanelTweenActivator>();
+    activator->panel = tween;
+    activator->alwaysOpen = true;
+    return tween;
 }
 
 engine::PanelTween* WidgetFactory::Opening(GameObject* panel, bool everyActivation) {

@@ -19,6 +19,7 @@ class PanelTween;
 class RectTransform;
 class Scene;
 class Text;
+class Toggle;
 }
 
 namespace content {
@@ -30,6 +31,18 @@ struct Palette {
     static engine::Color Plate() { return {0.07f, 0.09f, 0.13f, 0.9f}; }
     static engine::Color ButtonFace() { return {1, 1, 1, 0.14f}; }
     static engine::Color Accent() { return engine::Color::FromRgb(0x3B82C4); }
+    // The settings and rate pop-up cards: a bluer plate with a warm accent.
+    static constexpr engine::Color CardFace() { return {0.09f, 0.11f, 0.16f, 0.96f}; }
+    static constexpr engine::Color CardText() { return {0.93f, 0.95f, 1.0f, 1.0f}; }
+    static constexpr engine::Color CardDimText() { return {0.74f, 0.79f, 0.88f, 1.0f}; }
+    static constexpr engine::Color CardAccent() { return {1.0f, 0.82f, 0.42f, 1.0f}; }
+};
+
+// A labelled check box made by WidgetFactory::Switch.
+struct SwitchRow {
+    engine::Toggle* toggle = nullptr;
+    engine::Image* box = nullptr;  // greyed with the switch when it is locked
+    engine::Text* label = nullptr;
 };
 
 struct WidgetValues {
@@ -51,6 +64,9 @@ public:
 
     engine::Scene& scene() const { return scene_; }
 
+    // Lays `o` out in its parent: anchors, pivot, anchored position and size.
+    static engine::RectTransform* Place(engine::GameObject* o, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                                        engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size);
     engine::GameObject* Object(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                                engine::Vector2 position, engine::Vector2 size);
     // A rectangle stretched over its whole parent.
@@ -58,8 +74,15 @@ public:
     // A tinted image over the whole screen that takes the taps meant for what lies under it.
     // It reaches well past the edges, where the plate's rounded corners cannot be seen.
     engine::Image* Shade(const std::string& name, engine::GameObject* parent, engine::Color color);
+    // A dark screen behind a pop-up card that takes the taps meant for what lies under it.
+    engine::Image* Backdrop(engine::GameObject* parent, float alpha = 0.55f);
+    // A plain rectangle of one colour over the object's own rectangle.
+    static engine::Image* Fill(engine::GameObject* o, engine::Color color);
     engine::Image* Picture(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,
                            engine::Vector2 size, engine::Icon icon, engine::Color color);
+    // Text over `o`'s own rectangle, centred, letting taps through.
+    static engine::Text* TextOn(engine::GameObject* o, int fontSize, engine::Color color, bool bold,
+                                const std::string& text = "");
     engine::Text* Label(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,
                         engine::Vector2 size, int fontSize, engine::Color color, bool bold, const std::string& text = "");
     // A label on a dark plate of its own size, readable over the sphere.
@@ -73,6 +96,20 @@ public:
     engine::Button* TextButton(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                                engine::Vector2 position, float width, const std::string& caption, engine::Icon icon,
                                engine::Color face, std::function<void()> onClick);
+    // A pop-up card's own plate and button (no click sound: the pop-up wires its taps).
+    engine::Button* CardButton(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
+                               engine::Vector2 size, const std::string& caption, bool primary);
+    // A labelled check box across a card's width; the whole row takes the tap.
+    SwitchRow Switch(const std::string& name, engine::GameObject* parent, float y, float width,
+                     const std::string& label, const std::string& hint = {});
+    // A pale statistics button with a caption, or an icon when the caption is empty.
+    engine::Button* PanelButton(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
+                                engine::Vector2 size, const std::string& caption,
+                                engine::Icon icon = engine::Icon::None);
+    // A pop-up card of `size` that scales and fades in when activated and out when toggled again.
+    static engine::PanelTween* Card(engine::GameObject* card, engine::Vector2 size);
+    // Fades in and rises by `rise` each time its object is activated.
+    static engine::PanelTween* Reveal(engine::GameObject* o, float seconds, float rise);
     // The panel opens when its object becomes active, from a little below and smaller.
     // With `everyActivation` it opens anew each time it is shown and is simply hidden;
     // without, the next toggle closes it (pop-ups, the pause panel).
