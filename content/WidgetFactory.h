@@ -32,7 +32,8 @@ struct Palette {
     static engine::Color ButtonFace() { return {1, 1, 1, 0.14f}; }
     static engine::Color Accent() { return engine::Color::FromRgb(0x3B82C4); }
     // The settings and rate pop-up cards: a bluer plate with a warm accent.
-    static constexpr engine::Color CardFace() { return {0.09f, 0.11f, 0.16f, 0.96f}; }
+    // Opaque: a pop-up opens over the pause menu, whose texts must not show through.
+    static constexpr engine::Color CardFace() { return {0.09f, 0.11f, 0.16f, 1.0f}; }
     static constexpr engine::Color CardText() { return {0.93f, 0.95f, 1.0f, 1.0f}; }
     static constexpr engine::Color CardDimText() { return {0.74f, 0.79f, 0.88f, 1.0f}; }
     static constexpr engine::Color CardAccent() { return {1.0f, 0.82f, 0.42f, 1.0f}; }
