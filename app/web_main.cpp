@@ -1,0 +1,112 @@
+// Zorvek's Sphere in a web browser: the same scene as on the desktop, on the browser backend.
+// The page (web/index.html) fetches zs-config.json from the address it came from and puts
+// it in Module.zsConfig before this starts: where the leaderboard service is and its keys.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "content/GameScene.h"
+#include "platform/browser/BrowserBackend.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Log.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/PreferencesStore.h"
+#include "platform/services/Settings.h"
+
+namespace {
+
+// clang-format off
+EM_JS(char*, zs_config_value, (const char* name), {
+    var c = Module.zsConfig || {};
+    var v = c[UTF8ToString(name)];
+    if (typeof v !== "string") return 0;
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+EM_JS(void, zs_announce_frame, (int drawn), {
+    if (drawn && !Module.zsFirstFrameMs) Module.zsFirstFrameMs = performance.now();
+    Module.zsFrames = (Module.zsFrames || 0) + 1;
+    Module.zsFramesDrawn = (Module.zsFramesDrawn || 0) + (drawn ? 1 : 0);
+});
+EM_JS(void, zs_show_failure, (const char* text), {
+    if (Module.zsShowFailure) Module.zsShowFailure(UTF8ToString(text));
+});
+EM_JS(void, zs_listen_page_hide, (), {
+    window.addEventListener("pagehide", function(e) { Module._zs_page_hide(e.persisted ? 1 : 0); });
+});
+// clang-format on
+
+std::string config(const char* name) {
+    char* p = zs_config_value(name);
+    std::string v = p ? p : "";
+    std::free(p);
+    return v;
+}
+
+struct Game {
+    std::unique_ptr<engine::PreferencesStore> store;
+    engine::Settings settings;
+    std::unique_ptr<engine::Analytics> analytics;
+    std::unique_ptr<browser::BrowserBackend> backend;
+    std::unique_ptr<engine::Engine> engine;
+    bool stopped = false;
+};
+Game* game = nullptr;
+
+void stop() {
+    if (!game || game->stopped) return;
+    game->stopped = true;
+    emscripten_cancel_main_loop();
+    game->engine->Shutdown();
+}
+
+void frame() {
+    if (!game || game->stopped) return;
+    const long long before = game->backend->framesDrawn();
+    game->engine->Frame();
+    zs_announce_frame(game->backend->framesDrawn() != before);
+    if (game->engine->quitRequested()) stop();
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zs_page_hide(int persisted) {
+    if (game) game->backend->PageHide(persisted != 0);
+}
+
+int main() {
+    game = new Game;  // lives as long as the page
+    game->store = std::make_unique<engine::PreferencesStore>("zorveks-sphere");
+    engine::PlayerPrefs::SetStore(game->store.get());
+    using Key = engine::Settings::Key;
+    game->settings.Set(Key::LeaderboardUrl, config("leaderboardUrl"));
+    game->settings.Set(Key::LeaderboardApiKey, config("leaderboardApiKey"));
+    game->settings.Set(Key::LeaderboardSecretKey, config("leaderboardSecretKey"));
+    engine::Settings::SetCurrent(&game->settings);
+    game->analytics = std::make_unique<engine::Analytics>(engine::Analytics::Options{});
+    engine::Analytics::Install(game->analytics.get());
+
+    game->backend = std::make_unique<browser::BrowserBackend>();
+    std::string why;
+    if (!game->backend->Open(browser::BrowserBackend::Options{}, &why)) {
+        engine::Log::Error("The game cannot start: " + why);
+        zs_show_failure(("The game cannot start: " + why).c_str());
+        return 1;
+    }
+    game->engine = std::make_unique<engine::Engine>(*game->backend);
+    content::BuildGameScene(game->engine->scene(), content::GameSceneOptions{});
+    // Hidden or closed, the page gets no more frames: the game hears of it in one now.
+    game->backend->SetUrgentHandler([] {
+        if (!game || game->stopped) return;
+        game->engine->Frame();
+        if (game->engine->quitRequested()) stop();
+    });
+    zs_listen_page_hide();
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
