@@ -15,7 +15,8 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/ScriptRunner.h"
+#include "platform/engine/script/ScriptRunner.h"
+#include "platform/engine/script/ScriptedInput.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/Log.h"
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
     if (opt.seed) engine::Random::InitState(*opt.seed);
 
     std::unique_ptr<engine::HeadlessBackend> headless;
+    std::unique_ptr<engine::ScriptedInput> windowScript;
+    engine::ScriptedInput* scriptInput = nullptr;
     std::unique_ptr<desktop::DesktopBackend> window;
     auto windowMade = processStart;  // the window backend's clock starts here
     auto windowOpen = processStart;
@@ -181,6 +184,7 @@ int main(int argc, char** argv) {
     if (opt.headless) {
         headless = std::make_unique<engine::HeadlessBackend>(opt.width, opt.height, 1.0 / 60.0);
         backend = headless.get();
+        scriptInput = headless.get();
     } else {
         window = std::make_unique<desktop::DesktopBackend>();
         windowMade = std::chrono::steady_clock::now();
@@ -197,9 +201,10 @@ int main(int argc, char** argv) {
         backend = window.get();
         windowOpen = std::chrono::steady_clock::now();
         if (!opt.script.empty()) {
-            // Scripts speak to a headless input queue; the window passes it on.
-            headless = std::make_unique<engine::HeadlessBackend>(opt.width, opt.height, 1.0 / 200.0);
-            window->AttachScriptInput(headless.get());
+            // The script's input reaches the game through the window, on the script's clock.
+            windowScript = std::make_unique<engine::ScriptedInput>(opt.width, opt.height, 1.0 / 200.0);
+            scriptInput = windowScript.get();
+            window->AttachScriptInput(scriptInput);
         }
     }
 
@@ -222,7 +227,7 @@ int main(int argc, char** argv) {
         const auto loopStart = std::chrono::steady_clock::now();
         const long long framesBefore = engine::Time::frameCount();
         if (!opt.script.empty()) {
-            engine::ScriptRunner runner(eng, *headless, std::cout, std::cerr);
+            engine::ScriptRunner runner(eng, *scriptInput, std::cout, std::cerr);
             if (!runner.RunFile(opt.script)) status = 1;
         }
         if (opt.frames >= 0) {

@@ -14,8 +14,8 @@
 #include "content/SphereBuilder.h"
 #include "content/SphereDesign.h"
 #include "content/SphereModel.h"
+#include "content/StandaloneSphere.h"
 #include "platform/engine/scene/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
 
 using content::SphereKind;
 using Key = unsigned __int128;
@@ -143,11 +143,11 @@ void report(const char* title, const content::SphereDesign& design, int scramble
     auto t0 = std::chrono::steady_clock::now();
     content::SphereModel model = content::SphereModel::From(design);
     Puzzle p = makePuzzle(model);
-    int segments = 0, fixed = 0;
-    for (const auto& piece : design.pieces) (piece.fixed ? fixed : segments)++;
+    int segments = 0, fixed = 0, collars = 0;
+    for (const auto& piece : design.pieces) (piece.follows >= 0 ? collars : piece.fixed ? fixed : segments)++;
     std::printf("== %s (%s) ==\n", title, design.name.c_str());
-    std::printf("segments %d, fixed pieces %d, rings %zu, marker places %d\n", segments, fixed, design.groups.size(),
-                p.places);
+    std::printf("segments %d, fixed pieces %d, collars %d, rings %zu, marker places %d\n", segments, fixed, collars,
+                design.groups.size(), p.places);
 
     Ball ball;
     ball.grow(p, p.solved, ballDepth, 12'000'000);
@@ -207,15 +207,9 @@ void report(const char* title, const content::SphereDesign& design, int scramble
                 fmt(q(0.75)).c_str(), fmt(q(0.1)).c_str(), fmt(q(0.9)).c_str(), fmt(maxd).c_str(), note);
 
     if (build) {
-        engine::HeadlessBackend backend;
-        engine::Engine eng(backend);
-        eng.scene().BeginLoad();
-        auto t1 = std::chrono::steady_clock::now();
-        content::BuiltSphere built = content::BuildSphere(eng.scene(), kind);
-        auto t2 = std::chrono::steady_clock::now();
-        eng.scene().EndLoad();
-        std::printf("triangles %zu, scene objects built in %.1f ms\n", built.triangles,
-                    std::chrono::duration<double, std::milli>(t2 - t1).count());
+        content::StandaloneSphere standalone(kind);
+        std::printf("triangles %zu, scene objects built in %.1f ms\n", standalone.built().triangles,
+                    standalone.buildMilliseconds());
     }
     std::printf("analysis took %.1f s\n\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

@@ -14,10 +14,10 @@ endforeach()
 set(ZS_NATIVE_ONLY
   platform/services/PreferencesStore.cpp
   platform/services/LeaderboardTransport.cpp
-  platform/headless/ScriptRunner.cpp)
+  platform/ads/AdsThread.cpp)
 
 set(ZS_WEB_SRCS)
-foreach(dir platform/engine platform/services platform/headless platform/gl platform/browser core session stats ui content)
+foreach(dir platform/engine platform/services platform/ads platform/gl platform/browser core session stats ui content)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND ZS_WEB_SRCS ${srcs})
 endforeach()
@@ -39,6 +39,7 @@ target_link_options(zorveks-sphere PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=['ccall']
   -sENVIRONMENT=web
+  -sERROR_ON_UNDEFINED_SYMBOLS=1
   "SHELL:--preload-file ${ZS_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${ZS_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 add_custom_command(TARGET zorveks-sphere POST_BUILD

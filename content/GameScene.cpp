@@ -60,16 +60,16 @@ engine::Text* label(engine::Scene& scene, const char* name, GameObject* parent, 
 
 // A round button: a soft disc that takes the tap, with a white icon on it.
 GameObject* roundButton(engine::Scene& scene, const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                        const char* icon) {
+                        engine::Icon icon) {
     auto* o = scene.CreateObject(name, parent);
     rect(o, anchor, {0.5f, 0.5f}, position, {112, 112});
     auto* disc = o->AddComponent<engine::Image>();
-    disc->sprite = "Circle";
+    disc->icon = engine::Icon::Circle;
     disc->color = Color(1, 1, 1, 0.14f);
     auto* i = scene.CreateObject(std::string(name) + " Icon", o);
     rect(i, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56});
     auto* img = i->AddComponent<engine::Image>();
-    img->sprite = icon;
+    img->icon = icon;
     img->color = Color(1, 1, 1, 0.92f);
     img->raycastTarget = false;
     return o;
@@ -157,11 +157,11 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     label(scene, "Hint", canvasObj, {0.5f, 0.0f}, {0, 190}, {680, 36}, 21, Color(0.78f, 0.82f, 0.9f, 0.5f), false,
           "Drag a ring to turn it, or beside the sphere to look around");
 
-    auto* undo = roundButton(scene, "Undo Button", canvasObj, {0.0f, 0.0f}, {110, 100}, "Undo");
+    auto* undo = roundButton(scene, "Undo Button", canvasObj, {0.0f, 0.0f}, {110, 100}, engine::Icon::Undo);
     g.undoButton = undo->AddComponent<engine::Button>();
-    auto* again = roundButton(scene, "New Game Button", canvasObj, {1.0f, 0.0f}, {-110, 100}, "Play");
+    auto* again = roundButton(scene, "New Game Button", canvasObj, {1.0f, 0.0f}, {-110, 100}, engine::Icon::Play);
     g.newGameButton = again->AddComponent<engine::Button>();
-    auto* soundObj = roundButton(scene, "Sound Toggle", canvasObj, {0.5f, 0.0f}, {0, 100}, "Sound");
+    auto* soundObj = roundButton(scene, "Sound Toggle", canvasObj, {0.5f, 0.0f}, {0, 100}, engine::Icon::Sound);
     g.soundToggle = soundObj->AddComponent<engine::Toggle>();
     // The icon stays and changes to a muted speaker when off, rather than vanishing.
     engine::Image* soundIcon = soundObj->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
@@ -209,7 +209,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         play->NewGame();
     });
     g.soundToggle->onValueChanged.AddListener([sounds, musicObj, clickSource, soundIcon](bool on) {
-        soundIcon->sprite = on ? "Sound" : "Sound Off";
+        soundIcon->icon = on ? engine::Icon::Sound : engine::Icon::SoundOff;
         sounds->SetActive(on);
         musicObj->SetActive(on);
         if (on && clickSource->clip) clickSource->PlayOneShot(clickSource->clip);

@@ -1,5 +1,7 @@
 #include "content/SoundClips.h"
 
+#include "content/MusicComposer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -165,37 +167,6 @@ std::shared_ptr<engine::AudioClip> SoundClips::WinJingle() {
     return c;
 }
 
-std::shared_ptr<engine::AudioClip> SoundClips::Music() {
-    // Four slow chords (A minor, F, C, G) on a soft pad, with a sparse bell melody on top.
-    constexpr float ChordSeconds = 4.0f;
-    auto c = make("Music", ChordSeconds * 4);
-    auto& s = c->samples;
-    const float chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 55, 64}, {55, 59, 62}};
-    const size_t perChord = static_cast<size_t>(ChordSeconds * Rate);
-    for (int k = 0; k < 4; ++k) {
-        std::vector<Sine> pad;
-        for (int v = 0; v < 3; ++v)
-            for (int d = -1; d <= 1; d += 2) {
-                const double f = midi(chords[k][v]) * (1.0 + d * 0.0025);  // a slight detune makes it breathe
-                pad.emplace_back(f);
-                pad.emplace_back(2.0 * f);
-            }
-        Sine bass(midi(chords[k][0] - 12.0f));  // the chord's root an octave down
-        for (size_t i = 0; i < perChord; ++i) {
-            const float t = i / Rate;
-            // Cross-fade into the next chord; the last one fades into the first, over the loop point.
-            const float padEnv = std::min(1.0f, t / 0.8f) * std::min(1.0f, (ChordSeconds - t) / 0.8f + 0.15f);
-            const float bassEnv = std::min(1.0f, t / 0.3f) * std::min(1.0f, (ChordSeconds - t) / 0.5f + 0.1f);
-            float v = 0.0f;
-            for (size_t o = 0; o < pad.size(); o += 2) v += pad[o].next() + 0.25f * pad[o + 1].next();
-            s[k * perChord + i] += 0.12f * padEnv * v + 0.18f * bassEnv * bass.next();
-        }
-    }
-    const float melody[][2] = {{0.5f, 76}, {1.5f, 72}, {2.5f, 74}, {4.5f, 72}, {5.5f, 69}, {8.5f, 79},
-                               {9.5f, 76}, {10.5f, 72}, {12.5f, 74}, {13.5f, 71}, {14.5f, 74}};
-    for (auto& m : melody) bell(s, m[0], midi(m[1]), 0.16f, 0.45f, 0.3f);
-    normalize(s, 0.45f);
-    return c;
-}
+std::shared_ptr<engine::AudioClip> SoundClips::Music() { return MusicComposer::Compose(); }
 
 } // namespace content

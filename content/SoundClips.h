@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, made from oscillators and noise when the game starts, so no
 // recordings ship with it: the turning tick, the settle, the cancelled turn, the
-// interface click, the win jingle and a calm music loop.
+// interface click, the win jingle and the music (MusicComposer).
 #include <memory>
 
 #include "platform/engine/audio/AudioClip.h"
@@ -16,7 +16,7 @@ struct SoundClips {
     static std::shared_ptr<engine::AudioClip> RotationCanceled();
     static std::shared_ptr<engine::AudioClip> Click();
     static std::shared_ptr<engine::AudioClip> WinJingle();
-    // Loops seamlessly: it starts and ends on silence-free, matching pad levels.
+    // The whole minute of music, at MusicComposer::SampleRate; loops without a seam.
     static std::shared_ptr<engine::AudioClip> Music();
 };
 

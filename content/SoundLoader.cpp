@@ -6,6 +6,8 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/scene/GameObject.h"
 #include "session/GameSounds.h"
+#include "session/UISounds.h"
+#include "session/WinSound.h"
 
 namespace content {
 
@@ -22,7 +24,8 @@ SoundLoader::Clips SoundLoader::MakeAll() {
 
 void SoundLoader::Begin() {
     if (done_ || pending_.valid()) return;
-    pending_ = std::async(std::launch::async, &SoundLoader::MakeAll);
+    // The worker gets its own copy of the maker, so it shares nothing with the main thread.
+    pending_ = std::async(std::launch::async, make ? make : std::function<Clips()>(&SoundLoader::MakeAll));
 }
 
 void SoundLoader::Finish() {
@@ -49,6 +52,8 @@ void SoundLoader::handOver(Clips c) {
         sounds->RotationStoppedClip = c.rotationStopped;
         sounds->RotationCanceledClip = c.rotationCanceled;
     }
+    if (winSound) winSound->_winSound = c.winJingle;
+    if (uiSounds) uiSounds->ClickClip = c.click;
     if (winSource) winSource->clip = c.winJingle;
     if (clickSource) clickSource->clip = c.click;
     if (musicSource) {

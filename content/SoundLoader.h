@@ -2,6 +2,7 @@
 // Makes the game's sounds on a worker thread while the first frames are drawn, then hands
 // them to their sources on the main thread: the window shows up sooner, and the music
 // starts a moment later, as it would fade in anyway.
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "platform/engine/scene/Component.h"
 
 class GameSounds;
+class UISounds;
+class WinSound;
 namespace engine {
 class AudioSource;
 }
@@ -22,9 +25,15 @@ public:
     };
 
     GameSounds* sounds = nullptr;
+    WinSound* winSound = nullptr;
+    UISounds* uiSounds = nullptr;
+    // Sources given their clip directly (scenes without the sound components).
     engine::AudioSource* winSource = nullptr;
     engine::AudioSource* clickSource = nullptr;
     engine::AudioSource* musicSource = nullptr;
+
+    // What the worker runs; MakeAll unless a scene or test asks for other clips.
+    std::function<Clips()> make;
 
     // Starts the work; safe to call before the scene has finished loading.
     void Begin();

@@ -1,24 +1,14 @@
 #include "content/SphereArrangement.h"
 
-#include "content/SphereBuilder.h"
+#include "content/StandaloneSphere.h"
 #include "core/Sphere.h"
 #include "core/SphereSegmentGroup.h"
-#include "platform/engine/scene/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "session/SphereInnerColorController.h"
 
 namespace content {
 
-namespace {
-
-std::string scratchArrangement(SphereKind kind, const std::vector<SphereMove>& moves) {
-    engine::HeadlessBackend backend;
-    engine::Engine scratch(backend);
-    auto& scene = scratch.scene();
-    scene.BeginLoad();
-    BuiltSphere built = BuildSphere(scene, kind);
-    scene.EndLoad();
-    Sphere& sphere = *built.sphere;
+std::string ArrangementJson(SphereKind kind, const std::vector<SphereMove>& moves) {
+    StandaloneSphere scratch(kind);
+    Sphere& sphere = scratch.sphere();
     for (const SphereMove& m : moves) {
         SphereSegmentGroup* group = nullptr;
         for (const auto& g : sphere.SegmentGroups)
@@ -32,17 +22,6 @@ std::string scratchArrangement(SphereKind kind, const std::vector<SphereMove>& m
     }
     sphere.states.clear();
     return sphere.Save().ToJson();
-}
-
-} // namespace
-
-std::string ArrangementJson(SphereKind kind, const std::vector<SphereMove>& moves) {
-    // The scratch sphere's inner body would otherwise take over, and on its way out clear,
-    // the game's inner colour controller.
-    SphereInnerColorController* const innerColor = SphereInnerColorController::Instance;
-    std::string text = scratchArrangement(kind, moves);
-    SphereInnerColorController::Instance = innerColor;
-    return text;
 }
 
 } // namespace content

@@ -5,22 +5,16 @@
 #include <limits>
 #include <unordered_set>
 
+#include "core/GateFlags.h"
 #include "core/SideHelper.h"
+#include "core/SphereEvents.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/time/Time.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "session/GameSounds.h"
-#include "session/PauseController.h"
-#include "session/SphereInnerColorController.h"
-#include "session/SphereSwitcher.h"
-#include "session/Tutorial.h"
-#include "ui/UIHelpButton.h"
-#include "ui/UIMainMenu.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -99,7 +93,7 @@ void Sphere::UpdateSegmentGroups(SphereSegmentGroup* group) {
         m->_directionVectors = s.Vectors;
         putIntoGroups(m, s.Groups);
     }
-    GameSounds::IPlayRotationStopped();
+    SphereEvents::RotationStopped.Invoke();
 }
 
 SphereSegmentGroup* Sphere::groupByID(int32_t id) const {
@@ -110,7 +104,7 @@ SphereSegmentGroup* Sphere::groupByID(int32_t id) const {
 
 // ---- frame step -----------------------------------------------------------------------
 
-bool Sphere::tutorialGating() const { return Tutorial::Playing && Tutorial::SphereControlsEnabled; }
+bool Sphere::tutorialGating() const { return GateFlags::TutorialPlaying && GateFlags::SphereControlsEnabled; }
 
 float Sphere::referenceScale() const {
     int h = engine::Screen::height();
@@ -126,15 +120,20 @@ Vector2 Sphere::toCameraPlane(Vector3 v) {
 
 void Sphere::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::K)) engine::Log::Info(Save().ToJson());
-    if (PauseController::Paused || UIMainMenu::InMenu || UIHelpButton::HelpActive) return;
-    if (Tutorial::Playing && !Tutorial::SphereControlsEnabled && !reverting) return;
+    if (!GateFlags::PlayerInputAllowed()) return;
+    if (GateFlags::TutorialPlaying && !GateFlags::SphereControlsEnabled && !reverting) return;
     if (randomRotatingGroup) {
         scrambleMotion();
         return;
     }
     if (Animating) return;
 
-    TimeElapsed = std::min(TimeElapsed + engine::Time::deltaTime(), MaximumTimeElapsed);
+    // A float gaining each frame's delta drifts after hours and stops at 2^17 s; the total
+    // is kept in double and TimeElapsed taken from it (unless someone set TimeElapsed).
+    if (static_cast<float>(timeElapsedTotal) != TimeElapsed) timeElapsedTotal = TimeElapsed;
+    timeElapsedTotal = std::min(timeElapsedTotal + static_cast<double>(engine::Time::deltaTime()),
+                                static_cast<double>(MaximumTimeElapsed));
+    TimeElapsed = static_cast<float>(timeElapsedTotal);
     trackTouch();
     camera_ = engine::Camera::main();
     if (camera_) mousePosition.z = std::fabs(transform().position().z - camera_->transform().position().z);
@@ -198,7 +197,7 @@ bool Sphere::drag() {
         SphereSegmentGroup* g = SelectGroupForMovement(swipe);
         if (!g) return true;
         selectedGroup = g;
-        if (tutorialGating() && g->ID != Tutorial::GroupID()) {
+        if (tutorialGating() && g->ID != GateFlags::TutorialGroupID()) {
             selectedGroup = nullptr;
             selectedSegment = nullptr;
             return false;
@@ -336,7 +335,7 @@ void Sphere::pick(bool newTouch) {
         if (hitSomething) {
             selectedSegment = seg;
             if (tutorialGating()) {
-                const auto& unlocked = Tutorial::UnlockedSegments();
+                const auto& unlocked = GateFlags::TutorialUnlockedSegments();
                 if (std::find(unlocked.begin(), unlocked.end(), seg) == unlocked.end()) {
                     selectedSegment = nullptr;
                     raycast = false;
@@ -354,7 +353,7 @@ void Sphere::pick(bool newTouch) {
 void Sphere::TryPlayRotation(float dAngle) {
     rotationAudioAngle += std::fabs(dAngle);
     if (RotationAudioAngle <= rotationAudioAngle) {
-        GameSounds::IPlayRotation();
+        SphereEvents::RotationPlayed.Invoke();
         rotationAudioAngle = 0.0f;
     }
 }
@@ -366,10 +365,10 @@ void Sphere::Snap() {
     const float s = startAngle;
     const bool flick = (engine::Time::time() - mousePressedTime) <= MaximumSwipeDuration;
     if (tutorialGating()) {
-        const bool positive = Tutorial::PositiveRotation();
+        const bool positive = GateFlags::TutorialPositiveRotation();
         const bool done = positive ? (a - s > 45.0f || (flick && a > s)) : (s - a > 45.0f || (flick && a < s));
         if (done) {
-            snapTarget = Tutorial::TargetAngle();
+            snapTarget = GateFlags::TutorialTargetAngle();
             if (positive) tutorialSnapDirection = a - s > 90.0f ? -1.0f : 1.0f;
             else tutorialSnapDirection = s - a > 90.0f ? 1.0f : -1.0f;
         } else {
@@ -408,7 +407,7 @@ void Sphere::finishSnap() {
         revertStates.push_back(RevertState{g, startAngle, states});
         UpdateSegmentGroups(g);
     } else {
-        GameSounds::IPlayRotationCanceled();
+        SphereEvents::RotationCanceled.Invoke();
     }
     selectedSegment = nullptr;
     selectedGroup = nullptr;
@@ -420,7 +419,7 @@ void Sphere::finishSnap() {
 
 void Sphere::Revert() {
     if (!CanRevert() || reverting || selectedGroup) return;
-    if (!Tutorial::Playing && Tutorial::CurrentTutorial) engine::Analytics::CustomEvent("tutorialRevert");
+    if (!GateFlags::TutorialPlaying && GateFlags::CurrentTutorial) SphereEvents::RevertedBetweenSteps.Invoke();
     reverting = true;
     RevertState& r = revertStates.back();
     r.RevertGroup->SaveAngle();
@@ -463,6 +462,19 @@ void Sphere::finishScrambleTurn() {
     UpdateSegmentGroups(randomRotatingGroup);
     randomRotatingGroup = nullptr;
     rotationAudioAngle = 0.0f;
+}
+
+int Sphere::FinishScramble() {
+    if (randomRotatingGroup) finishScrambleTurn();
+    int extra = 0;
+    // A few turns always suffice; the bound only guards a sphere that cannot be unsolved.
+    while (sidesWhole() && extra < 64) {
+        RotateRandomGroup();
+        if (!randomRotatingGroup) break;
+        finishScrambleTurn();
+        ++extra;
+    }
+    return extra;
 }
 
 void Sphere::RotateRandomGroup() {
@@ -522,7 +534,11 @@ void Sphere::scrambleMotion() {
 // ---- win ------------------------------------------------------------------------------
 
 bool Sphere::SphereAssembled() const {
-    if (!segmentsSet || !SphereSwitcher::Instance) return false;
+    if (!segmentsSet || !GateFlags::SessionPresent) return false;
+    return sidesWhole();
+}
+
+bool Sphere::sidesWhole() const {
     if (_sideHelpers.empty()) return false;
     for (const SideHelper* side : _sideHelpers)
         if (!side->IsPassed()) return false;
@@ -614,6 +630,7 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
     Rotations = state.Rotations;
     Cancels = 0;
     TimeElapsed = state.TimeElapsed;
+    timeElapsedTotal = TimeElapsed;
     for (const auto& g : SegmentGroups) {
         for (const SegmentGroupState& r : state.GroupStates)
             if (r.ID == g->ID) {
@@ -636,13 +653,14 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
 
 void Sphere::Reset() {
     if (!segmentsSet) return;
-    if (SphereInnerColorController::Instance) SphereInnerColorController::Instance->Reset();
+    SphereEvents::SphereReset.Invoke();
     _isAssambled = false;
     clearMotionAndInput();
     rotationAudioAngle = 0.0f;
     Rotations = 0;
     Cancels = 0;
     TimeElapsed = 0.0f;
+    timeElapsedTotal = 0.0;
     for (const auto& g : SegmentGroups) g->SetAngle(0.0f);
     for (SphereSegment* s : segments) {
         auto it = std::find_if(startStates.begin(), startStates.end(), [&](const SegmentState& st) { return st.Segment == s; });

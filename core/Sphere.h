@@ -151,6 +151,11 @@ public:
 
     // Scramble.
     void RotateRandomGroup();
+    bool ScrambleTurnRunning() const { return randomRotatingGroup != nullptr; }
+    // Ends the running scramble turn at once and, should the arrangement then be solved,
+    // takes more turns (finished at once) until it is not: a new game never starts solved.
+    // Returns the number of extra turns.
+    int FinishScramble();
 
     // Win.
     bool SphereAssembled() const;
@@ -176,8 +181,10 @@ private:
     void putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGroup*>& groups);
     SphereSegmentGroup* groupByID(int32_t id) const;
     bool tutorialGating() const;
+    bool sidesWhole() const;
     float referenceScale() const;
     engine::Vector2 toCameraPlane(engine::Vector3 v);
 
     engine::Camera* camera_ = nullptr;  // the main camera of the frame step in progress
+    double timeElapsedTotal = 0.0;      // TimeElapsed without a float's rounding
 };

@@ -132,7 +132,7 @@ std::string SphereState::ToJson() const {
     root["GroupStates"] = std::move(groups);
     root["Rotations"] = Rotations;
     root["TimeElapsed"] = engine::JsonFromFloat(TimeElapsed);
-    return root.dump();
+    return engine::DumpJson(root);
 }
 
 bool SphereState::FromJson(std::string_view text, SphereState& out, std::string* error) {

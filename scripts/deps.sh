@@ -5,8 +5,8 @@ set -euo pipefail
 
 BUILD_PKGS=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgl-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
-  libhiredis-dev fonts-dejavu-core)
-TEST_PKGS=(libgtest-dev libbenchmark-dev redis-server xvfb xauth libgl1-mesa-dri)
+  libhiredis-dev libboost-dev fonts-dejavu-core)
+TEST_PKGS=(libgtest-dev libbenchmark-dev redis-server redis-tools xvfb xauth libgl1-mesa-dri)
 
 want=("${BUILD_PKGS[@]}")
 case "${1:-all}" in

@@ -41,6 +41,18 @@ void DeferredScoreStore::SaveScores(const std::string& game,
     opened().SaveScores(game, scores);
 }
 
+void DeferredScoreStore::SetScoreBounds(const std::string& game, const ScoreBounds& bounds) {
+    opened().SetScoreBounds(game, bounds);
+}
+
+bool DeferredScoreStore::RemoveScore(const std::string& game, const std::string& user) {
+    return opened().RemoveScore(game, user);
+}
+
+std::vector<RankedScore> DeferredScoreStore::ListTop(const std::string& game, int count) {
+    return opened().ListTop(game, count);
+}
+
 StoreStatus DeferredScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                           const std::string& user, double score, double& best) {
     return opened().SaveScore(nonce, game, user, score, best);

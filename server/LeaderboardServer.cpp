@@ -1,8 +1,5 @@
 #include "server/LeaderboardServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -26,24 +23,6 @@ struct Refusal {
     const char* code;
     std::string message;
 };
-
-const char* codeForStatus(int status) {
-    switch (status) {
-    case 400: return "bad_request";
-    case 404: return "not_found";
-    case 405: return "method_not_allowed";
-    case 413: return "body_too_large";
-    case 414: return "uri_too_long";
-    case 500: return "internal_error";
-    default: return "refused";
-    }
-}
-
-void writeError(httplib::Response& response, int status, const std::string& code, const std::string& message) {
-    response.status = status;
-    json body = {{"error", {{"code", code}, {"message", message}}}};
-    response.set_content(body.dump(), "application/json");
-}
 
 bool parseTimestamp(const std::string& text, std::int64_t& out) {
     if (text.empty() || text.size() > 12) return false;
@@ -83,87 +62,56 @@ std::string LeaderboardServer::Url() const {
 
 int LeaderboardServer::Start() {
     if (http_) return port_;
-    auto http = std::make_unique<httplib::Server>();
-    const int threads = options_.Threads;
-    http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    http->set_tcp_nodelay(true);
-    http->set_keep_alive_max_count(100000);
-    http->set_keep_alive_timeout(5);
-    http->set_read_timeout(5, 0);
-    http->set_write_timeout(5, 0);
-    http->set_payload_max_length(LeaderboardProtocol::MaxBodyBytes);
-
-    http->Post(LeaderboardProtocol::SavePath, [this](const httplib::Request& q, httplib::Response& r) {
-        handle(Operation::Save, q, r);
-    });
-    http->Post(LeaderboardProtocol::RankPath, [this](const httplib::Request& q, httplib::Response& r) {
-        handle(Operation::Rank, q, r);
-    });
-    http->Post(LeaderboardProtocol::TopPath, [this](const httplib::Request& q, httplib::Response& r) {
-        handle(Operation::Top, q, r);
-    });
-    http->Get(LeaderboardProtocol::HealthPath, [](const httplib::Request&, httplib::Response& r) {
-        r.set_content(R"({"status":"ok"})", "application/json");
-    });
-    // Whatever httplib refuses by itself (unknown path, oversized body) still answers JSON.
-    http->set_error_handler([](const httplib::Request&, httplib::Response& r) {
-        if (r.body.empty()) {
-            std::string message = r.status == 404   ? "There is no such leaderboard operation."
-                                  : r.status == 413 ? "The request body is larger than " +
-                                                          std::to_string(LeaderboardProtocol::MaxBodyBytes) +
-                                                          " bytes."
-                                                    : "The request was refused.";
-            writeError(r, r.status, codeForStatus(r.status), message);
-        }
-    });
-    http->set_exception_handler([](const httplib::Request&, httplib::Response& r, std::exception_ptr) {
-        writeError(r, 500, "internal_error", "The service failed while answering.");
-    });
-
-    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
-    http->set_socket_options([listening](socket_t socket) {
-        httplib::default_socket_options(socket);
-        *listening = socket;
-    });
-    const int port = options_.Port == 0 ? http->bind_to_any_port(options_.Host)
-                                        : (http->bind_to_port(options_.Host, options_.Port) ? options_.Port : -1);
-    if (port <= 0) {
-        throw std::runtime_error("The leaderboard service cannot listen on " + options_.Host + ":" +
-                                 std::to_string(options_.Port));
-    }
-    // httplib listens with a backlog of 5, so a burst of new connections (a load balancer
-    // filling its pool, many players at once) would be dropped; a second listen() raises it.
-    if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
-    port_ = port;
+    HttpLimits limits = options_.Limits;
+    limits.MaxBodyBytes = LeaderboardProtocol::MaxBodyBytes;
+    auto route = [this](Operation operation) {
+        return [this, operation](HttpRequest request, HttpFront::Respond respond) {
+            respond(handle(operation, request));
+        };
+    };
+    std::vector<HttpFront::Route> routes = {
+        {"POST", LeaderboardProtocol::SavePath, route(Operation::Save)},
+        {"POST", LeaderboardProtocol::RankPath, route(Operation::Rank)},
+        {"POST", LeaderboardProtocol::TopPath, route(Operation::Top)},
+        {"GET", LeaderboardProtocol::HealthPath,
+         [](HttpRequest, HttpFront::Respond respond) {
+             HttpResponse response;
+             response.Body = R"({"status":"ok"})";
+             respond(std::move(response));
+         }},
+    };
+    auto http = std::make_unique<HttpFront>(limits, options_.Threads, options_.IoThreads, std::move(routes));
+    port_ = http->Start(options_.Host, options_.Port);
     http_ = std::move(http);
-    listener_ = std::thread([server = http_.get()] { server->listen_after_bind(); });
     return port_;
 }
 
 void LeaderboardServer::Stop() {
     if (!http_) return;
-    http_->stop();
-    if (listener_.joinable()) listener_.join();
+    http_->Stop();
     http_.reset();
 }
 
-void LeaderboardServer::handle(Operation operation, const httplib::Request& request,
-                               httplib::Response& response) {
+HttpFront::Counters LeaderboardServer::Connections() const {
+    return http_ ? http_->Count() : HttpFront::Counters{};
+}
+
+HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& request) {
     auto refuse = [&](int status, const char* code, const std::string& message) {
         if (options_.LogRefusals) {
-            engine::Log::Info("Refused " + request.path + " from " + request.remote_addr + ": " + code);
+            engine::Log::Info("Refused " + request.Path + " from " + request.RemoteAddress + ": " + code);
         }
-        writeError(response, status, code, message);
+        return HttpErrorResponse(status, code, message);
     };
 
-    if (request.body.size() > LeaderboardProtocol::MaxBodyBytes) {
+    if (request.Body.size() > LeaderboardProtocol::MaxBodyBytes) {
         return refuse(413, "body_too_large", "The request body is larger than " +
                                                  std::to_string(LeaderboardProtocol::MaxBodyBytes) + " bytes.");
     }
-    const std::string apiKey = request.get_header_value(LeaderboardSignature::ApiKeyHeader);
-    const std::string timestampText = request.get_header_value(LeaderboardSignature::TimestampHeader);
-    const std::string nonce = request.get_header_value(LeaderboardSignature::NonceHeader);
-    const std::string signature = request.get_header_value(LeaderboardSignature::SignatureHeader);
+    const std::string apiKey = request.Header(LeaderboardSignature::ApiKeyHeader);
+    const std::string timestampText = request.Header(LeaderboardSignature::TimestampHeader);
+    const std::string nonce = request.Header(LeaderboardSignature::NonceHeader);
+    const std::string signature = request.Header(LeaderboardSignature::SignatureHeader);
     if (apiKey.empty() || timestampText.empty() || nonce.empty() || signature.empty()) {
         return refuse(401, "unsigned_request",
                       "The request must carry the API key, a timestamp, a nonce and a signature.");
@@ -185,13 +133,13 @@ void LeaderboardServer::handle(Operation operation, const httplib::Request& requ
     if (!LeaderboardSignature::IsWellFormedNonce(nonce)) {
         return refuse(401, "bad_nonce", "The nonce must be 16 to 64 lowercase hexadecimal characters.");
     }
-    const std::string expected = LeaderboardSignature::Sign(options_.SecretKey, request.method, request.path,
-                                                            apiKey, timestamp, nonce, request.body);
+    const std::string expected = LeaderboardSignature::Sign(options_.SecretKey, request.Method, request.Path,
+                                                            apiKey, timestamp, nonce, request.Body);
     if (!LeaderboardSignature::EqualInConstantTime(signature, expected)) {
         return refuse(401, "bad_signature", "The request's signature does not match it.");
     }
 
-    json body = json::parse(request.body, nullptr, false);
+    json body = json::parse(request.Body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) {
         return refuse(400, "bad_json", "The request body must be a JSON object.");
     }
@@ -267,11 +215,15 @@ void LeaderboardServer::handle(Operation operation, const httplib::Request& requ
     if (status == StoreStatus::UnknownGame) {
         return refuse(404, "unknown_game", "There is no game named \"" + gameName + "\".");
     }
+    if (status == StoreStatus::OutOfBounds) {
+        return refuse(400, "score_out_of_range", "\"score\" is outside the scores \"" + gameName + "\" accepts.");
+    }
     if (status == StoreStatus::Replayed) {
         return refuse(409, "replayed_request", "This request has already been received once.");
     }
-    response.status = 200;
-    response.set_content(answer.dump(), "application/json");
+    HttpResponse response;
+    response.Body = answer.dump();
+    return response;
 }
 
 } // namespace leaderboard

@@ -10,13 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "server/HttpFront.h"
 #include "server/ScoreStore.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}
 
 namespace leaderboard {
 
@@ -29,8 +24,11 @@ struct ServerOptions {
     std::chrono::seconds ClockTolerance{60};
     // Unix seconds the timestamps are judged by; the system clock when empty.
     std::function<std::int64_t()> Clock;
-    int Threads = 16;  // connections served at once
+    int Threads = 16;  // requests answered at once (each may wait on the storage)
+    int IoThreads = 1;  // threads reading and writing the connections
     bool LogRefusals = false;
+    // What the HTTP front holds for a client; the body limit is the protocol's.
+    HttpLimits Limits;
 };
 
 class LeaderboardServer {
@@ -47,16 +45,17 @@ public:
     void Stop();
 
     int Port() const { return port_; }
+    // The front's connection counts; zero before Start.
+    HttpFront::Counters Connections() const;
     std::string Url() const;
 
 private:
     enum class Operation { Save, Rank, Top };
-    void handle(Operation operation, const httplib::Request& request, httplib::Response& response);
+    HttpResponse handle(Operation operation, const HttpRequest& request);
 
     ServerOptions options_;
     std::shared_ptr<ScoreStore> store_;
-    std::unique_ptr<httplib::Server> http_;
-    std::thread listener_;
+    std::unique_ptr<HttpFront> http_;
     int port_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "server/RedisConnection.h"
 
+#include <poll.h>
 #include <sys/time.h>
 
 #include <regex>
@@ -57,6 +58,12 @@ RedisConnection::RedisConnection(const RedisAddress& address) {
         context_ = nullptr;
         throw;
     }
+}
+
+bool RedisConnection::Stale() const {
+    if (broken_ || !context_ || context_->err) return true;
+    pollfd p{context_->fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
 }
 
 RedisConnection::~RedisConnection() {

@@ -35,6 +35,9 @@ public:
 
     // After an I/O failure the connection is of no further use.
     bool Broken() const { return broken_; }
+    // An idle connection with something to read has been closed by the server (a restart,
+    // a failover) or is out of step; either way it must not carry a request.
+    bool Stale() const;
 
     RedisReply Command(const RedisCommand& command);
     // Queues a command without waiting; Next() reads the replies in order.

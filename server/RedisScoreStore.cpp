@@ -1,5 +1,8 @@
 #include "server/RedisScoreStore.h"
 
+#include "server/RedisClusterRouter.h"
+#include "server/RedisNodePool.h"
+
 #include <openssl/sha.h>
 
 #include <algorithm>
@@ -10,9 +13,12 @@
 namespace leaderboard {
 namespace {
 
-// Replies: {0} no such game, {1} nonce already used, {2, ...} done.
+// Replies: {0} no such game, {1} nonce already used, {2, ...} done, {3} out of bounds.
 const char* const SaveScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
+local bounds = redis.call('HMGET', KEYS[4], 'min', 'max')
+local score = tonumber(ARGV[1])
+if (bounds[1] and score < tonumber(bounds[1])) or (bounds[2] and score > tonumber(bounds[2])) then return {3} end
 if not redis.call('SET', KEYS[3], '1', 'NX', 'PX', ARGV[3]) then return {1} end
 redis.call('ZADD', KEYS[2], 'GT', ARGV[1], ARGV[2])
 return {2, redis.call('ZSCORE', KEYS[2], ARGV[2])}
@@ -24,6 +30,12 @@ if not redis.call('SET', KEYS[3], '1', 'NX', 'PX', ARGV[2]) then return {1} end
 local score = redis.call('ZSCORE', KEYS[2], ARGV[1])
 if not score then return {2} end
 return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
+)lua";
+
+const char* const TopScript = R"lua(
+if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
+if not redis.call('SET', KEYS[3], '1', 'NX', 'PX', ARGV[2]) then return {1} end
+return {2, redis.call('ZREVRANGE', KEYS[2], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES')}
 )lua";
 
 struct Script {
@@ -53,6 +65,11 @@ const Script& rankScript() {
     return script;
 }
 
+const Script& topScript() {
+    static const Script script = makeScript(TopScript);
+    return script;
+}
+
 std::string formatScore(double score) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, score);
@@ -75,105 +92,101 @@ void refuseOnError(const RedisReply& reply) {
     }
 }
 
-// Runs a script by its digest, sending the body only when this Redis has not seen it yet.
-RedisReply evalScript(RedisConnection& c, const Script& script, const std::vector<std::string>& keysThenArgs) {
-    RedisCommand command{"EVALSHA", script.sha, "3"};
-    command.insert(command.end(), keysThenArgs.begin(), keysThenArgs.end());
-    RedisReply reply = c.Command(command);
-    if (reply->type == REDIS_REPLY_ERROR && std::strncmp(reply->str, "NOSCRIPT", 8) == 0) {
-        command[0] = "EVAL";
-        command[1] = script.body;
-        reply = c.Command(command);
-    }
-    refuseOnError(reply);
+// Runs a script by its digest, sending the body only when the node has not seen it yet.
+RedisResult evalScript(RedisRouter& router, const Script& script, const std::vector<std::string>& keys,
+                       const std::vector<std::string>& args, int waitReplicas = 0) {
+    RedisRequest request;
+    request.Command = {"EVALSHA", script.sha, std::to_string(keys.size())};
+    request.Command.insert(request.Command.end(), keys.begin(), keys.end());
+    request.Command.insert(request.Command.end(), args.begin(), args.end());
+    request.NoScriptFallback = request.Command;
+    request.NoScriptFallback[0] = "EVAL";
+    request.NoScriptFallback[1] = script.body;
+    request.WaitReplicas = waitReplicas;
+    RedisResult result = router.Run(keys.front(), request);
+    refuseOnError(result.Reply);
+    const RedisReply& reply = result.Reply;
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 1 || reply->element[0]->type != REDIS_REPLY_INTEGER) {
         throw StoreUnavailable("Redis answered a script in an unexpected form");
     }
-    return reply;
+    return result;
 }
 
 StoreStatus statusOf(const RedisReply& reply) {
     switch (reply->element[0]->integer) {
     case 0: return StoreStatus::UnknownGame;
     case 1: return StoreStatus::Replayed;
+    case 3: return StoreStatus::OutOfBounds;
     default: return StoreStatus::Ok;
     }
 }
 
+// A ZREVRANGE ... WITHSCORES list, best first; a tie with the previous entry shares its rank.
+std::vector<RankedScore> rankedList(const redisReply* list) {
+    if (!list || list->type != REDIS_REPLY_ARRAY) throw StoreUnavailable("Redis answered a top list in an unexpected form");
+    std::vector<RankedScore> top;
+    for (std::size_t i = 0; i + 1 < list->elements; i += 2) {
+        const redisReply* member = list->element[i];
+        if (member->type != REDIS_REPLY_STRING) throw StoreUnavailable("Redis answered a top list in an unexpected form");
+        RankedScore entry{std::string(member->str, member->len), parseScore(list->element[i + 1]),
+                          static_cast<long long>(top.size()) + 1};
+        if (!top.empty() && top.back().Score == entry.Score) entry.Rank = top.back().Rank;
+        top.push_back(std::move(entry));
+    }
+    return top;
+}
+
 } // namespace
 
-// A pooled connection for one request; a broken one is dropped instead of returned.
-class RedisScoreStore::Lease {
-public:
-    explicit Lease(RedisScoreStore& store) : store_(store), connection_(store.acquire()) {}
-    ~Lease() {
-        if (!connection_->Broken()) store_.release(std::move(connection_));
-    }
-    RedisConnection& operator*() { return *connection_; }
-    RedisConnection* operator->() { return connection_.get(); }
+RedisScoreStore::RedisScoreStore(RedisAddress address, int waitReplicas)
+    : prefix_(address.KeyPrefix), waitReplicas_(waitReplicas) {
+    auto pool = std::make_unique<RedisNodePool>(address);
+    pool->Release(pool->Acquire());  // is it there?
+    router_ = std::move(pool);
+}
 
-private:
-    RedisScoreStore& store_;
-    std::unique_ptr<RedisConnection> connection_;
-};
+RedisScoreStore::RedisScoreStore(std::string keyPrefix, std::unique_ptr<RedisRouter> router, int waitReplicas)
+    : prefix_(std::move(keyPrefix)), router_(std::move(router)), waitReplicas_(waitReplicas) {}
 
-RedisScoreStore::RedisScoreStore(RedisAddress address) : address_(std::move(address)) {
-    release(std::make_unique<RedisConnection>(address_));
+std::shared_ptr<RedisScoreStore> RedisScoreStore::Cluster(std::vector<RedisAddress> seeds, int waitReplicas) {
+    std::string prefix = seeds.empty() ? RedisAddress{}.KeyPrefix : seeds.front().KeyPrefix;
+    auto router = std::make_unique<RedisClusterRouter>(std::move(seeds));
+    return std::shared_ptr<RedisScoreStore>(new RedisScoreStore(prefix, std::move(router), waitReplicas));
 }
 
 RedisScoreStore::~RedisScoreStore() = default;
 
-std::unique_ptr<RedisConnection> RedisScoreStore::acquire() {
-    {
-        std::lock_guard lock(poolMutex_);
-        if (!idle_.empty()) {
-            auto connection = std::move(idle_.back());
-            idle_.pop_back();
-            return connection;
-        }
-    }
-    return std::make_unique<RedisConnection>(address_);
-}
-
-void RedisScoreStore::release(std::unique_ptr<RedisConnection> connection) {
-    std::lock_guard lock(poolMutex_);
-    idle_.push_back(std::move(connection));
-}
-
-std::string RedisScoreStore::GameKey(const std::string& game) const {
-    return address_.KeyPrefix + ":{" + game + "}:game";
-}
-std::string RedisScoreStore::ScoresKey(const std::string& game) const {
-    return address_.KeyPrefix + ":{" + game + "}:scores";
-}
+std::string RedisScoreStore::GameKey(const std::string& game) const { return prefix_ + ":{" + game + "}:game"; }
+std::string RedisScoreStore::ScoresKey(const std::string& game) const { return prefix_ + ":{" + game + "}:scores"; }
+std::string RedisScoreStore::BoundsKey(const std::string& game) const { return prefix_ + ":{" + game + "}:bounds"; }
 std::string RedisScoreStore::NonceKey(const std::string& game, const std::string& nonce) const {
-    return address_.KeyPrefix + ":{" + game + "}:nonce:" + nonce;
+    return prefix_ + ":{" + game + "}:nonce:" + nonce;
 }
-std::string RedisScoreStore::GamesKey() const { return address_.KeyPrefix + ":games"; }
+std::string RedisScoreStore::GamesKey() const { return prefix_ + ":games"; }
 
-RedisReply RedisScoreStore::operatorCommand(const RedisCommand& command) {
-    std::lock_guard lock(operatorMutex_);
-    if (!operatorConnection_ || operatorConnection_->Broken()) {
-        operatorConnection_ = std::make_unique<RedisConnection>(address_);
-    }
-    RedisReply reply = operatorConnection_->Command(command);
+RedisReply RedisScoreStore::operatorCommand(const std::string& key, const RedisCommand& command) {
+    RedisReply reply = router_->Run(key, RedisRequest{command, {}, 0}).Reply;
     refuseOnError(reply);
     return reply;
 }
 
+void RedisScoreStore::requireGame(const std::string& game) {
+    if (!HasGame(game)) throw std::invalid_argument("There is no game named \"" + game + "\"");
+}
+
 bool RedisScoreStore::CreateGame(const std::string& game) {
-    RedisReply set = operatorCommand({"SET", GameKey(game), "1", "NX"});
-    operatorCommand({"SADD", GamesKey(), game});
+    RedisReply set = operatorCommand(GameKey(game), {"SET", GameKey(game), "1", "NX"});
+    operatorCommand(GamesKey(), {"SADD", GamesKey(), game});
     return set->type == REDIS_REPLY_STATUS;
 }
 
 bool RedisScoreStore::HasGame(const std::string& game) {
-    RedisReply reply = operatorCommand({"EXISTS", GameKey(game)});
+    RedisReply reply = operatorCommand(GameKey(game), {"EXISTS", GameKey(game)});
     return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
 }
 
 std::vector<std::string> RedisScoreStore::Games() {
-    RedisReply reply = operatorCommand({"SMEMBERS", GamesKey()});
+    RedisReply reply = operatorCommand(GamesKey(), {"SMEMBERS", GamesKey()});
     std::vector<std::string> names;
     if (reply->type == REDIS_REPLY_ARRAY) {
         for (std::size_t i = 0; i < reply->elements; ++i) {
@@ -185,63 +198,64 @@ std::vector<std::string> RedisScoreStore::Games() {
 }
 
 void RedisScoreStore::PutScore(const std::string& game, const std::string& user, double score) {
-    if (!HasGame(game)) throw std::invalid_argument("There is no game named \"" + game + "\"");
-    operatorCommand({"ZADD", ScoresKey(game), formatScore(score), user});
+    requireGame(game);
+    operatorCommand(ScoresKey(game), {"ZADD", ScoresKey(game), formatScore(score), user});
 }
 
 void RedisScoreStore::SaveScores(const std::string& game,
                                  const std::vector<std::pair<std::string, double>>& scores) {
-    if (!HasGame(game)) throw std::invalid_argument("There is no game named \"" + game + "\"");
-    std::lock_guard lock(operatorMutex_);
-    if (!operatorConnection_ || operatorConnection_->Broken()) {
-        operatorConnection_ = std::make_unique<RedisConnection>(address_);
-    }
-    RedisConnection& c = *operatorConnection_;
+    requireGame(game);
     const std::string key = ScoresKey(game);
     constexpr std::size_t Batch = 1000;
-    try {
-        for (std::size_t start = 0; start < scores.size(); start += Batch) {
-            const std::size_t end = std::min(scores.size(), start + Batch);
-            for (std::size_t i = start; i < end; ++i) {
-                c.Append({"ZADD", key, "GT", formatScore(scores[i].second), scores[i].first});
-            }
-            std::string error;
-            for (std::size_t i = start; i < end; ++i) {
-                RedisReply reply = c.Next();
-                if (reply->type == REDIS_REPLY_ERROR && error.empty()) error.assign(reply->str, reply->len);
-            }
-            if (!error.empty()) throw StoreUnavailable("Redis refused: " + error);
+    for (std::size_t start = 0; start < scores.size(); start += Batch) {
+        const std::size_t end = std::min(scores.size(), start + Batch);
+        std::vector<RedisCommand> commands;
+        for (std::size_t i = start; i < end; ++i) {
+            commands.push_back({"ZADD", key, "GT", formatScore(scores[i].second), scores[i].first});
         }
-    } catch (...) {
-        // Replies may be left unread; the next command must not read them as its own.
-        operatorConnection_.reset();
-        throw;
+        for (const RedisReply& reply : router_->RunAll(key, commands)) refuseOnError(reply);
     }
 }
 
-RedisCommand RedisScoreStore::useNonce(const std::string& game, const RequestNonce& nonce) const {
-    return {"SET", NonceKey(game, nonce.Value), "1", "NX", "PX", std::to_string(nonce.KeepFor.count())};
+void RedisScoreStore::SetScoreBounds(const std::string& game, const ScoreBounds& bounds) {
+    requireGame(game);
+    operatorCommand(BoundsKey(game), {"HSET", BoundsKey(game), "min", formatScore(bounds.Min), "max", formatScore(bounds.Max)});
+}
+
+bool RedisScoreStore::RemoveScore(const std::string& game, const std::string& user) {
+    requireGame(game);
+    RedisReply reply = operatorCommand(ScoresKey(game), {"ZREM", ScoresKey(game), user});
+    return reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+}
+
+std::vector<RankedScore> RedisScoreStore::ListTop(const std::string& game, int count) {
+    requireGame(game);
+    RedisReply reply = operatorCommand(ScoresKey(game), {"ZREVRANGE", ScoresKey(game), "0", std::to_string(count - 1), "WITHSCORES"});
+    return rankedList(reply.get());
 }
 
 StoreStatus RedisScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                        const std::string& user, double score, double& best) {
-    Lease c(*this);
-    RedisReply reply = evalScript(*c, saveScript(),
-                                  {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value), formatScore(score),
-                                   user, std::to_string(nonce.KeepFor.count())});
+    RedisResult result = evalScript(*router_, saveScript(),
+                                    {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value), BoundsKey(game)},
+                                    {formatScore(score), user, std::to_string(nonce.KeepFor.count())}, waitReplicas_);
+    const RedisReply& reply = result.Reply;
     StoreStatus status = statusOf(reply);
     if (status != StoreStatus::Ok) return status;
     if (reply->elements < 2) throw StoreUnavailable("Redis answered a save in an unexpected form");
+    if (result.Replicas < waitReplicas_) {
+        throw StoreUnavailable("only " + std::to_string(result.Replicas) + " of " + std::to_string(waitReplicas_) +
+                               " replicas confirmed a save in time");
+    }
     best = parseScore(reply->element[1]);
     return status;
 }
 
 StoreStatus RedisScoreStore::GetRank(const RequestNonce& nonce, const std::string& game,
                                      const std::string& user, std::optional<RankedScore>& found) {
-    Lease c(*this);
-    RedisReply reply = evalScript(*c, rankScript(),
-                                  {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value), user,
-                                   std::to_string(nonce.KeepFor.count())});
+    RedisResult result = evalScript(*router_, rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value)},
+                                    {user, std::to_string(nonce.KeepFor.count())});
+    const RedisReply& reply = result.Reply;
     StoreStatus status = statusOf(reply);
     found.reset();
     if (status != StoreStatus::Ok || reply->elements < 3) return status;
@@ -255,30 +269,13 @@ StoreStatus RedisScoreStore::GetRank(const RequestNonce& nonce, const std::strin
 
 StoreStatus RedisScoreStore::GetTop(const RequestNonce& nonce, const std::string& game, int count,
                                     std::vector<RankedScore>& top) {
-    Lease c(*this);
-    // Read-only, so the list may be read in the same trip as the nonce is used.
-    c->Append({"EXISTS", GameKey(game)});
-    c->Append(useNonce(game, nonce));
-    c->Append({"ZREVRANGE", ScoresKey(game), "0", std::to_string(count - 1), "WITHSCORES"});
-    RedisReply exists = c->Next();
-    RedisReply fresh = c->Next();
-    RedisReply list = c->Next();
-    refuseOnError(exists);
-    refuseOnError(fresh);
-    refuseOnError(list);
+    RedisResult result = evalScript(*router_, topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value)},
+                                    {std::to_string(count), std::to_string(nonce.KeepFor.count())});
     top.clear();
-    if (exists->type != REDIS_REPLY_INTEGER || exists->integer != 1) return StoreStatus::UnknownGame;
-    if (fresh->type == REDIS_REPLY_NIL) return StoreStatus::Replayed;
-    if (list->type != REDIS_REPLY_ARRAY) throw StoreUnavailable("Redis answered a top list in an unexpected form");
-    for (std::size_t i = 0; i + 1 < list->elements; i += 2) {
-        const redisReply* member = list->element[i];
-        if (member->type != REDIS_REPLY_STRING) throw StoreUnavailable("Redis answered a top list in an unexpected form");
-        RankedScore entry{std::string(member->str, member->len), parseScore(list->element[i + 1]),
-                          static_cast<long long>(top.size()) + 1};
-        // The list starts at the top, so a tie with the previous entry shares its rank.
-        if (!top.empty() && top.back().Score == entry.Score) entry.Rank = top.back().Rank;
-        top.push_back(std::move(entry));
-    }
+    StoreStatus status = statusOf(result.Reply);
+    if (status != StoreStatus::Ok) return status;
+    if (result.Reply->elements < 2) throw StoreUnavailable("Redis answered a top list in an unexpected form");
+    top = rankedList(result.Reply->element[1]);
     return StoreStatus::Ok;
 }
 

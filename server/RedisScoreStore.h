@@ -1,29 +1,33 @@
 #pragma once
-// Scores in Redis sorted sets, for many service processes behind one address.
-// Per game, all keys share one hash tag ({game name}), so everything one request touches
-// lies in a single Redis Cluster slot:
+// Scores in Redis sorted sets, for many service processes behind one address, on one
+// Redis server or a Redis Cluster. Per game, all keys share one hash tag ({game name}), so
+// everything one request touches lies in a single cluster slot:
 //   <prefix>:{game}:game        marker that the game exists
 //   <prefix>:{game}:scores      sorted set user -> best score (ZADD GT keeps the highest)
+//   <prefix>:{game}:bounds      hash min, max: the scores clients may save
 //   <prefix>:{game}:nonce:<n>   used request nonces, expiring on their own
 //   <prefix>:games              set of game names, for operators
-// Every request is one round trip on a pooled connection that checks the game and uses up
-// the request's nonce (SET NX) first. Saves and ranks are short scripts, so a replayed
-// save writes nothing and a rank can count the scores above the user's in the same trip;
-// the top list is plain pipelined commands.
+// Every request is one script, run in one round trip, that checks the game and uses up
+// the request's nonce (SET NX) first, so a replayed request writes nothing and a rank is
+// counted in the same step as the score is read.
+//
+// With WaitReplicas above 0, a save is confirmed only once WAIT reports that many
+// replicas have it, so losing the master loses no confirmed save.
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "server/RedisConnection.h"
+#include "server/RedisRouter.h"
 #include "server/ScoreStore.h"
 
 namespace leaderboard {
 
 class RedisScoreStore : public ScoreStore {
 public:
-    // Connects to check the server is there; throws StoreUnavailable when it is not.
-    explicit RedisScoreStore(RedisAddress address);
+    // One Redis server. Connects to check it is there; throws StoreUnavailable.
+    explicit RedisScoreStore(RedisAddress address, int waitReplicas = 0);
+    // A Redis Cluster, learnt from any of `seeds`; throws StoreUnavailable.
+    static std::shared_ptr<RedisScoreStore> Cluster(std::vector<RedisAddress> seeds, int waitReplicas = 0);
     ~RedisScoreStore() override;
 
     bool CreateGame(const std::string& game) override;
@@ -32,6 +36,9 @@ public:
     void PutScore(const std::string& game, const std::string& user, double score) override;
     void SaveScores(const std::string& game,
                     const std::vector<std::pair<std::string, double>>& scores) override;
+    void SetScoreBounds(const std::string& game, const ScoreBounds& bounds) override;
+    bool RemoveScore(const std::string& game, const std::string& user) override;
+    std::vector<RankedScore> ListTop(const std::string& game, int count) override;
 
     StoreStatus SaveScore(const RequestNonce& nonce, const std::string& game,
                           const std::string& user, double score, double& best) override;
@@ -42,22 +49,18 @@ public:
 
     std::string GameKey(const std::string& game) const;
     std::string ScoresKey(const std::string& game) const;
+    std::string BoundsKey(const std::string& game) const;
     std::string NonceKey(const std::string& game, const std::string& nonce) const;
     std::string GamesKey() const;
 
 private:
-    RedisCommand useNonce(const std::string& game, const RequestNonce& nonce) const;
-    RedisReply operatorCommand(const RedisCommand& command);
+    RedisScoreStore(std::string keyPrefix, std::unique_ptr<RedisRouter> router, int waitReplicas);
+    RedisReply operatorCommand(const std::string& key, const RedisCommand& command);
+    void requireGame(const std::string& game);
 
-    class Lease;
-    std::unique_ptr<RedisConnection> acquire();
-    void release(std::unique_ptr<RedisConnection> connection);
-
-    RedisAddress address_;
-    std::mutex poolMutex_;
-    std::vector<std::unique_ptr<RedisConnection>> idle_;
-    std::mutex operatorMutex_;
-    std::unique_ptr<RedisConnection> operatorConnection_;
+    std::string prefix_;
+    std::unique_ptr<RedisRouter> router_;
+    int waitReplicas_ = 0;
 };
 
 } // namespace leaderboard

@@ -25,7 +25,14 @@ struct RequestNonce {
     std::chrono::milliseconds KeepFor{0};  // how long a replay must be recognised
 };
 
-enum class StoreStatus { Ok, UnknownGame, Replayed };
+enum class StoreStatus { Ok, UnknownGame, Replayed, OutOfBounds };
+
+// The scores a game accepts from clients, both ends included; operator entries
+// ("bottomplayer") are not held to them.
+struct ScoreBounds {
+    double Min = 0.0;
+    double Max = 0.0;
+};
 
 // Thrown when the storage cannot be reached or fails; the request may be retried.
 class StoreUnavailable : public std::runtime_error {
@@ -46,8 +53,17 @@ public:
     // Saves many scores at once (highest-score-wins); for filling test and benchmark games.
     virtual void SaveScores(const std::string& game,
                             const std::vector<std::pair<std::string, double>>& scores) = 0;
+    // Saves outside the bounds are refused from then on. Throws std::invalid_argument for
+    // an unknown game.
+    virtual void SetScoreBounds(const std::string& game, const ScoreBounds& bounds) = 0;
+    // Removes the user's score (a cheater's, say); the ranks below move up. False when the
+    // user had none. Throws std::invalid_argument for an unknown game.
+    virtual bool RemoveScore(const std::string& game, const std::string& user) = 0;
+    // The best `count` entries, as GetTop answers them, without using a nonce.
+    virtual std::vector<RankedScore> ListTop(const std::string& game, int count) = 0;
 
-    // Request side. `best` receives the score the user keeps after the save.
+    // Request side. `best` receives the score the user keeps after the save. A score out of
+    // the game's bounds is refused (OutOfBounds) before its nonce is used.
     virtual StoreStatus SaveScore(const RequestNonce& nonce, const std::string& game,
                                   const std::string& user, double score, double& best) = 0;
     // `found` is empty when the user has no score in the game.

@@ -16,14 +16,44 @@
 
 namespace leaderboard {
 
+bool ServiceConfig::ParseClusterNodes(const std::string& text, std::vector<RedisAddress>& out) {
+    std::vector<RedisAddress> nodes;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        RedisAddress address;
+        if (!RedisAddress::Parse("redis://" + text.substr(start, end - start), address) ||
+            text.substr(start, end - start).find('/') != std::string::npos ||
+            text.substr(start, end - start).find(':') == std::string::npos) {
+            return false;
+        }
+        nodes.push_back(address);
+        start = end + 1;
+    }
+    if (nodes.empty()) return false;
+    out = std::move(nodes);
+    return true;
+}
+
 std::shared_ptr<ScoreStore> ServiceConfig::OpenStore() const {
+    if (!RedisCluster.empty()) {
+        std::vector<RedisAddress> nodes;
+        if (!ParseClusterNodes(RedisCluster, nodes)) {
+            throw std::invalid_argument("\"" + RedisCluster + "\" is not a list of cluster nodes HOST:PORT[,HOST:PORT...]");
+        }
+        if (const char* password = std::getenv(RedisPasswordVariable)) {
+            for (auto& node : nodes) node.Password = password;
+        }
+        return RedisScoreStore::Cluster(nodes, RedisWait);
+    }
     if (!RedisUrl.empty()) {
         RedisAddress address;
         if (!RedisAddress::Parse(RedisUrl, address)) {
             throw std::invalid_argument("\"" + RedisUrl + "\" is not a redis://host[:port][/db] address");
         }
         if (const char* password = std::getenv(RedisPasswordVariable)) address.Password = password;
-        return std::make_shared<RedisScoreStore>(address);
+        return std::make_shared<RedisScoreStore>(address, RedisWait);
     }
     return std::make_shared<SqliteScoreStore>(SqlitePath);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // How the service binary is told where its scores are and which keys it accepts.
-// Storage: --sqlite FILE (default leaderboard.sqlite) or --redis redis://host[:port][/db].
+// Storage: --sqlite FILE (default leaderboard.sqlite), --redis redis://host[:port][/db] or
+// --redis-cluster HOST:PORT[,HOST:PORT...] (any nodes of the cluster; the rest are learnt).
+// --redis-wait N: a save is confirmed only once N replicas have it.
 // Keys: --keys-file FILE (JSON with "leaderboardApiKey" and "leaderboardSecretKey", the
 // same names the game's settings.json uses), else the environment variables below. Keys are
 // never taken from the command line, where other users of the machine could read them.
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/services/LeaderboardKeys.h"
+#include "server/RedisConnection.h"
 #include "server/ScoreStore.h"
 
 namespace leaderboard {
@@ -20,6 +23,11 @@ struct ServiceConfig {
 
     std::string SqlitePath = "leaderboard.sqlite";
     std::string RedisUrl;  // set: Redis instead of SQLite
+    std::string RedisCluster;  // set: a Redis Cluster instead
+    int RedisWait = 0;
+
+    // "host:port,host:port", IPv6 hosts in brackets; false when it is not such a list.
+    static bool ParseClusterNodes(const std::string& text, std::vector<RedisAddress>& out);
     std::string KeysFile;
 
     // Opens the chosen store; throws StoreUnavailable or std::invalid_argument.

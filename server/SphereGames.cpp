@@ -11,6 +11,9 @@ void SphereGames::SetUp(ScoreStore& store) {
         store.CreateGame(sphere.Moves);
         AddBottomPlayer(store, sphere.Players);
         AddBottomPlayer(store, sphere.Time);
+        store.SetScoreBounds(sphere.Players, PlayersBounds);
+        store.SetScoreBounds(sphere.Time, TimeBounds);
+        store.SetScoreBounds(sphere.Moves, MovesBounds);
     }
 }
 

@@ -23,8 +23,17 @@ struct SphereGames {
     // Real players-game scores are 1 and real time-game scores at least 60.
     static constexpr double BottomPlayerScore = 0.0;
 
-    // Creates whatever of the nine games and six "bottomplayer" entries is missing.
-    // Safe to run again: existing scores are kept.
+    // What the game's client can send, from its encodings: a players game holds 1; a time
+    // game 600000 - time (single precision), time from 10.4323 s (the smallest sent) to
+    // 599940 s (the clock's cap); a moves game 10000 - moves, moves from 20 (the fewest
+    // sent) to 9999 (the counter's cap).
+    static constexpr ScoreBounds PlayersBounds{1.0, 1.0};
+    static constexpr ScoreBounds TimeBounds{static_cast<double>(600000.0f - 599940.0f),
+                                            static_cast<double>(600000.0f - 10.4323f)};
+    static constexpr ScoreBounds MovesBounds{10000.0 - 9999.0, 10000.0 - 20.0};
+
+    // Creates whatever of the nine games and six "bottomplayer" entries is missing, and
+    // sets the nine games' score bounds. Safe to run again: existing scores are kept.
     static void SetUp(ScoreStore& store);
 
     static void AddBottomPlayer(ScoreStore& store, const std::string& game);

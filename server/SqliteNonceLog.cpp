@@ -17,6 +17,11 @@ std::int64_t nowMs() {
         .count();
 }
 
+bool damaged(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
 } // namespace
 
 SqliteNonceLog::SqliteNonceLog(std::string path) : path_(std::move(path)) {
@@ -24,14 +29,18 @@ SqliteNonceLog::SqliteNonceLog(std::string path) : path_(std::move(path)) {
         open();
     } catch (const StoreUnavailable&) {
         // Losing the nonces of the last minutes only reopens a short replay window.
-        close();
-        std::remove(path_.c_str());
-        try {
-            open();
-        } catch (...) {
-            close();  // a failed open still leaves a handle to free
-            throw;
-        }
+        rebuild();
+    }
+}
+
+void SqliteNonceLog::rebuild() {
+    close();
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path_ + suffix).c_str());
+    try {
+        open();
+    } catch (...) {
+        close();  // a failed open still leaves a handle to free
+        throw;
     }
 }
 
@@ -48,11 +57,22 @@ void SqliteNonceLog::open() {
     }
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     const char* setup =
-        "PRAGMA journal_mode=OFF;"
+        "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=OFF;"
         "CREATE TABLE IF NOT EXISTS nonces(nonce TEXT PRIMARY KEY, expires INTEGER NOT NULL) WITHOUT ROWID;"
         "CREATE INDEX IF NOT EXISTS nonces_by_expiry ON nonces(expires);";
     if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) fail("could not be set up");
+    // The file holds minutes of nonces at most, so checking it whole costs little.
+    std::string verdict;
+    const int checked = sqlite3_exec(
+        db_, "PRAGMA quick_check",
+        [](void* out, int, char** values, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            if (text.empty() && values[0]) text = values[0];
+            return 0;
+        },
+        &verdict, nullptr);
+    if (checked != SQLITE_OK || verdict != "ok") fail("is damaged");
     if (sqlite3_prepare_v2(db_, "INSERT INTO nonces(nonce, expires) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM nonces WHERE expires < ?1", -1, &prune_, nullptr) != SQLITE_OK) {
         fail("could not be read");
@@ -105,24 +125,47 @@ bool SqliteNonceLog::finish(const Job& job) {
     return job.fresh;
 }
 
-// Every nonce waiting at the same moment goes into one transaction.
 void SqliteNonceLog::writeBatch(std::deque<Job*>& batch) {
+    if (tryWriteBatch(batch)) return;
+    try {
+        rebuild();
+    } catch (const StoreUnavailable& error) {
+        for (Job* job : batch) job->error = error.what();
+        return;
+    }
+    for (Job* job : batch) job->error.clear();
+    tryWriteBatch(batch);
+}
+
+// Every nonce waiting at the same moment goes into one transaction.
+bool SqliteNonceLog::tryWriteBatch(std::deque<Job*>& batch) {
+    if (!db_) {
+        for (Job* job : batch) job->error = "The nonce file \"" + path_ + "\" could not be opened";
+        return true;
+    }
     auto failAll = [&](const std::string& error) {
         for (Job* job : batch) {
             job->fresh = false;
             job->error = error;
         }
     };
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return failAll(std::string("The nonce file is busy: ") + sqlite3_errmsg(db_));
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (damaged(rc)) return false;
+        failAll(std::string("The nonce file is busy: ") + sqlite3_errmsg(db_));
+        return true;
     }
     const std::int64_t now = nowMs();
     insertsSincePrune_ += static_cast<long long>(batch.size());
     if (insertsSincePrune_ >= PruneEvery) {
         insertsSincePrune_ = 0;
         sqlite3_bind_int64(prune_, 1, now);
-        sqlite3_step(prune_);
+        rc = sqlite3_step(prune_);
         sqlite3_reset(prune_);
+        if (damaged(rc)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
     }
     for (Job* job : batch) {
         sqlite3_bind_text(insert_, 1, job->nonce->Value.data(), static_cast<int>(job->nonce->Value.size()),
@@ -138,14 +181,19 @@ void SqliteNonceLog::writeBatch(std::deque<Job*>& batch) {
         } else {
             std::string error = std::string("The nonce file failed: ") + sqlite3_errmsg(db_);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return failAll(error);
+            if (damaged(rc)) return false;
+            failAll(error);
+            return true;
         }
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
         std::string error = std::string("The nonce file failed: ") + sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (damaged(rc)) return false;
         failAll(error);
     }
+    return true;
 }
 
 } // namespace leaderboard

@@ -1,8 +1,10 @@
 #pragma once
 // The request nonces of a SQLite-backed service, in a file of their own beside the scores
 // (<scores file>-nonces). Nonces matter only for the few minutes a replay could still
-// pass the clock check and mean nothing after a crash, so this file has no journal and is
-// never synced: using a nonce costs no disk wait. Concurrent requests share one
+// pass the clock check, so the file is never synced (using a nonce costs no disk wait),
+// but it keeps a WAL journal, so a killed process leaves it whole. A file found damaged
+// anyway (a power cut can do that) is replaced by a fresh one, when opened or when a
+// write meets the damage: that only reopens a short replay window. Concurrent requests share one
 // transaction: whichever finds the file free writes every nonce waiting, its own included,
 // so a lone request never waits for another thread. Service processes sharing the scores
 // file share this file too.
@@ -43,7 +45,11 @@ private:
 
     void open();
     void close();
+    // Deletes the file and its journal and opens a fresh one.
+    void rebuild();
     void writeBatch(std::deque<Job*>& batch);
+    // False when the file turned out damaged (nothing of the batch is then kept).
+    bool tryWriteBatch(std::deque<Job*>& batch);
     static bool finish(const Job& job);
 
     std::string path_;

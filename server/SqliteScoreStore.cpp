@@ -103,6 +103,7 @@ public:
 
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
     double real(int column) const { return sqlite3_column_double(stmt_, column); }
+    bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     std::string text(int column) const {
         const unsigned char* value = sqlite3_column_text(stmt_, column);
         return value ? std::string(reinterpret_cast<const char*>(value),
@@ -144,8 +145,8 @@ struct SqliteScoreStore::Connection {
     Statement savepoint, releaseSavepoint, rollbackToSavepoint;
     int walFrames = 0;  // frames in the journal after this connection's last commit
     Statement syncFull, syncNormal;
-    Statement gameId, insertGame, listGames;
-    Statement selectScore, upsertScore;
+    Statement gameId, insertGame, listGames, setBounds;
+    Statement selectScore, upsertScore, deleteScore;
     Statement countUp, countDown, dropEmptyCount, sumCounts;
     Statement top;
 
@@ -168,6 +169,7 @@ struct SqliteScoreStore::Connection {
             exec(db, "BEGIN IMMEDIATE");
             try {
                 exec(db, Schema);
+                addBoundsColumns();
                 exec(db, "COMMIT");
             } catch (...) {
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -186,7 +188,9 @@ struct SqliteScoreStore::Connection {
             }, this);
             syncFull = Statement(db, "PRAGMA synchronous=FULL");
             syncNormal = Statement(db, "PRAGMA synchronous=NORMAL");
-            gameId = Statement(db, "SELECT id FROM games WHERE name = ?1");
+            gameId = Statement(db, "SELECT id, min_score, max_score FROM games WHERE name = ?1");
+            setBounds = Statement(db, "UPDATE games SET min_score = ?2, max_score = ?3 WHERE id = ?1");
+            deleteScore = Statement(db, "DELETE FROM scores WHERE game = ?1 AND user = ?2");
             insertGame = Statement(db, "INSERT INTO games(name) VALUES(?1) ON CONFLICT(name) DO NOTHING");
             listGames = Statement(db, "SELECT name FROM games ORDER BY name");
             selectScore = Statement(db, "SELECT score FROM scores WHERE game = ?1 AND user = ?2");
@@ -213,12 +217,28 @@ struct SqliteScoreStore::Connection {
 
     ~Connection() { close(); }
 
+    // Files made before games had bounds get the two columns (inside the schema's
+    // transaction, so processes opening the file together do it once).
+    void addBoundsColumns() {
+        bool has = false;
+        sqlite3_stmt* info = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM pragma_table_info('games') WHERE name = 'min_score'", -1, &info,
+                               nullptr) == SQLITE_OK) {
+            has = sqlite3_step(info) == SQLITE_ROW;
+        }
+        sqlite3_finalize(info);
+        if (!has) {
+            exec(db, "ALTER TABLE games ADD COLUMN min_score REAL");
+            exec(db, "ALTER TABLE games ADD COLUMN max_score REAL");
+        }
+    }
+
     void close() {
         begin = {}; beginImmediate = {}; commit = {}; rollback = {};
         savepoint = {}; releaseSavepoint = {}; rollbackToSavepoint = {};
         syncFull = {}; syncNormal = {};
-        gameId = {}; insertGame = {}; listGames = {};
-        selectScore = {}; upsertScore = {};
+        gameId = {}; insertGame = {}; listGames = {}; setBounds = {};
+        selectScore = {}; upsertScore = {}; deleteScore = {};
         countUp = {}; countDown = {}; dropEmptyCount = {}; sumCounts = {};
         top = {};
         if (db) sqlite3_close(db);
@@ -232,12 +252,50 @@ struct SqliteScoreStore::Connection {
         fullSync = full;
     }
 
-    std::optional<std::int64_t> findGame(const std::string& name) {
+    struct Game {
+        std::int64_t id = 0;
+        std::optional<double> min, max;
+        bool accepts(double score) const { return !(min && score < *min) && !(max && score > *max); }
+    };
+
+    std::optional<Game> findGameRow(const std::string& name) {
         gameId.bind(1, name);
-        std::optional<std::int64_t> id;
-        if (gameId.step()) id = gameId.integer(0);
+        std::optional<Game> game;
+        if (gameId.step()) {
+            game = Game{gameId.integer(0), std::nullopt, std::nullopt};
+            if (!gameId.isNull(1)) game->min = gameId.real(1);
+            if (!gameId.isNull(2)) game->max = gameId.real(2);
+        }
         gameId.reset();
-        return id;
+        return game;
+    }
+
+    std::optional<std::int64_t> findGame(const std::string& name) {
+        auto game = findGameRow(name);
+        return game ? std::optional(game->id) : std::nullopt;
+    }
+
+    // Takes a user's entry out of the prefix counts.
+    void uncount(std::int64_t game, double score) {
+        const std::uint64_t key = ScoreOrderKey(score);
+        for (int level = 1; level <= Levels; ++level) {
+            const std::uint64_t prefix = key >> shiftOf(level);
+            count(countDown, game, level, prefix);
+            count(dropEmptyCount, game, level, prefix);
+        }
+    }
+
+    std::vector<RankedScore> listTop(std::int64_t game, int count) {
+        std::vector<RankedScore> list;
+        top.bind(1, game).bind(2, static_cast<std::int64_t>(count));
+        while (top.step()) {
+            RankedScore entry{top.text(0), top.real(1), static_cast<long long>(list.size()) + 1};
+            // The list starts at the top, so a tie with the previous entry shares its rank.
+            if (!list.empty() && list.back().Score == entry.Score) entry.Rank = list.back().Rank;
+            list.push_back(std::move(entry));
+        }
+        top.reset();
+        return list;
     }
 
     std::optional<double> findScore(std::int64_t game, const std::string& user) {
@@ -514,11 +572,44 @@ void SqliteScoreStore::SaveScores(const std::string& game,
     }
 }
 
+void SqliteScoreStore::SetScoreBounds(const std::string& game, const ScoreBounds& bounds) {
+    write(true, [&](Connection& c) {
+        auto id = c.findGame(game);
+        if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
+        c.setBounds.bind(1, *id).bind(2, bounds.Min).bind(3, bounds.Max);
+        c.setBounds.run();
+    });
+}
+
+bool SqliteScoreStore::RemoveScore(const std::string& game, const std::string& user) {
+    bool removed = false;
+    write(true, [&](Connection& c) {
+        auto id = c.findGame(game);
+        if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
+        std::optional<double> old = c.findScore(*id, user);
+        if (!old) return;
+        c.deleteScore.bind(1, *id).bind(2, user);
+        c.deleteScore.run();
+        c.uncount(*id, *old);
+        removed = true;
+    });
+    return removed;
+}
+
+std::vector<RankedScore> SqliteScoreStore::ListTop(const std::string& game, int count) {
+    Lease c(*this);
+    auto id = c->findGame(game);
+    if (!id) throw std::invalid_argument("There is no game named \"" + game + "\"");
+    return c->listTop(*id, count);
+}
+
 StoreStatus SqliteScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                         const std::string& user, double score, double& best) {
     {
         Lease c(*this);
-        if (!c->findGame(game)) return StoreStatus::UnknownGame;
+        auto found = c->findGameRow(game);
+        if (!found) return StoreStatus::UnknownGame;
+        if (!found->accepts(score)) return StoreStatus::OutOfBounds;
     }
     // A replay is refused before it can change anything; a crash between the two steps
     // loses only an unconfirmed save.
@@ -557,15 +648,7 @@ StoreStatus SqliteScoreStore::GetTop(const RequestNonce& nonce, const std::strin
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
     if (!nonces_.Use(nonce)) return StoreStatus::Replayed;
-    top.clear();
-    c->top.bind(1, *id).bind(2, static_cast<std::int64_t>(count));
-    while (c->top.step()) {
-        RankedScore entry{c->top.text(0), c->top.real(1), static_cast<long long>(top.size()) + 1};
-        // The list starts at the top, so a tie with the previous entry shares its rank.
-        if (!top.empty() && top.back().Score == entry.Score) entry.Rank = top.back().Rank;
-        top.push_back(std::move(entry));
-    }
-    c->top.reset();
+    top = c->listTop(*id, count);
     return StoreStatus::Ok;
 }
 

@@ -34,6 +34,9 @@ public:
     void PutScore(const std::string& game, const std::string& user, double score) override;
     void SaveScores(const std::string& game,
                     const std::vector<std::pair<std::string, double>>& scores) override;
+    void SetScoreBounds(const std::string& game, const ScoreBounds& bounds) override;
+    bool RemoveScore(const std::string& game, const std::string& user) override;
+    std::vector<RankedScore> ListTop(const std::string& game, int count) override;
 
     StoreStatus SaveScore(const RequestNonce& nonce, const std::string& game,
                           const std::string& user, double score, double& best) override;

@@ -1,4 +1,6 @@
 // zs-leaderboard: the leaderboard service and its operator commands.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,16 +27,27 @@ Commands:
   create-game NAME           create one game
   add-bottomplayer GAME      put "bottomplayer" (score 0) into a game
   list-games                 print the games
+  top GAME [--count N]       print a game's best N entries (default 10): rank, score, user
+  remove-score GAME USER     remove a user's score from a game (a cheater's); ranks close up
   keygen [--keys-file FILE]  issue a new API key and secret key (printed, or written to FILE, mode 0600)
 
 Storage (every command but keygen):
   --sqlite FILE              SQLite file (default: leaderboard.sqlite)
   --redis URL                Redis instead, redis://host[:port][/db]; password from LEADERBOARD_REDIS_PASSWORD
+  --redis-cluster NODES      a Redis Cluster instead, HOST:PORT[,HOST:PORT...] (any of its nodes)
+  --redis-wait N             confirm a save only once N replicas have it (Redis and Redis Cluster)
 
 serve options:
   --host HOST                address to listen on (default 127.0.0.1)
   --port PORT                port (default 8080)
-  --threads N                connections served at once (default 32)
+  --threads N                requests answered at once (default 32); idle and slow
+                             connections take no thread
+  --io-threads N             threads reading and writing connections (default 4)
+  --max-connections N        connections open at once (default 20000)
+  --max-connections-per-client N
+                             connections open at once from one address (default 1024)
+  --header-timeout SECONDS   time a request's header may take to arrive (default 10)
+  --idle-timeout SECONDS     time a kept-alive connection may wait for a request (default 5)
   --clock-tolerance SECONDS  accepted distance of a request's timestamp (default 60)
   --keys-file FILE           keys as JSON {"leaderboardApiKey", "leaderboardSecretKey"};
                              without it LEADERBOARD_API_KEY and LEADERBOARD_SECRET_KEY are read
@@ -46,6 +59,7 @@ struct Arguments {
     std::vector<std::string> positional;
     ServiceConfig config;
     ServerOptions server;
+    int count = 10;
 };
 
 int parseNumber(const std::string& flag, const std::string& text, int low, int high) {
@@ -62,6 +76,7 @@ Arguments parse(int argc, char** argv) {
     Arguments a;
     a.server.Port = 8080;
     a.server.Threads = 32;
+    a.server.IoThreads = 4;
     a.server.LogRefusals = true;
     if (argc < 2) throw std::invalid_argument("No command given");
     a.command = argv[1];
@@ -73,10 +88,22 @@ Arguments parse(int argc, char** argv) {
         };
         if (arg == "--sqlite") a.config.SqlitePath = value();
         else if (arg == "--redis") a.config.RedisUrl = value();
+        else if (arg == "--redis-cluster") a.config.RedisCluster = value();
+        else if (arg == "--redis-wait") a.config.RedisWait = parseNumber(arg, value(), 0, 16);
+        else if (arg == "--count") a.count = parseNumber(arg, value(), 1, 1'000'000);
         else if (arg == "--keys-file") a.config.KeysFile = value();
         else if (arg == "--host") a.server.Host = value();
         else if (arg == "--port") a.server.Port = parseNumber(arg, value(), 1, 65535);
         else if (arg == "--threads") a.server.Threads = parseNumber(arg, value(), 1, 1024);
+        else if (arg == "--io-threads") a.server.IoThreads = parseNumber(arg, value(), 1, 64);
+        else if (arg == "--max-connections") a.server.Limits.MaxConnections = parseNumber(arg, value(), 1, 1'000'000);
+        else if (arg == "--max-connections-per-client") {
+            a.server.Limits.MaxConnectionsPerClient = parseNumber(arg, value(), 1, 1'000'000);
+        } else if (arg == "--header-timeout") {
+            a.server.Limits.HeaderTimeout = std::chrono::seconds(parseNumber(arg, value(), 1, 600));
+        } else if (arg == "--idle-timeout") {
+            a.server.Limits.IdleTimeout = std::chrono::seconds(parseNumber(arg, value(), 1, 3600));
+        }
         else if (arg == "--clock-tolerance") a.server.ClockTolerance = std::chrono::seconds(parseNumber(arg, value(), 1, 3600));
         else if (arg == "--quiet") a.server.LogRefusals = false;
         else if (arg == "--api-key" || arg == "--secret-key") {
@@ -87,8 +114,10 @@ Arguments parse(int argc, char** argv) {
     return a;
 }
 
-std::string needGameName(const Arguments& a) {
-    if (a.positional.size() != 1) throw std::invalid_argument(a.command + " needs one game name");
+std::string needGameName(const Arguments& a, std::size_t arguments = 1) {
+    if (a.positional.size() != arguments) {
+        throw std::invalid_argument(a.command + (arguments == 1 ? " needs one game name" : " needs a game name and a user name"));
+    }
     const std::string& name = a.positional[0];
     if (!NameRules::IsValidGameName(name)) {
         throw std::invalid_argument("\"" + name + "\" is not a valid game name (1 to 64 letters, digits, "
@@ -112,11 +141,19 @@ int serve(const Arguments& a) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Every open connection is a file descriptor; allow as many as the hard limit does.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
     LeaderboardServer server(options, store);
     server.Start();
-    std::printf("Leaderboard service listening on %s (%s)\n", server.Url().c_str(),
-                a.config.RedisUrl.empty() ? ("SQLite " + a.config.SqlitePath).c_str()
-                                          : ("Redis " + a.config.RedisUrl).c_str());
+    const std::string storage = !a.config.RedisCluster.empty() ? "Redis Cluster " + a.config.RedisCluster
+                                : !a.config.RedisUrl.empty()     ? "Redis " + a.config.RedisUrl
+                                                                 : "SQLite " + a.config.SqlitePath;
+    std::printf("Leaderboard service listening on %s (%s)\n", server.Url().c_str(), storage.c_str());
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);
@@ -163,6 +200,36 @@ int run(const Arguments& a) {
         }
         SphereGames::AddBottomPlayer(*store, name);
         std::printf("\"bottomplayer\" is in \"%s\"\n", name.c_str());
+        return 0;
+    }
+    if (a.command == "top") {
+        std::string name = needGameName(a);
+        auto store = a.config.OpenStore();
+        if (!store->HasGame(name)) {
+            std::fprintf(stderr, "zs-leaderboard: there is no game named \"%s\"\n", name.c_str());
+            return 1;
+        }
+        for (const auto& entry : store->ListTop(name, a.count)) {
+            std::printf("%lld\t%.17g\t%s\n", entry.Rank, entry.Score, entry.User.c_str());
+        }
+        return 0;
+    }
+    if (a.command == "remove-score") {
+        std::string name = needGameName(a, 2);
+        const std::string& user = a.positional[1];
+        if (!NameRules::IsValidUserName(user)) {
+            throw std::invalid_argument("\"" + user + "\" is not a valid user name (1 to 64 letters, digits, '-' or '_')");
+        }
+        auto store = a.config.OpenStore();
+        if (!store->HasGame(name)) {
+            std::fprintf(stderr, "zs-leaderboard: there is no game named \"%s\"\n", name.c_str());
+            return 1;
+        }
+        if (!store->RemoveScore(name, user)) {
+            std::printf("\"%s\" has no score in \"%s\"\n", user.c_str(), name.c_str());
+            return 0;
+        }
+        std::printf("Removed the score of \"%s\" from \"%s\"\n", user.c_str(), name.c_str());
         return 0;
     }
     if (a.command == "list-games") {

@@ -8,11 +8,9 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/scene/Transform.h"
+#include "core/GateFlags.h"
 #include "platform/services/Analytics.h"
-#include "session/PauseController.h"
 #include "session/Tutorial.h"
-#include "ui/UIHelpButton.h"
-#include "ui/UIMainMenu.h"
 
 using engine::Input;
 using engine::TouchPhase;
@@ -38,8 +36,15 @@ void CameraBehaviour::Reset() {
 }
 
 bool CameraBehaviour::gated() const {
-    return PauseController::Paused || UIMainMenu::InMenu || UIHelpButton::HelpActive ||
-           (Tutorial::Playing && !Tutorial::CameraControlsEnabled) || animating;
+    return !GateFlags::PlayerInputAllowed() || (Tutorial::Playing && !Tutorial::CameraControlsEnabled) || animating;
+}
+
+void CameraBehaviour::releaseTouch() {
+    _touchId = -1;
+    if (tutorialCompleteStep) {
+        if (Tutorial::CurrentTutorial) Tutorial::CurrentTutorial->CompleteStep();
+        tutorialCompleteStep = false;
+    }
 }
 
 void CameraBehaviour::Update() {
@@ -49,11 +54,7 @@ void CameraBehaviour::Update() {
     for (int i = 0; i < count; ++i) {
         engine::Touch t = Input::GetTouch(i);
         if (i == _touchId && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {
-            _touchId = -1;
-            if (tutorialCompleteStep) {
-                if (Tutorial::CurrentTutorial) Tutorial::CurrentTutorial->CompleteStep();
-                tutorialCompleteStep = false;
-            }
+            releaseTouch();
             break;
         }
         if (t.phase == TouchPhase::Began && _touchId == -1) {
@@ -70,7 +71,9 @@ void CameraBehaviour::Update() {
         mousePressed = t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
         mousePosition = {t.position.x, t.position.y, 0.0f};
     } else {
-        // The tracked index points past the touches that are left: nothing is held there.
+        // The tracked finger went without an end we saw (another one lifted before it):
+        // it has ended, or no later touch would ever be tracked.
+        releaseTouch();
         mousePressed = false;
     }
 

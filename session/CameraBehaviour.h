@@ -52,4 +52,5 @@ public:
 
 private:
     bool gated() const;
+    void releaseTouch();
 };

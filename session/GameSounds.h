@@ -1,6 +1,6 @@
 #pragma once
-// The sphere's turning sounds. The static I... calls do nothing without an instance, so
-// the sphere plays them without knowing whether sound is set up.
+// The sphere's turning sounds, played as the spheres report their turns. The static I...
+// calls do nothing without an instance.
 #include <memory>
 
 #include "platform/engine/audio/AudioClip.h"
@@ -19,9 +19,7 @@ public:
     std::shared_ptr<engine::AudioClip> RotationCanceledClip;
 
     void Awake() override;
-    void OnDestroy() override {
-        if (I == this) I = nullptr;
-    }
+    void OnDestroy() override;
 
     void PlayRotation() { playOnce(RotationClip); }
     void PlayRotationStopped() { playOnce(RotationStoppedClip); }

@@ -13,11 +13,14 @@ public:
 
     void Awake() override;
     void OnEnable() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void OnDestroy() override;
 
-    // Back to black at once, dropping a pending end of the win flash.
+    static constexpr float FlashSeconds = 2.0f;
+
+    // The win flash: to white over FlashSeconds, then EndWinAnimation back to black.
+    void StartWinAnimation();
+    void EndWinAnimation();
+    // Back to black at once, dropping a pending end of the win flash and any fade under way.
     void Reset();
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 // Knows which sphere is being played; everyone reaches it through Instance.
+#include "core/GateFlags.h"
 #include "platform/engine/scene/Component.h"
 
 class Sphere;
@@ -18,8 +19,14 @@ public:
     SphereType CurrentSphereType = SphereType::None;
     Sphere* CurrentSphere = nullptr;
 
-    void Awake() override { Instance = this; }
+    void Awake() override {
+        Instance = this;
+        GateFlags::SessionPresent = true;
+    }
     void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
+        if (Instance == this) {
+            Instance = nullptr;
+            GateFlags::SessionPresent = false;
+        }
     }
 };

@@ -1,30 +1,41 @@
 #include "session/Tutorial.h"
 
-const TutorialStep* Tutorial::currentStepOfCurrent() {
-    Tutorial* t = CurrentTutorial;
-    if (!t || t->currentStep < 0 || t->currentStep >= static_cast<int>(t->steps.size())) return nullptr;
-    return &t->steps[static_cast<size_t>(t->currentStep)];
+#include "core/SphereEvents.h"
+#include "platform/services/Analytics.h"
+
+Tutorial* CurrentTutorialSlot::get() const {
+    return const_cast<Tutorial*>(dynamic_cast<const Tutorial*>(GateFlags::CurrentTutorial));
 }
 
-const std::vector<SphereSegment*>& Tutorial::UnlockedSegments() {
+CurrentTutorialSlot& CurrentTutorialSlot::operator=(Tutorial* t) {
+    GateFlags::CurrentTutorial = t;
+    return *this;
+}
+
+const TutorialStep* Tutorial::current() const {
+    if (currentStep < 0 || currentStep >= static_cast<int>(steps.size())) return nullptr;
+    return &steps[static_cast<size_t>(currentStep)];
+}
+
+const std::vector<SphereSegment*>& Tutorial::StepUnlockedSegments() const {
     static const std::vector<SphereSegment*> none;
-    const TutorialStep* s = currentStepOfCurrent();
+    const TutorialStep* s = current();
     return s ? s->UnlockedSegments : none;
 }
 
-float Tutorial::TargetAngle() {
-    const TutorialStep* s = currentStepOfCurrent();
+int32_t Tutorial::StepGroupID() const {
+    const TutorialStep* s = current();
+    return s ? s->GroupID : -1;
+}
+
+float Tutorial::StepTargetAngle() const {
+    const TutorialStep* s = current();
     return s ? s->targetAngle : 0.0f;
 }
 
-bool Tutorial::PositiveRotation() {
-    const TutorialStep* s = currentStepOfCurrent();
+bool Tutorial::StepPositiveRotation() const {
+    const TutorialStep* s = current();
     return s ? s->PositiveRotation : true;
-}
-
-int32_t Tutorial::GroupID() {
-    const TutorialStep* s = currentStepOfCurrent();
-    return s ? s->GroupID : -1;
 }
 
 void Tutorial::CompleteStep() {
@@ -32,6 +43,15 @@ void Tutorial::CompleteStep() {
     if (currentStep >= 0 && currentStep < static_cast<int>(steps.size())) ++currentStep;
 }
 
+void Tutorial::Awake() {
+    SphereEvents::RevertedBetweenSteps.AddListener(
+        [this] {
+            if (CurrentTutorial == this) engine::Analytics::CustomEvent("tutorialRevert");
+        },
+        this);
+}
+
 void Tutorial::OnDestroy() {
+    SphereEvents::RevertedBetweenSteps.RemoveListeners(this);
     if (CurrentTutorial == this) CurrentTutorial = nullptr;
 }

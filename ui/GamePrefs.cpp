@@ -57,8 +57,12 @@ std::string GamePrefs::BestMovesKey(int i) { return bestKey("BestMoves", i); }
 
 int32_t GamePrefs::LastAssembledType() { return PlayerPrefs::GetInt("LastAssembledType", 0); }
 void GamePrefs::SetLastAssembledType(int32_t t) { PlayerPrefs::SetInt("LastAssembledType", t); }
-int32_t GamePrefs::Tutorial(int i) { return getInt(TutorialKey(i), 0); }
-void GamePrefs::SetTutorial(int i, bool on) { setInt(TutorialKey(i), flag(on)); }
+// The eight-colour sphere has no tutorial: it reads as done, so it is never pending.
+int32_t GamePrefs::Tutorial(int i) { return i == EightColorLevel ? 1 : getInt(TutorialKey(i), 0); }
+void GamePrefs::SetTutorial(int i, bool on) {
+    if (i != EightColorLevel) setInt(TutorialKey(i), flag(on));
+}
+bool GamePrefs::TutorialPending(int i) { return Tutorial(i) == 0; }
 int32_t GamePrefs::Regular(int i) { return getInt(RegularKey(i), 0); }
 void GamePrefs::SetRegular(int i, bool on) { setInt(RegularKey(i), flag(on)); }
 int32_t GamePrefs::RegularPlus(int i) { return getInt(RegularPlusKey(i), 0); }

@@ -15,6 +15,7 @@ class GamePrefs {
 public:
     static constexpr int LevelCount = 3;
     static constexpr int TutorialCount = 2;  // the eight-colour sphere has no tutorial
+    static constexpr int EightColorLevel = 2;
     static constexpr float NoBestTime = std::numeric_limits<float>::max();
     static constexpr int32_t NoBestMoves = std::numeric_limits<int32_t>::max();
 
@@ -32,8 +33,10 @@ public:
     // Progress and unlocking.
     static int32_t LastAssembledType();  // 0: nothing solved yet
     static void SetLastAssembledType(int32_t sphereType);
+    // Level 2 (the eight-colour sphere) has no tutorial: it reads 1 and is never stored.
     static int32_t Tutorial(int levelIndex);
     static void SetTutorial(int levelIndex, bool finished);
+    static bool TutorialPending(int levelIndex);
     static int32_t Regular(int levelIndex);
     static void SetRegular(int levelIndex, bool solved);
     static int32_t RegularPlus(int levelIndex);

@@ -9,7 +9,7 @@
 #include "platform/browser/BrowserInput.h"
 #include "platform/engine/scene/Backend.h"
 #include "platform/gl/Renderer.h"
-#include "platform/headless/HeadlessAudioDevice.h"
+#include "platform/engine/audio/RecordingAudioDevice.h"
 
 namespace browser {
 
@@ -56,7 +56,7 @@ private:
     int context_ = 0;
     std::unique_ptr<gldraw::Renderer> renderer_;
     BrowserInput input_;
-    engine::HeadlessAudioDevice silent_;
+    engine::RecordingAudioDevice silent_;
     double start_ = 0.0;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     bool resized_ = true;

@@ -31,7 +31,7 @@ double DesktopBackend::RealNow() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
 }
 
-double DesktopBackend::Now() { return script_ ? script_->Now() : RealNow(); }
+double DesktopBackend::Now() { return script_ ? script_->clock() : RealNow(); }
 
 bool DesktopBackend::Open(const Options& options, std::string* error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -111,7 +111,7 @@ void DesktopBackend::updateSizes() {
     input_.SetSizes(ww, wh, pixelWidth_, pixelHeight_);
 }
 
-void DesktopBackend::AttachScriptInput(engine::HeadlessBackend* script) {
+void DesktopBackend::AttachScriptInput(engine::ScriptedInput* script) {
     script_ = script;
     if (!script_) return;
     script_->SetScreenSize(pixelWidth_, pixelHeight_);
@@ -121,10 +121,10 @@ void DesktopBackend::AttachScriptInput(engine::HeadlessBackend* script) {
 
 void DesktopBackend::PollEvents(engine::InputEvents& out) {
     if (script_) {
-        script_->PollEvents(out);
-        if (script_->ScreenWidth() != scriptWidth_ || script_->ScreenHeight() != scriptHeight_) {
-            scriptWidth_ = script_->ScreenWidth();
-            scriptHeight_ = script_->ScreenHeight();
+        script_->TakeEvents(out);
+        if (script_->width() != scriptWidth_ || script_->height() != scriptHeight_) {
+            scriptWidth_ = script_->width();
+            scriptHeight_ = script_->height();
             // The script speaks in pixels; the window is sized in points.
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window_, &ww, &wh);
@@ -180,7 +180,7 @@ void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double 
         swapInterval_ = interval;
     }
     if (script_) {
-        script_->WaitForNextFrame(pacing, frameStart);
+        script_->Step();
         return;
     }
     busySeconds_ += std::max(0.0, Now() - frameStart);

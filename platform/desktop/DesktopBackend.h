@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/desktop/MixerAudioDevice.h"
+#include "platform/desktop/SdlClipboard.h"
 #include "platform/gl/Renderer.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/engine/scene/Backend.h"
-#include "platform/headless/HeadlessAudioDevice.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/engine/audio/RecordingAudioDevice.h"
+#include "platform/engine/script/ScriptedInput.h"
 
 struct SDL_Window;
 
@@ -48,12 +49,13 @@ public:
     void Present(engine::Engine& engine) override;
     void WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) override;
     engine::AudioDevice& Audio() override;
+    engine::Clipboard* SystemClipboard() override { return &clipboard_; }
 
     // Scripted input: events queued on `script` reach the game before the window's own, and
     // a screen size set there resizes the window. The game then runs on the script's clock,
     // one frame step per frame without waiting, so a script plays the same on any machine.
     // Attach before the engine starts.
-    void AttachScriptInput(engine::HeadlessBackend* script);
+    void AttachScriptInput(engine::ScriptedInput* script);
 
     // Time between a frame's start and the end of its drawing, summed over all frames:
     // what the frames cost without the pacing's sleep.
@@ -88,7 +90,8 @@ private:
     std::unique_ptr<gldraw::Renderer> renderer_;
     SdlInput input_;
     MixerAudioDevice mixer_;
-    engine::HeadlessAudioDevice silent_;
+    engine::RecordingAudioDevice silent_;
+    SdlClipboard clipboard_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     unsigned long long counterStart_ = 0;
     double counterFrequency_ = 1.0;
@@ -103,7 +106,7 @@ private:
     bool exposed_ = false;
     double firstFrameAt_ = -1.0;
     std::string rendererName_;
-    engine::HeadlessBackend* script_ = nullptr;
+    engine::ScriptedInput* script_ = nullptr;
     int scriptWidth_ = 0, scriptHeight_ = 0;
     double busySeconds_ = 0.0;
 };

@@ -195,31 +195,6 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     return true;
 }
 
-int Renderer::IconFor(const std::string& sprite) {
-    std::string s;
-    for (char c : sprite) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
-    if (s.empty()) return 0;
-    if (has("ring")) return 2;
-    if (has("circle") || has("dot") || has("knob")) return 1;
-    if (has("pause")) return 4;
-    if (has("play") || has("continue") || has("resume")) return 3;
-    if (has("undo") || has("revert")) return 5;
-    if (has("close") || has("cross") || has("exit")) return 6;
-    if (has("check") || has("tick")) return 7;
-    if (has("star") || has("rate")) return 8;
-    if (has("back") || has("left") || has("previous")) return 9;
-    if (has("right") || has("next")) return 10;
-    if (has("stat") || has("leader") || has("chart")) return 11;
-    if (has("share")) return 12;
-    if (has("mute") || ((has("sound") || has("speaker")) && has("off"))) return 17;
-    if (has("sound") || has("speaker")) return 13;
-    if (has("music") || has("note")) return 14;
-    if (has("setting") || has("gear")) return 15;
-    if (has("menu")) return 16;
-    return 0;
-}
-
 void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom) {
     const engine::Mesh& mesh = *r.mesh;
     const size_t n = mesh.vertices.size();
@@ -505,7 +480,7 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     }
     if (auto* img = dynamic_cast<const engine::Image*>(&g)) {
         q.mode = 0;
-        q.icon = IconFor(img->sprite);
+        q.icon = static_cast<int>(img->icon);
         q.size[0] = w;
         q.size[1] = h;
         q.fillMethod = img->type == engine::Image::Type::Filled ? 1 + static_cast<int>(img->fillMethod) : 0;

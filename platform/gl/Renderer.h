@@ -42,8 +42,6 @@ public:
     // The default framebuffer's pixels, bottom row first, RGBA.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
 
-    // Number of the icon drawn for a sprite name (0: rounded rectangle).
-    static int IconFor(const std::string& sprite);
 
 private:
     // Meshes are put together in world space each frame, one draw per kind of pass: a

@@ -27,7 +27,7 @@ constexpr Settings::Key AllKeys[] = {
     Settings::Key::InterstitialAdUnitId, Settings::Key::BannerAdUnitId,
     Settings::Key::StoreRatingLink,      Settings::Key::LeaderboardUrl,
     Settings::Key::LeaderboardApiKey,    Settings::Key::LeaderboardSecretKey,
-    Settings::Key::AnalyticsCollectorUrl,
+    Settings::Key::AnalyticsCollectorUrl, Settings::Key::AdCatalogueUrl,
 };
 
 bool isSecret(Settings::Key key) {
@@ -60,6 +60,7 @@ const char* Settings::FileKey(Key key) {
         case Key::LeaderboardApiKey: return "leaderboardApiKey";
         case Key::LeaderboardSecretKey: return "leaderboardSecretKey";
         case Key::AnalyticsCollectorUrl: return "analyticsCollectorUrl";
+        case Key::AdCatalogueUrl: return "adCatalogueUrl";
     }
     return "";
 }
@@ -73,6 +74,7 @@ const char* Settings::EnvironmentVariable(Key key) {
         case Key::LeaderboardApiKey: return "ZORVEK_LEADERBOARD_API_KEY";
         case Key::LeaderboardSecretKey: return "ZORVEK_LEADERBOARD_SECRET_KEY";
         case Key::AnalyticsCollectorUrl: return "ZORVEK_ANALYTICS_URL";
+        case Key::AdCatalogueUrl: return "ZORVEK_AD_CATALOGUE_URL";
     }
     return "";
 }

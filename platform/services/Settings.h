@@ -7,6 +7,7 @@
 //   {
 //     "interstitialAdUnitId": "pub/slot",
 //     "bannerAdUnitId": "pub/slot",
+//     "adCatalogueUrl": "https://.../catalogue.json",
 //     "storeRatingLink": "https://...",
 //     "leaderboardUrl": "http://127.0.0.1:8080",
 //     "leaderboardApiKey": "<64 hex>",
@@ -18,6 +19,7 @@
 // Environment overrides (a non-empty variable wins over the file; empty ones are ignored):
 //   ZORVEK_INTERSTITIAL_AD_UNIT_ID   interstitialAdUnitId
 //   ZORVEK_BANNER_AD_UNIT_ID         bannerAdUnitId
+//   ZORVEK_AD_CATALOGUE_URL          adCatalogueUrl
 //   ZORVEK_STORE_RATING_LINK         storeRatingLink
 //   ZORVEK_LEADERBOARD_URL           leaderboardUrl
 //   ZORVEK_LEADERBOARD_API_KEY       leaderboardApiKey
@@ -45,6 +47,7 @@ public:
         LeaderboardApiKey,
         LeaderboardSecretKey,
         AnalyticsCollectorUrl,
+        AdCatalogueUrl,
     };
 
     // Empty settings, no file.
@@ -64,6 +67,7 @@ public:
     std::string LeaderboardApiKey() const { return Get(Key::LeaderboardApiKey); }
     std::string LeaderboardSecretKey() const { return Get(Key::LeaderboardSecretKey); }
     std::string AnalyticsCollectorUrl() const { return Get(Key::AnalyticsCollectorUrl); }
+    std::string AdCatalogueUrl() const { return Get(Key::AdCatalogueUrl); }
 
     // Links of the URL buttons by name, overrides applied.
     std::map<std::string, std::string> UrlButtonLinks() const;

@@ -1,7 +1,12 @@
 // zs-leaderboard-load: fills a game with users and drives a running service with signed
 // requests from several connections, reporting throughput and latency percentiles.
 // Only for loopback benchmarks (scripts/bench-leaderboard.sh).
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +20,7 @@
 
 #include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardSignature.h"
+#include "server/RedisClusterRouter.h"
 #include "server/ServiceConfig.h"
 
 using namespace leaderboard;
@@ -50,6 +56,7 @@ Options parse(int argc, char** argv) {
         std::string v = argv[++i];
         if (arg == "--sqlite") o.config.SqlitePath = v;
         else if (arg == "--redis") o.config.RedisUrl = v;
+        else if (arg == "--redis-cluster") o.config.RedisCluster = v;
         else if (arg == "--keys-file") o.config.KeysFile = v;
         else if (arg == "--url") o.url = v;
         else if (arg == "--game") o.game = v;
@@ -63,9 +70,21 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
+std::vector<std::string> gamesOf(const std::string& list) {
+    std::vector<std::string> games;
+    std::size_t start = 0;
+    for (;;) {
+        auto comma = list.find(',', start);
+        games.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return games;
+        start = comma + 1;
+    }
+}
+
 int fill(const Options& o) {
+  for (const std::string& game : gamesOf(o.game)) {
     auto store = o.config.OpenStore();
-    store->CreateGame(o.game);
+    store->CreateGame(game);
     std::mt19937_64 random(42);
     std::uniform_int_distribution<int> tenths(0, 29999);
     constexpr int Batch = 100000;
@@ -76,11 +95,12 @@ int fill(const Options& o) {
             const float time = 10.0f + static_cast<float>(tenths(random)) * 0.1f;
             scores.emplace_back(userName(i), static_cast<double>(600000.0f - time));
         }
-        store->SaveScores(o.game, scores);
+        store->SaveScores(game, scores);
     }
-    std::printf("filled game=\"%s\" users=%d in %.1f s\n", o.game.c_str(), o.users,
+    std::printf("filled game=\"%s\" users=%d in %.1f s\n", game.c_str(), o.users,
                 std::chrono::duration<double>(Clock::now() - start).count());
-    return 0;
+  }
+  return 0;
 }
 
 int run(const Options& o) {
@@ -95,6 +115,7 @@ int run(const Options& o) {
     const auto measureFrom = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.warmup));
     const auto end = measureFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
 
+    const std::vector<std::string> games = gamesOf(o.game);
     std::vector<std::thread> threads;
     for (int t = 0; t < o.connections; ++t) {
         threads.emplace_back([&, t] {
@@ -104,11 +125,11 @@ int run(const Options& o) {
             std::mt19937 random(static_cast<unsigned>(t) * 7919u + 1u);
             std::uniform_int_distribution<int> pick(0, o.users - 1);
             auto& mine = latencies[static_cast<std::size_t>(t)];
-            mine.reserve(1 << 20);
+            mine.reserve(1 << 16);
             for (;;) {
                 const auto sent = Clock::now();
                 if (sent >= end) break;
-                nlohmann::json body = {{"game", o.game}};
+                nlohmann::json body = {{"game", games[static_cast<std::size_t>(random()) % games.size()]}};
                 if (o.op == "save") {
                     body["user"] = userName(pick(random));
                     // Always above the filled scores and rising, so every save improves.
@@ -163,6 +184,31 @@ int run(const Options& o) {
     return errors.load() == 0 ? 0 : 1;
 }
 
+// Opens connections that send nothing and holds them, so the service's memory per idle
+// connection can be read meanwhile; prints "holding N" once they are all open.
+int idle(const Options& o) {
+    auto colon = o.url.rfind(':');
+    const int port = std::stoi(o.url.substr(colon + 1));
+    std::vector<int> sockets;
+    for (int i = 0; i < o.connections; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            if (fd >= 0) ::close(fd);
+            break;
+        }
+        sockets.push_back(fd);
+    }
+    std::printf("holding %zu\n", sockets.size());
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
+    for (int fd : sockets) ::close(fd);
+    return sockets.size() == static_cast<std::size_t>(o.connections) ? 0 : 1;
+}
+
 } // namespace
 
 // Polls the health path until the service answers, for at most ten seconds.
@@ -188,10 +234,20 @@ int main(int argc, char** argv) {
             return port > 0 ? 0 : 1;
         }
         Options o = parse(argc, argv);
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            files.rlim_cur = files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
         if (o.command == "fill") return fill(o);
         if (o.command == "run") return run(o);
         if (o.command == "wait-ready") return waitReady(o);
-        std::fprintf(stderr, "usage: zs-leaderboard-load fill|run|wait-ready|free-port [options]\n");
+        if (o.command == "idle") return idle(o);
+        if (o.command == "slot") {
+            std::printf("%d\n", RedisClusterRouter::SlotOf(o.game));
+            return 0;
+        }
+        std::fprintf(stderr, "usage: zs-leaderboard-load fill|run|idle|wait-ready|free-port [options]\n");
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zs-leaderboard-load: %s\n", error.what());

@@ -11,6 +11,7 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/services/Random.h"
 #include "session/SphereSwitcher.h"
 #include "tests/core/CoreChecks.h"
 #include "tests/support/GameSphereScene.h"
@@ -112,6 +113,21 @@ TEST_P(GameSpheres, ADragOverTheFrontTurnsARing) {
     w.backend.PointerUp(0, p);
     for (int i = 0; i < 120 && (s.snapping || s.selectedGroup); ++i) w.engine.Frame();
     EXPECT_FLOAT_EQ(std::fmod(g->Angle(), 90.0f), 0.0f);
+    EXPECT_TRUE(membershipsConsistent(s));
+}
+
+TEST_P(GameSpheres, AFinishedScrambleIsNeverSolved) {
+    GameSphere w(GetParam());
+    Sphere& s = *w.sphere;
+    for (int seed = 1; seed <= 300; ++seed) {
+        s.Reset();
+        engine::Random::InitState(seed);
+        for (int i = 0; i < 20; ++i) s.RotateRandomGroup();
+        s.FinishScramble();
+        ASSERT_FALSE(s.SphereAssembled()) << "seed " << seed;
+    }
+    EXPECT_EQ(s.Rotations, 0);
+    EXPECT_TRUE(s.revertStates.empty());
     EXPECT_TRUE(membershipsConsistent(s));
 }
 

@@ -116,3 +116,30 @@ TEST(Scramble, TheTurnRunsWhileAnimatingAndTakesItsDuration) {
     }
     EXPECT_NEAR(frames, 10, 1);
 }
+
+TEST(Scramble, FinishScrambleNeverLeavesTheSphereSolved) {
+    // A solved sphere handed to FinishScramble is turned until it is not; nothing counts.
+    SphereHarness h;
+    engine::Random::InitState(5);
+    ASSERT_TRUE(h.sphere().SphereAssembled());
+    EXPECT_GE(h.sphere().FinishScramble(), 1);
+    EXPECT_FALSE(h.sphere().SphereAssembled());
+    EXPECT_FALSE(h.sphere().ScrambleTurnRunning());
+    EXPECT_EQ(h.sphere().Rotations, 0);
+    EXPECT_TRUE(h.sphere().revertStates.empty());
+    EXPECT_TRUE(testsupport::SlotsMatchPositions(h.f));
+}
+
+TEST(Scramble, FinishScrambleEndsARunningTurnAndTakesNoMoreWhenUnsolved) {
+    SphereHarness h;
+    engine::Random::InitState(3);
+    h.sphere().RotateRandomGroup();
+    SphereSegmentGroup* g = h.sphere().randomRotatingGroup;
+    const float target = h.sphere().targetRandomGroupAngle;
+    const int extra = h.sphere().FinishScramble();
+    EXPECT_FLOAT_EQ(g->Angle(), std::fmod(target, 360.0f));
+    EXPECT_FALSE(h.sphere().ScrambleTurnRunning());
+    EXPECT_GE(extra, 0);
+    EXPECT_FALSE(h.sphere().SphereAssembled());
+    EXPECT_TRUE(testsupport::SlotsMatchPositions(h.f));
+}

@@ -35,15 +35,15 @@ std::shared_ptr<engine::Mesh> cube(float half) {
 }
 
 // Resets the game-wide flags the camera reads, before and after each test.
-struct GateFlags {
-    GateFlags() { clear(); }
-    ~GateFlags() { clear(); }
+struct FlagsReset {
+    FlagsReset() { clear(); }
+    ~FlagsReset() { clear(); }
     static void clear() { testsupport::ResetGateFlags(); }
 };
 
 class CameraOrbit : public ::testing::Test {
 protected:
-    GateFlags flags;
+    FlagsReset flags;
     // Frames of 25 ms so every frame holds at least one fixed step, as at 60 fps on a phone
     // the ray test comes within a frame or two.
     engine::HeadlessBackend backend{720, 1280, 0.025};
@@ -150,6 +150,28 @@ TEST_F(CameraOrbit, ADragThatBeganOnTheSphereNeverOrbits) {
     EXPECT_NEAR(angleBetween(rig->forward(), Vector3::forward()), 50.0f, 0.01f);
 }
 
+TEST_F(CameraOrbit, OrbitingGoesOnAfterTwoFingersHaveLifted) {
+    // Finger 0 goes down while the menu is up, so the camera tracks finger 1 at index 1;
+    // then 0 and 1 lift. The tracked touch slides past the end of the list and must count
+    // as gone, or no later touch is ever tracked.
+    GateFlags::InMenu = true;
+    backend.PointerDown(0, {60, 80});
+    eng.Frame();
+    GateFlags::InMenu = false;
+    backend.PointerDown(1, {600, 80});
+    eng.Frame();
+    EXPECT_EQ(orbit->_touchId, 1);
+    backend.PointerUp(0, {60, 80});
+    eng.Frame();
+    eng.Frame();
+    backend.PointerUp(1, {600, 80});
+    eng.Frame();
+    eng.Frame();
+    EXPECT_EQ(orbit->_touchId, -1);
+    drag({100, 0});
+    EXPECT_NEAR(angleBetween(rig->forward(), Vector3::forward()), 100.0f, 0.01f);
+}
+
 TEST_F(CameraOrbit, ASecondFingerIsIgnored) {
     backend.PointerDown(0, {60, 80});
     eng.Frame();
@@ -170,15 +192,15 @@ TEST_F(CameraOrbit, GatesStopOrbitingAndTouchTracking) {
         void (*set)(CameraBehaviour&);
     };
     const Gate gates[] = {
-        {"paused", [](CameraBehaviour&) { PauseController::Paused = true; }},
-        {"menu", [](CameraBehaviour&) { UIMainMenu::InMenu = true; }},
-        {"help", [](CameraBehaviour&) { UIHelpButton::HelpActive = true; }},
+        {"paused", [](CameraBehaviour&) { GateFlags::Paused = true; }},
+        {"menu", [](CameraBehaviour&) { GateFlags::InMenu = true; }},
+        {"help", [](CameraBehaviour&) { GateFlags::HelpActive = true; }},
         {"tutorial without camera", [](CameraBehaviour&) { Tutorial::Playing = true; }},
         {"animating", [](CameraBehaviour& c) { c.StartAnimation(); }},
     };
     for (const Gate& g : gates) {
         SCOPED_TRACE(g.name);
-        GateFlags::clear();
+        FlagsReset::clear();
         orbit->Reset();
         orbit->_touchId = -1;
         g.set(*orbit);
@@ -186,7 +208,7 @@ TEST_F(CameraOrbit, GatesStopOrbitingAndTouchTracking) {
         EXPECT_EQ(orbit->_touchId, -1);
         EXPECT_FALSE(orbit->mouseDown);
         EXPECT_NEAR((rig->forward() - Vector3::forward()).magnitude(), 0.0f, 1e-6f);
-        GateFlags::clear();
+        FlagsReset::clear();
         orbit->StopAnimation();
         backend.PointerUp(0, {140, 120});
         eng.Frame();
@@ -226,7 +248,7 @@ TEST_F(CameraOrbit, TutorialCameraStepCompletesOnALongEnoughDrag) {
         eng.Frame();
         EXPECT_EQ(tutorial->currentStep, c.completes ? 1 : 0);
         EXPECT_FALSE(orbit->tutorialCompleteStep);
-        GateFlags::clear();
+        FlagsReset::clear();
         eng.scene().Destroy(tutorialObj);
         eng.Frame();
     }

@@ -19,7 +19,7 @@
 
 #include "content/GameScene.h"
 #include "core/SphereState.h"
-#include "tests/desktop/PngReader.h"
+#include "tests/support/PngReader.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -325,7 +325,7 @@ TEST_P(GameWindowWidgets, TapsReachTheButtonsAndTheToggleOnAnyWindowShape) {
                              "print Game state\n"
                              "tap " << sound << "\n"
                              "print \"Sound Toggle\" isOn\n"
-                             "print \"Sound Toggle Icon\" sprite\n"
+                             "print \"Sound Toggle Icon\" icon\n"
                              "tap " << sound << "\n"
                              "print \"Sound Toggle\" isOn\n"
                              "tap " << newGame << "\n"
@@ -359,7 +359,7 @@ TEST_P(GameWindowWidgets, TapsReachTheButtonsAndTheToggleOnAnyWindowShape) {
     }
     EXPECT_GT(moved, 0u) << "the drag turned a ring";
     EXPECT_EQ(printed(r.out, "Sound Toggle.isOn"), (std::vector<std::string>{"false", "true"})) << r.out;
-    EXPECT_EQ(printed(r.out, "Sound Toggle Icon.sprite"), std::vector<std::string>{"Sound Off"}) << r.out;
+    EXPECT_EQ(printed(r.out, "Sound Toggle Icon.icon"), std::vector<std::string>{"SoundOff"}) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameWindowWidgets,

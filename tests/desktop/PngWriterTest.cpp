@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/desktop/PngWriter.h"
-#include "tests/desktop/PngReader.h"
+#include "tests/support/PngReader.h"
 
 using desktop::PngWriter;
 

@@ -1,4 +1,4 @@
-// The synthesized clips: present, audible, never clipping, of lengths that suit their use,
+// The synthesized effects (the music has tests of its own): present, audible, never clipping, of lengths that suit their use,
 // and converted for the mixer without changing their length.
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ TEST(SoundClips, EveryClipIsAudibleAndWithinRange) {
                           {"RotationStopped", SoundClips::RotationStopped, 0.05f, 0.4f},
                           {"RotationCanceled", SoundClips::RotationCanceled, 0.05f, 0.4f},
                           {"Click", SoundClips::Click, 0.01f, 0.1f},
-                          {"WinJingle", SoundClips::WinJingle, 1.0f, 4.0f},
-                          {"Music", SoundClips::Music, 8.0f, 60.0f}};
+                          {"WinJingle", SoundClips::WinJingle, 1.0f, 4.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto clip = c.make();

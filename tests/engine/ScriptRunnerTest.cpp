@@ -8,7 +8,7 @@
 #include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/engine/widgets/Toggle.h"
-#include "platform/headless/ScriptRunner.h"
+#include "platform/engine/script/ScriptRunner.h"
 #include "platform/services/PlayerPrefs.h"
 #include "tests/engine/EngineFixture.h"
 

@@ -29,12 +29,12 @@ protected:
 };
 
 TEST_P(ServiceBackendTest, SavesRanksAndTopRankersOverHttp) {
-    ASSERT_EQ(save("fast", 599990.0), 200);
+    ASSERT_EQ(save("fast", 599980.0), 200);
     ASSERT_EQ(save("slow", 599000.0), 200);
     ASSERT_EQ(save("slow", 598000.0), 200);  // lower: kept as it was
     ASSERT_EQ(save("tied", 599000.0), 200);
 
-    EXPECT_EQ(rank("fast"), (json::array({{{"user", "fast"}, {"score", 599990.0}, {"rank", 1}}})));
+    EXPECT_EQ(rank("fast"), (json::array({{{"user", "fast"}, {"score", 599980.0}, {"rank", 1}}})));
     EXPECT_EQ(rank("slow"), (json::array({{{"user", "slow"}, {"score", 599000.0}, {"rank", 2}}})));
     EXPECT_EQ(rank("tied")[0]["rank"], 2);
     // The operator's bottomplayer (score 0) ranks below the three players.
@@ -43,7 +43,7 @@ TEST_P(ServiceBackendTest, SavesRanksAndTopRankersOverHttp) {
 
     auto top = service.Post(LeaderboardProtocol::TopPath, json{{"game", "Two Color Sphere"}, {"count", 1}});
     ASSERT_EQ(top.status, 200);
-    EXPECT_EQ(top.body["scores"], (json::array({{{"user", "fast"}, {"score", 599990.0}, {"rank", 1}}})));
+    EXPECT_EQ(top.body["scores"], (json::array({{{"user", "fast"}, {"score", 599980.0}, {"rank", 1}}})));
 }
 
 TEST_P(ServiceBackendTest, ReplayIsRefusedThroughTheSharedStore) {

@@ -32,17 +32,32 @@ std::string Answer::ErrorCode() const {
     return "";
 }
 
-ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames, ServiceClock clock)
+ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames, ServiceClock clock,
+                                   const leaderboard::HttpLimits& limits, int threads)
     : store_(backend), keys_(engine::LeaderboardKeys::Generate()) {
     if (setUpSphereGames) leaderboard::SphereGames::SetUp(store_.Store());
     leaderboard::ServerOptions options;
     options.ApiKey = keys_.ApiKey;
     options.SecretKey = keys_.SecretKey;
-    options.Threads = 4;
+    options.Threads = threads;
+    options.IoThreads = 2;
+    options.Limits = limits;
     if (clock == ServiceClock::Virtual) {
         virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(1'900'000'000);
         options.Clock = [now = virtualNow_] { return now->load(); };
     }
+    server_ = std::make_unique<leaderboard::LeaderboardServer>(options, store_.Shared());
+    server_->Start();
+}
+
+ServiceUnderTest::ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads)
+    : store_(std::move(store)), keys_(engine::LeaderboardKeys::Generate()) {
+    leaderboard::SphereGames::SetUp(store_.Store());
+    leaderboard::ServerOptions options;
+    options.ApiKey = keys_.ApiKey;
+    options.SecretKey = keys_.SecretKey;
+    options.Threads = threads;
+    options.IoThreads = 2;
     server_ = std::make_unique<leaderboard::LeaderboardServer>(options, store_.Shared());
     server_->Start();
 }
@@ -59,6 +74,16 @@ void ServiceUnderTest::AdvanceClock(std::int64_t seconds) {
 
 void ServiceUnderTest::StopServer() {
     if (server_) server_->Stop();
+}
+
+std::string ServiceUnderTest::SignedHeaders(const std::string& path, const std::string& body) {
+    const std::int64_t timestamp = Now();
+    const std::string nonce = LeaderboardSignature::NewNonce();
+    return std::string(LeaderboardSignature::ApiKeyHeader) + ": " + keys_.ApiKey + "\r\n" +
+           LeaderboardSignature::TimestampHeader + ": " + std::to_string(timestamp) + "\r\n" +
+           LeaderboardSignature::NonceHeader + ": " + nonce + "\r\n" + LeaderboardSignature::SignatureHeader +
+           ": " + LeaderboardSignature::Sign(keys_.SecretKey, "POST", path, keys_.ApiKey, timestamp, nonce, body) +
+           "\r\n";
 }
 
 Answer ServiceUnderTest::Post(const std::string& path, const std::string& body, const Tampering& t) {

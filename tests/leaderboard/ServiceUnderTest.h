@@ -24,8 +24,12 @@ std::string BackendName(Backend backend);
 class StoreUnderTest {
 public:
     explicit StoreUnderTest(Backend backend);
+    // A store made elsewhere (a Redis Cluster's, say).
+    explicit StoreUnderTest(std::shared_ptr<leaderboard::ScoreStore> store) : store_(std::move(store)) {}
     leaderboard::ScoreStore& Store() { return *store_; }
     std::shared_ptr<leaderboard::ScoreStore> Shared() { return store_; }
+    testing_support::RedisServer* Redis() { return redis_.get(); }
+    const std::string& Directory() const { return dir_.Path(); }
 
 private:
     testing_support::TempDirectory dir_;
@@ -56,7 +60,10 @@ enum class ServiceClock { System, Virtual };
 class ServiceUnderTest {
 public:
     explicit ServiceUnderTest(Backend backend = Backend::Sqlite, bool setUpSphereGames = true,
-                              ServiceClock clock = ServiceClock::System);
+                              ServiceClock clock = ServiceClock::System,
+                              const leaderboard::HttpLimits& limits = {}, int threads = 4);
+    // The service over a store made elsewhere, its nine games set up.
+    ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads);
     ~ServiceUnderTest();
 
     // The service's time in Unix seconds; hand-made requests are stamped with it.
@@ -64,8 +71,13 @@ public:
     void AdvanceClock(std::int64_t seconds);
 
     leaderboard::ScoreStore& Store() { return store_.Store(); }
+    testing_support::RedisServer* Redis() { return store_.Redis(); }
     const engine::LeaderboardKeys& Keys() const { return keys_; }
     std::string Url() const { return server_->Url(); }
+    int Port() const { return server_->Port(); }
+    leaderboard::LeaderboardServer& Server() { return *server_; }
+    // The headers of a correctly signed request, as "Name: value\r\n" lines.
+    std::string SignedHeaders(const std::string& path, const std::string& body);
     engine::LeaderboardEndpoint Endpoint() const { return {Url(), keys_.ApiKey, keys_.SecretKey}; }
 
     Answer Post(const std::string& path, const std::string& body, const Tampering& tampering = {});

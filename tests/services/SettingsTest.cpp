@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         for (Key key : {Key::InterstitialAdUnitId, Key::BannerAdUnitId, Key::StoreRatingLink,
                         Key::LeaderboardUrl, Key::LeaderboardApiKey, Key::LeaderboardSecretKey,
-                        Key::AnalyticsCollectorUrl}) {
+                        Key::AnalyticsCollectorUrl, Key::AdCatalogueUrl}) {
             env.Unset(Settings::EnvironmentVariable(key));
         }
         std::vector<std::string> buttons;

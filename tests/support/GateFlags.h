@@ -1,21 +1,19 @@
 #pragma once
-#include "session/PauseController.h"
+#include "core/GateFlags.h"
 #include "session/Tutorial.h"
-#include "ui/UIHelpButton.h"
-#include "ui/UIMainMenu.h"
 
 namespace testsupport {
 
 // Puts every static gate flag back to "playing, no tutorial".
 inline void ResetGateFlags() {
-    PauseController::Paused = false;
-    UIMainMenu::InMenu = false;
-    UIHelpButton::HelpActive = false;
-    Tutorial::Playing = false;
-    Tutorial::SphereControlsEnabled = false;
-    Tutorial::CameraControlsEnabled = false;
+    GateFlags::Paused = false;
+    GateFlags::InMenu = false;
+    GateFlags::HelpActive = false;
+    GateFlags::TutorialPlaying = false;
+    GateFlags::SphereControlsEnabled = false;
+    GateFlags::CameraControlsEnabled = false;
+    GateFlags::CurrentTutorial = nullptr;
     Tutorial::OverrideWrongSwipes = false;
-    Tutorial::CurrentTutorial = nullptr;
 }
 
 } // namespace testsupport

@@ -34,7 +34,7 @@ int FreeLoopbackPort() {
     return port;
 }
 
-RedisServer::RedisServer() {
+RedisServer::RedisServer(std::vector<std::string> extraArguments) : extra_(std::move(extraArguments)) {
     std::string output;
     // Another process may take the port between choosing and binding it; try a few.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -57,6 +57,11 @@ bool RedisServer::start(int port, std::string& output) {
     std::vector<std::string> args = {Executable, "--port", portText, "--bind", "127.0.0.1",
                                      "--save", "", "--appendonly", "no", "--dir", dir_.Path(),
                                      "--daemonize", "no", "--loglevel", "notice"};
+    for (std::string argument : extra_) {
+        if (auto at = argument.find("{dir}"); at != std::string::npos) argument.replace(at, 5, dir_.Path());
+        if (argument == "{free-port}") argument = std::to_string(FreeLoopbackPort());
+        args.push_back(argument);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -92,13 +97,36 @@ bool RedisServer::start(int port, std::string& output) {
     return true;
 }
 
-RedisServer::~RedisServer() {
+RedisServer::~RedisServer() { stop(); }
+
+void RedisServer::stop() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    pid_ = -1;
+}
+
+void RedisServer::Kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    pid_ = -1;
+}
+
+void RedisServer::Restart() {
+    const int port = port_;
+    stop();
+    std::string output;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (start(port, output)) return;
+    }
+    throw std::runtime_error("redis-server did not start again: " + output);
 }
 
 } // namespace testing_support

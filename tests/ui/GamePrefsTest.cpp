@@ -167,7 +167,6 @@ TEST_F(GamePrefsTest, EightColourBestsHaveNoSuffix) {
 
 TEST_F(GamePrefsTest, IndicesOutsideAFamilyStoreNothing) {
     LogCapture log;
-    GamePrefs::SetTutorial(2, true);  // the eight-colour sphere has no tutorial flag
     GamePrefs::SetSavedSphere(0, "{}");
     GamePrefs::SetSavedSphere(4, "{}");
     GamePrefs::SetRegular(-1, true);
@@ -175,10 +174,23 @@ TEST_F(GamePrefsTest, IndicesOutsideAFamilyStoreNothing) {
     GamePrefs::SetBestTime(3, 1.0f);
     GamePrefs::SetBestMoves(-1, 1);
     EXPECT_TRUE(store.Keys().empty());
-    EXPECT_EQ(log.Errors().size(), 7u) << log.All();
-    EXPECT_EQ(GamePrefs::Tutorial(2), 0);
+    EXPECT_EQ(log.Errors().size(), 6u) << log.All();
     EXPECT_EQ(GamePrefs::SavedSphere(0), "");
     EXPECT_EQ(GamePrefs::BestTime(3), GamePrefs::NoBestTime);
     EXPECT_EQ(GamePrefs::BestMoves(5), GamePrefs::NoBestMoves);
     EXPECT_FALSE(GamePrefs::HasBestTime(7));
+}
+
+TEST_F(GamePrefsTest, TheEightColourSphereHasNoTutorialSoItIsNeverPending) {
+    LogCapture log;
+    EXPECT_EQ(GamePrefs::Tutorial(2), 1);
+    EXPECT_FALSE(GamePrefs::TutorialPending(2));
+    GamePrefs::SetTutorial(2, false);
+    EXPECT_FALSE(GamePrefs::TutorialPending(2));
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_TRUE(log.Errors().empty()) << log.All();
+    EXPECT_TRUE(GamePrefs::TutorialPending(0));
+    GamePrefs::SetTutorial(0, true);
+    EXPECT_FALSE(GamePrefs::TutorialPending(0));
+    EXPECT_TRUE(GamePrefs::TutorialPending(1));
 }

@@ -8,6 +8,7 @@
 namespace engine {
 
 class AudioDevice;
+class Clipboard;
 class Engine;
 
 class Backend {
@@ -24,6 +25,8 @@ public:
     // Returns when the next frame should start; `frameStart` is Now() at the frame's start.
     virtual void WaitForNextFrame(const FramePacing&, double /*frameStart*/) {}
     virtual AudioDevice& Audio() = 0;
+    // The host's clipboard, if it has one.
+    virtual Clipboard* SystemClipboard() { return nullptr; }
 };
 
 } // namespace engine

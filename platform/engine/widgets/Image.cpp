@@ -5,7 +5,7 @@
 namespace engine {
 
 bool Image::InspectField(std::string_view field, std::string& out) const {
-    if (field == "sprite") out = sprite;
+    if (field == "icon") out = IconName(icon);
     else if (field == "color") out = InspectFormat::Of(color);
     else if (field == "fillAmount") out = InspectFormat::Of(fillAmount);
     else return false;

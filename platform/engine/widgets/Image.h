@@ -1,9 +1,10 @@
 #pragma once
-// A picture (a sprite by name) tinted by its colour. A filled image shows only the
+// A picture (one of the named icons, or a plain rectangle) tinted by its colour. A filled image shows only the
 // fillAmount fraction of itself, growing along fillMethod.
 #include <string>
 
 #include "platform/engine/widgets/Graphic.h"
+#include "platform/engine/widgets/Icon.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    std::string sprite;
+    Icon icon = Icon::None;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.0f;

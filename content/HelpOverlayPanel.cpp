@@ -1,0 +1,258 @@
+#include "content/HelpOverlayPanel.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/SphereBuilder.h"
+#include "content/SphereDesign.h"
+#include "content/SphereMesher.h"
+#include "content/SphereModel.h"
+#include "content/SpherePalette.h"
+#include "platform/engine/physics/Material.h"
+#include "platform/engine/physics/MeshRenderer.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/tween/PanelTween.h"
+#include "platform/engine/tween/PanelTweenActivator.h"
+#include "platform/engine/widgets/Button.h"
+#include "platform/engine/widgets/CanvasGroup.h"
+#include "platform/engine/widgets/Image.h"
+#include "platform/engine/widgets/RectTransform.h"
+#include "platform/engine/widgets/Text.h"
+#include "session/HelpSphere.h"
+#include "ui/UIHelpButton.h"
+#include "ui/UIHelpDragDemo.h"
+#include "ui/UIHelpPages.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace content {
+namespace {
+
+struct Page {
+    const char* title;
+    const char* body;
+};
+
+// Written for the player, one page per level.
+const Page Pages[3] = {
+    {"The two-colour sphere",
+     "Put a finger on the sphere and drag. The ring under your finger turns with it, and "
+     "settles on the nearest quarter turn when you let go.\n\n"
+     "Turn the rings until each colour is in one piece again. Drag beside the sphere to look "
+     "round it, and tap undo to take a turn back."},
+    {"The four-colour sphere",
+     "Four colours now, and rings that cross each other. Drag along a ring to turn it: the way "
+     "you drag picks which of the crossing rings moves.\n\n"
+     "Look round the sphere before you turn. Undo takes your turns back one by one."},
+    {"Zorvek's Sphere",
+     "Eight colours, and every ring touches several of them. A turn that mends one colour "
+     "often splits another, so think a few turns ahead.\n\n"
+     "Take your time: the clock stands still while this help is open."},
+};
+
+engine::RectTransform* rect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
+                            Vector2 size) {
+    auto* r = o->AddComponent<engine::RectTransform>();
+    r->anchorMin = anchorMin;
+    r->anchorMax = anchorMax;
+    r->pivot = pivot;
+    r->sizeDelta = size;
+    r->setAnchoredPosition(position);
+    return r;
+}
+
+engine::Text* text(engine::Scene& scene, const char* name, GameObject* parent, Vector2 position, Vector2 size,
+                   int fontSize, Color color, bool bold, const char* value, engine::TextAnchor align) {
+    auto* o = scene.CreateObject(name, parent);
+    rect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    auto* t = o->AddComponent<engine::Text>();
+    t->text = value;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    t->alignment = align;
+    t->raycastTarget = false;
+    return t;
+}
+
+// A panel that slides in from `from` (relative to where it rests) each time the overlay
+// opens, on real time: the overlay stops game time.
+engine::PanelTween* slidingPanel(GameObject* panel, Vector2 from) {
+    auto* tween = panel->AddComponent<engine::PanelTween>();
+    tween->animationDuration = HelpOverlayValues::PanelSeconds;
+    tween->timeBase = engine::TimeBase::Real;
+    tween->movement.enabled = true;
+    tween->movement.relative = true;
+    tween->movement.closed = from;
+    tween->movement.open = {0, 0};
+    tween->fade.enabled = true;
+    auto* activator = panel->AddComponent<engine::PanelTweenActivator>();
+    activator->panel = tween;
+    activator->alwaysOpen = true;
+    return tween;
+}
+
+// The ring the demonstration turns: the sphere's own ring about y nearest the equator.
+std::vector<bool> demoRing(const SphereDesign& d) {
+    std::vector<bool> in(d.pieces.size(), false);
+    const GroupDesign* best = nullptr;
+    for (const GroupDesign& g : d.groups)
+        if (std::fabs(g.axis.y) > 0.5f && (!best || std::fabs(g.lo + g.hi) < std::fabs(best->lo + best->hi))) best = &g;
+    if (best)
+        for (int i : best->pieces) in[static_cast<size_t>(i)] = true;
+    return in;
+}
+
+// A look-alike of a level's sphere: its pieces and colours only, nothing that plays.
+GameObject* modelSphere(engine::Scene& scene, SphereKind kind, engine::Transform* parent, engine::Transform*& ring) {
+    const SphereDesign& d = Design(kind);
+    GameObject* root = scene.CreateObject(std::string("Help ") + d.name, parent);
+    GameObject* ringObj = scene.CreateObject("Demo Ring", root);
+    ring = &ringObj->transform();
+    auto add = [](GameObject* o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> m) {
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = std::move(mesh);
+        r->material = std::move(m);
+    };
+    add(scene.CreateObject("Inner Body", root), MeshSphere(InnerBodyRadius, 16, 32),
+        std::make_shared<engine::Material>(InnerBodyColor));
+    auto base = std::make_shared<engine::Material>(PieceBaseColor);
+    std::vector<std::shared_ptr<engine::Material>> tints;
+    for (const SideDesign& side : d.sides) tints.push_back(std::make_shared<engine::Material>(SideTint(side.color)));
+    const std::vector<bool> inRing = demoRing(d);
+    for (size_t k = 0; k < d.pieces.size(); ++k) {
+        const PieceDesign& p = d.pieces[k];
+        GameObject* o = scene.CreateObject(p.name, inRing[k] ? ringObj : root);
+        add(o, MeshRegion(p.outline, PieceBaseRadius), base);
+        for (const PatchDesign& patch : p.patches) {
+            const Vector3 marker = PatchMarker(patch);
+            GameObject* po = scene.CreateObject("Patch", o);
+            po->transform().setLocalPosition(marker);
+            add(po, MeshRegion(patch.region, 1.0f, marker), tints[static_cast<size_t>(patch.side)]);
+        }
+    }
+    auto* spin = root->AddComponent<HelpSphere>();
+    spin->Rotation = HelpOverlayValues::HelpSphereSpin;
+    root->SetActive(false);  // shown by the help button's descent
+    return root;
+}
+
+} // namespace
+
+HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const HelpFlow& flow,
+                             engine::Transform* sphereAnchor) {
+    HelpOverlay h;
+    const Color panelBack(0.07f, 0.09f, 0.13f, 0.95f), soft(1, 1, 1, 0.94f), dim(0.80f, 0.85f, 0.92f, 0.9f);
+    const Color gold = Color::FromRgb(0xFFE08A);
+
+    // The button: a disc with a question mark, top right, that hides during the start and
+    // win animations.
+    auto* buttonObj = scene.CreateObject("Help Button", &canvas);
+    rect(buttonObj, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-84, -84}, {104, 104});
+    auto* disc = buttonObj->AddComponent<engine::Image>();
+    disc->icon = engine::Icon::Circle;
+    disc->color = Color(1, 1, 1, 0.14f);
+    text(scene, "Help Button Mark", buttonObj, {0, 2}, {104, 104}, 54, Color(1, 1, 1, 0.92f), true, "?",
+         engine::TextAnchor::MiddleCenter);
+    h.helpButton = buttonObj->AddComponent<engine::Button>();
+    h.helpButtonTween = buttonObj->AddComponent<engine::PanelTween>();
+    h.helpButtonTween->animationDuration = 0.3f;
+    h.helpButtonTween->timeBase = engine::TimeBase::Real;
+    h.helpButtonTween->scale.enabled = true;
+    h.helpButtonTween->fade.enabled = true;
+
+    // The overlay: a title panel from above, the explanation and the close button from below,
+    // with the middle left clear for the model sphere and the finger.
+    h.help = scene.CreateObject("Help", &canvas);
+    rect(h.help, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    h.pages = h.help->AddComponent<UIHelpPages>();
+    h.pages->CurrentSphereType = flow.currentSphereType;
+
+    auto* top = scene.CreateObject("Help Title Panel", h.help);
+    rect(top, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {660, 190});
+    auto* topBack = top->AddComponent<engine::Image>();
+    topBack->color = panelBack;
+    slidingPanel(top, {0, 260});
+    text(scene, "Help Heading", top, {0, 52}, {620, 40}, 24, dim, false, "HOW TO PLAY", engine::TextAnchor::MiddleCenter);
+
+    auto* bottom = scene.CreateObject("Help Text Panel", h.help);
+    rect(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {660, 360});
+    auto* bottomBack = bottom->AddComponent<engine::Image>();
+    bottomBack->color = panelBack;
+    slidingPanel(bottom, {0, -480});
+
+    for (int i = 0; i < 3; ++i) {
+        // A page is a title in the top panel and a text in the bottom one, shown together.
+        auto* titleHolder = scene.CreateObject("Help Title " + std::to_string(i + 1), top);
+        rect(titleHolder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 190});
+        h.titles[i] = text(scene, "Help Title", titleHolder, {0, -14}, {620, 70}, 46, gold, true, Pages[i].title,
+                           engine::TextAnchor::MiddleCenter);
+        auto* bodyHolder = scene.CreateObject("Help Text " + std::to_string(i + 1), bottom);
+        rect(bodyHolder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 360});
+        h.bodies[i] = text(scene, "Help Text", bodyHolder, {0, 45}, {600, 250}, 24, soft, false, Pages[i].body,
+                           engine::TextAnchor::UpperLeft);
+        h.pages->Pages[i] = {titleHolder, bodyHolder};
+    }
+
+    auto* closeObj = scene.CreateObject("Help Close Button", bottom);
+    rect(closeObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 26}, {280, 76});
+    auto* closeBack = closeObj->AddComponent<engine::Image>();
+    closeBack->color = Color::FromRgb(0x3D7BD9);
+    text(scene, "Help Close Label", closeObj, {0, 0}, {280, 76}, 32, Color(1, 1, 1, 1), true, "Got it",
+         engine::TextAnchor::MiddleCenter);
+    h.closeButton = closeObj->AddComponent<engine::Button>();
+
+    // The finger mark of the demonstration, over the middle of the sphere.
+    auto* finger = scene.CreateObject("Help Finger", h.help);
+    auto* fingerRect = rect(finger, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-150, 40}, {76, 76});
+    auto* fingerImg = finger->AddComponent<engine::Image>();
+    fingerImg->icon = engine::Icon::Circle;
+    fingerImg->color = Color(1, 1, 1, 0.55f);
+    fingerImg->raycastTarget = false;
+    auto* ringMark = scene.CreateObject("Help Finger Ring", finger);
+    rect(ringMark, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {108, 108});
+    auto* ringImg = ringMark->AddComponent<engine::Image>();
+    ringImg->icon = engine::Icon::Ring;
+    ringImg->color = Color(1, 1, 1, 0.8f);
+    ringImg->raycastTarget = false;
+    auto* fingerFade = finger->AddComponent<engine::CanvasGroup>();
+    fingerFade->blocksRaycasts = false;
+    h.dragDemo = h.help->AddComponent<UIHelpDragDemo>();
+    h.dragDemo->Finger = fingerRect;
+    h.dragDemo->FingerFade = fingerFade;
+    h.dragDemo->From = {-150, 40};
+    h.dragDemo->To = {150, 40};
+    h.dragDemo->Axis = {0, 1, 0};
+    h.dragDemo->CurrentSphereType = flow.currentSphereType;
+
+    // The model spheres stand where the real ones do, and start above it.
+    auto* models = scene.CreateObject("Help Spheres", sphereAnchor);
+    const SphereKind kinds[3] = {SphereKind::TwoColors, SphereKind::FourColors, SphereKind::EightColors};
+    for (int i = 0; i < 3; ++i) {
+        engine::Transform* ring = nullptr;
+        h.helpSpheres[i] = modelSphere(scene, kinds[i], &models->transform(), ring);
+        h.dragDemo->Rings[i] = ring;
+    }
+
+    auto* holder = scene.CreateObject("Help Controller", &canvas);
+    h.controller = holder->AddComponent<UIHelpButton>();
+    h.controller->HelpButtonTween = h.helpButtonTween;
+    h.controller->Help = h.help;
+    h.controller->HelpSpheres = h.helpSpheres;
+    h.controller->CurrentSphere = flow.currentSphere;
+    h.controller->CurrentSphereType = flow.currentSphereType;
+    h.controller->PauseCamera = flow.pauseCamera;
+    UIHelpButton* c = h.controller;
+    h.helpButton->onClick.AddListener([c] { c->ShowHelp(); });
+    h.closeButton->onClick.AddListener([c] { c->HideHelp(); });
+    h.help->SetActive(false);
+    return h;
+}
+
+} // namespace content

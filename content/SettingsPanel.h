@@ -1,0 +1,54 @@
+#pragma once
+// The settings pop-up: pro mode, timer, sound and music switches and a close button. One
+// panel serves the menu and the pause menu: both open it with popUp->Open(); its close
+// button and the back key close it with its animation.
+#include "content/PanelWidgets.h"
+
+class UIProModeToggle;
+class UISettings;
+class UISoundToggle;
+class UITimerToggle;
+namespace engine {
+class Button;
+class Canvas;
+class GameObject;
+class PanelTween;
+class Scene;
+}
+
+namespace content {
+
+// The scene objects the settings switch.
+struct SettingsTargets {
+    engine::GameObject* proModeDisplay = nullptr;  // the play screen's moves line
+    engine::GameObject* timerDisplay = nullptr;    // the play screen's time line
+    engine::GameObject* soundObject = nullptr;     // carries the sound-effect sources
+    engine::GameObject* musicObject = nullptr;     // carries the music source
+};
+
+// The components that own the settings; every switch built reports to them.
+struct SettingsSwitches {
+    engine::GameObject* object = nullptr;  // always active, so sound and music apply from start-up
+    UIProModeToggle* proMode = nullptr;
+    UITimerToggle* timer = nullptr;
+    UISoundToggle* sound = nullptr;
+};
+
+struct SettingsPanel {
+    engine::GameObject* root = nullptr;  // inactive until opened
+    UISettings* popUp = nullptr;
+    engine::PanelTween* card = nullptr;
+    widgets::SwitchRow proMode, timer, sound, music;
+    engine::Button* closeButton = nullptr;  // also the back key's target while shown
+    engine::Button* doneButton = nullptr;
+};
+
+// Builds the owners under `parent` (the scene root when null).
+SettingsSwitches BuildSettingsSwitches(engine::Scene& scene, const SettingsTargets& targets,
+                                       engine::GameObject* parent = nullptr);
+
+// Builds the panel on the canvas, its switches bound to `switches`. Fits a 720x1280-unit
+// portrait canvas and any landscape one.
+SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, const SettingsSwitches& switches);
+
+} // namespace content

@@ -1,0 +1,113 @@
+#include "content/StatisticsScreen.h"
+
+#include "content/UiParts.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/tween/PanelTween.h"
+#include "platform/engine/widgets/Button.h"
+#include "platform/engine/widgets/Image.h"
+#include "platform/engine/widgets/Text.h"
+#include "stats/UIStatitsicsScreen.h"
+#include "stats/UIStatsLoadingText.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+namespace content {
+
+namespace {
+
+const Color Figure = Color(1.0f, 1.0f, 1.0f, 0.95f);
+const Color Dim = Color(0.78f, 0.82f, 0.9f, 0.8f);
+const Color Heading = Color::FromRgb(0xFFE08A);
+
+} // namespace
+
+StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const StatisticsEditorValues& v) {
+    StatisticsScreen s;
+    engine::Scene& scene = canvas.scene();
+    s.Root = scene.CreateObject("Statistics Screen", &canvas);
+    ui::FullRect(s.Root);
+    // Opaque enough to hide the menu behind it; it also takes the taps meant for the menu.
+    ui::Panel(s.Root, Color(0.05f, 0.06f, 0.09f, 0.96f));
+    s.Panel = s.Root->AddComponent<engine::PanelTween>();
+    s.Panel->animationDuration = v.BackdropFadeSeconds;
+    s.Panel->fade.enabled = true;
+    s.Panel->scale.enabled = true;
+    s.Panel->scale.closed = {0.92f, 0.92f, 1.0f};
+    s.Panel->scale.ease = engine::Ease::OutCubic;
+    // Closed, the screen is gone, so its loading dots stop and it takes no taps.
+    s.Panel->deactivateWhenClosed = true;
+
+    // Every part is placed at local X 0: the screen hides a part by moving it to X -5000.
+    GameObject* content = ui::Node(s.Root, "Statistics Content", {0.0f, 0.0f}, {v.PanelWidth, 1200.0f});
+    auto* screen = content->AddComponent<UIStatitsicsScreen>();
+    s.Screen = screen;
+    screen->Share = share;
+
+    screen->TitleText = ui::Label(content, "TitleText", {0.0f, 520.0f}, {v.PanelWidth, 80.0f}, 48, Heading, true,
+                                  "Statistics");
+
+    const char* sphereCaptions[] = {"2 Color", "4 Color", "Zorvek's"};
+    const float buttonWidth = (v.PanelWidth - 40.0f) / 3.0f;
+    GameObject* row = ui::Node(content, "Sphere Buttons", {0.0f, 410.0f}, {v.PanelWidth, 90.0f});
+    for (int i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1.0f) * (buttonWidth + 20.0f);
+        engine::Button* b = ui::TextButton(row, std::string("Sphere Statistics ") + std::to_string(i), {x, 0.0f},
+                                           {buttonWidth, 84.0f}, sphereCaptions[i]);
+        b->onClick.AddListener([screen, i] { screen->GetStatistics(i); });
+        s.SphereButtons[static_cast<std::size_t>(i)] = b;
+    }
+
+    s.LoadingLabel = ui::Label(content, "LoadingText", {0.0f, 100.0f}, {v.PanelWidth, 70.0f}, v.FigureFontSize,
+                               Figure, false, "Loading statistics");
+    s.LoadingLabel->gameObject().AddComponent<UIStatsLoadingText>()->Delay = v.LoadingDotDelay;
+    screen->LoadingText = &s.LoadingLabel->gameObject();
+
+    const float h = v.LineHeight;
+    const Vector2 line{v.PanelWidth - 40.0f, h};
+    const Vector2 note{v.PanelWidth - 40.0f, h * 0.6f};
+    GameObject* stats = ui::Node(content, "Stats", {0.0f, v.ScreenStatsNoProY}, {v.PanelWidth, 8.0f * h});
+    screen->Stats = stats;
+    screen->SphereNameText = ui::Label(stats, "SphereNameText", {0.0f, 3.4f * h}, line, v.HeadingFontSize, Heading, true);
+    screen->NumberOfPlayersText = ui::Label(stats, "NumberOfPlayersText", {0.0f, 2.3f * h}, line, v.FigureFontSize,
+                                            Figure, false);
+    screen->IncludingYou = &ui::Label(stats, "IncludingYou", {0.0f, 1.7f * h}, note, 24, Dim, false, "including you")
+                                ->gameObject();
+    screen->SuccessfulPlayersText = ui::Label(stats, "SuccessfulPlayersText", {0.0f, 0.9f * h}, line,
+                                              v.FigureFontSize, Figure, false);
+    screen->YourBestTimeText = ui::Label(stats, "YourBestTimeText", {0.0f, -0.2f * h}, line, v.FigureFontSize,
+                                         Figure, true);
+    screen->WorldBestTimeText = ui::Label(stats, "WorldBestTimeText", {0.0f, -1.3f * h}, line, v.FigureFontSize,
+                                          Figure, false);
+    screen->QuickerThanText = ui::Label(stats, "QuickerThanText", {0.0f, -2.4f * h}, line, v.FigureFontSize,
+                                        Figure, false);
+    screen->PlayersWhoSolved = &ui::Label(stats, "PlayersWhoSolved", {0.0f, -3.0f * h}, note, 24, Dim, false,
+                                          "of the players who solved it")
+                                    ->gameObject();
+
+    GameObject* pro = ui::Node(content, "ProStats", {0.0f, v.ScreenProStatsY}, {v.PanelWidth, 2.2f * h});
+    screen->ProStats = pro;
+    screen->BestMovesText = ui::Label(pro, "BestMovesText", {0.0f, 0.5f * h}, line, v.FigureFontSize, Figure, true);
+    screen->MovesPlaceText = ui::Label(pro, "MovesPlaceText", {0.0f, -0.5f * h}, line, v.FigureFontSize, Figure, false);
+
+    screen->StatisticsRegularNoProY = v.ScreenStatsNoProY;
+    screen->StatisticsRegularWithProY = v.ScreenStatsWithProY;
+
+    s.ShareButton = ui::TextButton(content, "ShareButton", {0.0f, -440.0f}, {300.0f, 90.0f}, "Share");
+    s.ShareButton->onClick.AddListener([screen] { screen->ShareScore(); });
+    screen->ShareButton = &s.ShareButton->gameObject();
+
+    s.CloseButton = ui::TextButton(content, "Close Statistics", {0.0f, -545.0f}, {300.0f, 84.0f}, "Back");
+    engine::PanelTween* panel = s.Panel;
+    s.CloseButton->onClick.AddListener([panel] {
+        if (panel->isOpen()) panel->toggle();
+    });
+
+    screen->Reset();
+    s.Root->SetActive(false);
+    return s;
+}
+
+} // namespace content

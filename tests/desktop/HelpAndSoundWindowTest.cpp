@@ -1,0 +1,72 @@
+// The help preview window under a virtual X server: a real tap on the sound switch lets the
+// effects reach SDL's mixer or keeps them out, and the help overlay opens over the hidden
+// sphere.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool haveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0 && access("/usr/bin/Xvfb", X_OK) == 0; }
+
+std::string runPreview(const std::string& args, int& status) {
+    const std::string out = std::string(ZS_BINARY_DIR) + "/help-preview-" + std::to_string(getpid()) + ".txt";
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
+                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' '" +
+                            std::string(ZS_BINARY_DIR) + "/app/zs-help-preview' " + args + " > '" + out + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::remove(out.c_str());
+    return ss.str();
+}
+
+// The two numbers of a "LABEL: mixer voices before A, after three effects B" line.
+bool voices(const std::string& text, const std::string& label, int& before, int& after) {
+    const auto at = text.find(label + ": mixer voices before ");
+    if (at == std::string::npos) return false;
+    return std::sscanf(text.c_str() + at + label.size(), ": mixer voices before %d, after three effects %d", &before,
+                       &after) == 2;
+}
+
+TEST(HelpAndSoundWindow, ATapOnTheSoundSwitchKeepsTheEffectsFromTheMixer) {
+    if (!haveXvfb()) GTEST_SKIP() << "no Xvfb";
+    int status = -1;
+    const std::string out = runPreview("--check-sound", status);
+    ASSERT_EQ(status, 0) << out;
+    struct Row {
+        const char* label;
+        int added;  // voices the three effects add
+    };
+    const Row rows[] = {{"sound on", 3}, {"sound off after a tap", 0}, {"sound on after a tap", 3}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        int before = -1, after = -1;
+        ASSERT_TRUE(voices(out, r.label, before, after)) << out;
+        EXPECT_GE(before, 1) << "the music plays throughout";
+        EXPECT_EQ(after - before, r.added);
+    }
+}
+
+TEST(HelpAndSoundWindow, HelpOpensOverTheHiddenSphere) {
+    if (!haveXvfb()) GTEST_SKIP() << "no Xvfb";
+    int status = -1;
+    const std::string png = std::string(ZS_BINARY_DIR) + "/help-preview-" + std::to_string(getpid()) + ".png";
+    const std::string out = runPreview("--open-help 1.2 --sphere 1 --screenshot '" + png + "'", status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("help active: yes, sphere shown: no"), std::string::npos) << out;
+    std::ifstream shot(png, std::ios::binary | std::ios::ate);
+    EXPECT_GT(static_cast<long>(shot.tellg()), 10000L) << "a screenshot with something on it";
+    std::remove(png.c_str());
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The ads in the game's window: the banner along the bottom with the play display's buttons
+// lifted out of its way, and the interstitial over everything. Needs a display (run the
+// binary under xvfb-run); the screenshots go to $ZS_AD_SCREENSHOTS, or a temporary folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "content/AdsContent.h"
+#include "content/GameScene.h"
+#include "content/SoundLoader.h"
+#include "platform/ads/HouseAdNetwork.h"
+#include "platform/desktop/DesktopBackend.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/widgets/Button.h"
+#include "platform/engine/widgets/Toggle.h"
+#include "platform/services/Settings.h"
+#include "tests/support/PngReader.h"
+#include "tests/support/TempDirectory.h"
+#include "ui/Ads.h"
+#include "ui/UIBannerOffset.h"
+
+namespace {
+
+testsupport::DecodedPng readPng(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    testsupport::DecodedPng img;
+    std::string error;
+    EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << path << ": " << error;
+    return img;
+}
+
+bool near(std::array<uint8_t, 3> p, unsigned rgb) {
+    return std::abs(p[0] - static_cast<int>((rgb >> 16) & 0xFF)) <= 6 &&
+           std::abs(p[1] - static_cast<int>((rgb >> 8) & 0xFF)) <= 6 && std::abs(p[2] - static_cast<int>(rgb & 0xFF)) <= 6;
+}
+
+TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialCoversTheGame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to see the ads in a window";
+    testing_support::TempDirectory temp;
+    const char* wanted = std::getenv("ZS_AD_SCREENSHOTS");
+    const std::string dir = wanted && *wanted ? wanted : temp.Path();
+
+    desktop::DesktopBackend window;
+    desktop::DesktopBackend::Options options;
+    options.sound = false;
+    std::string why;
+    ASSERT_TRUE(window.Open(options, &why)) << why;
+    UIBannerOffset::bannerShown = false;
+    {
+        engine::Engine eng(window);
+        engine::Scene& scene = eng.scene();
+        scene.BeginLoad();
+        content::GameScene game = content::BuildGameScene(scene, {});
+        engine::Settings settings;
+        content::AdsObjects ads = content::AddAds(scene, game.canvas, settings);
+        for (engine::GameObject* hud : {&game.undoButton->gameObject(), &game.newGameButton->gameObject(),
+                                        &game.soundToggle->gameObject()})
+            content::AddBannerOffset(*hud);
+        content::AddBannerOffset(*scene.Find("Hint"));
+        scene.EndLoad();
+        game.soundLoader->Finish();
+
+        auto settle = [&] {
+            for (int i = 0; i < 100; ++i) {
+                ads.network->WaitIdle();
+                if (eng.MainThread().Empty()) break;
+                eng.Frame();
+            }
+            for (int i = 0; i < 3; ++i) eng.Frame();
+        };
+        settle();
+        Ads::I->ShowBanner();
+        settle();
+        const std::string bannerShot = dir + "/ads-banner.png";
+        window.RequestScreenshot(bannerShot);
+        eng.Frame();
+        ASSERT_TRUE(window.lastScreenshotOk());
+
+        Ads::I->ShowVideo();
+        settle();
+        const std::string interstitialShot = dir + "/ads-interstitial.png";
+        window.RequestScreenshot(interstitialShot);
+        eng.Frame();
+        ASSERT_TRUE(window.lastScreenshotOk());
+
+        const unsigned paper = 0xF4F1EA;
+        testsupport::DecodedPng banner = readPng(bannerShot);
+        ASSERT_EQ(banner.height, 1280);
+        // Rows counted from the top of the image: the strip fills the bottom 110 pixels.
+        EXPECT_TRUE(near(banner.At(360, 1280 - 10), paper));
+        EXPECT_TRUE(near(banner.At(700, 1280 - 100), paper));
+        EXPECT_FALSE(near(banner.At(360, 1280 - 130), paper));
+        testsupport::DecodedPng interstitial = readPng(interstitialShot);
+        EXPECT_TRUE(near(interstitial.At(360, 1280 - 240), paper));  // the card's lower half
+        EXPECT_FALSE(near(interstitial.At(20, 640), content::GameSceneValues::BackgroundRgb));  // dimmed
+    }
+    UIBannerOffset::bannerShown = false;
+}
+
+} // namespace

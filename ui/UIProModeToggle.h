@@ -1,0 +1,50 @@
+#pragma once
+// The pro-mode switches. Pro mode stays locked (switches greyed and inert) until the
+// eight-colour sphere has been solved once.
+#include <functional>
+#include <vector>
+
+#include "platform/engine/math/Color.h"
+#include "platform/engine/scene/Component.h"
+
+class Sphere;
+namespace engine {
+class GameObject;
+class Image;
+class Toggle;
+}
+
+class UIProModeToggle : public engine::Component {
+public:
+    static constexpr engine::Color AvailableColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr engine::Color LockedColor{1.0f, 1.0f, 1.0f, 0.5f};
+
+    // The play screen's moves display, shown while pro mode is on.
+    engine::GameObject* ProModeGO = nullptr;
+    // Every pro-mode switch; on means pro mode on.
+    std::vector<engine::Toggle*> Toggles;
+    std::vector<engine::Image*> ProModeToggleImages;
+    // The sphere being played, or none in the menu (set by the level flow).
+    std::function<Sphere*()> CurrentSphere;
+
+    // Adds a switch (and the image that shows whether it is available), shows it in the
+    // current state and makes its changes call ToggleProMode.
+    void Bind(engine::Toggle* toggle, engine::Image* image = nullptr);
+
+    void Start() override;
+
+    void ToggleProMode(bool value);
+    // Leaves the display alone while the sphere's start or win animation runs: the
+    // animation's end sets it from the stored value.
+    void toggleProMode(bool value);
+    void HideProMode();
+    void UnlockProMode();
+    // At every launch: unlocks once the eight-colour sphere has been solved.
+    void ShowProMode();
+
+    bool Locked() const { return locked_; }
+
+private:
+    void setAvailable(bool available);
+    bool locked_ = false;
+};

@@ -1,0 +1,17 @@
+#include "ui/UIRateButton.h"
+
+#include <string>
+
+#include "platform/services/Log.h"
+#include "platform/services/Settings.h"
+#include "platform/services/UrlOpener.h"
+#include "ui/GamePrefs.h"
+#include "ui/UIRateWindow.h"
+
+void UIRateButton::Rate() {
+    const std::string link = engine::Settings::Current().StoreRatingLink();
+    if (link.empty()) engine::Log::Info("No store rating link is set; the rating is recorded without opening the store.");
+    else engine::UrlOpener::OpenURL(link);
+    GamePrefs::SetRated(true);
+    if (UIRateWindow::I) UIRateWindow::I->OnRate();
+}

@@ -1,0 +1,34 @@
+#include "ui/UISettings.h"
+
+#include <algorithm>
+
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/tween/PanelTween.h"
+
+void UISettings::Open() {
+    // Opened again while closing: finish the close first, so that the activation plays
+    // the opening again and the pending close cannot hide the pop-up just shown.
+    if (IsInvoking("close")) {
+        CancelInvoke("close");
+        close();
+    }
+    gameObject().SetActive(true);
+}
+
+void UISettings::Close() {
+    float delay = 0.0f;
+    for (engine::PanelTween* t : Tweens) {
+        if (!t) continue;
+        const float d = t->duration();
+        t->toggle();
+        delay = std::max(delay, d);
+    }
+    if (delay <= 0.0f) {
+        close();
+        return;
+    }
+    // Real time: a pop-up may be up while the game is paused at time scale 0.
+    Invoke("close", [this] { close(); }, delay, engine::TimeBase::Real);
+}
+
+void UISettings::close() { gameObject().SetActive(false); }

@@ -1,0 +1,19 @@
+#pragma once
+// A pop-up panel: opens by activating its object, closes with its panel animations and
+// deactivates when the longest has ended. The confirmations of the pause menu are these.
+#include <vector>
+
+#include "platform/engine/scene/Component.h"
+
+namespace engine {
+class PanelTween;
+}
+
+class UISettings : public engine::Component {
+public:
+    std::vector<engine::PanelTween*> Tweens;
+
+    void Open();
+    void Close();
+    void close();
+};
