@@ -10,6 +10,9 @@
 #include "content/GameScene.h"
 #include "platform/browser/BrowserBackend.h"
 #include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/widgets/Text.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/PlayerPrefs.h"
@@ -74,6 +77,26 @@ void frame() {
 }
 
 } // namespace
+
+// What an object of the scene shows, for the page's console and the browser tests:
+// "text" (its label), "activeSelf", or a field its components answer. Empty when unknown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zs_inspect(const char* name, const char* field) {
+    static std::string value;
+    value.clear();
+    if (!game || !game->engine || !name || !field) return "";
+    engine::GameObject* o = game->engine->scene().Find(name, true);
+    if (!o) return "";
+    const std::string f = field;
+    if (f == "activeSelf") {
+        value = o->activeSelf() ? "true" : "false";
+    } else if (f == "text") {
+        if (auto* t = o->GetComponent<engine::Text>()) value = t->text;
+    } else {
+        for (auto& c : o->components())
+            if (c->InspectField(f, value)) break;
+    }
+    return value.c_str();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zs_page_hide(int persisted) {
     if (game) game->backend->PageHide(persisted != 0);

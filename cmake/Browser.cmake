@@ -42,8 +42,20 @@ target_link_options(zorveks-sphere PRIVATE
   -sERROR_ON_UNDEFINED_SYMBOLS=1
   "SHELL:--preload-file ${ZS_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${ZS_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+# site/: what a player's browser loads, served by `zs-leaderboard serve --web`.
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/site/index.html COPYONLY)
 add_custom_command(TARGET zorveks-sphere POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/site/index.html
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.js
     $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.wasm $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.data
     ${CMAKE_BINARY_DIR}/site/)
+
+# checks/: the store and the leaderboard transport on their own in a real browser, for
+# tests/browser/browser_test.py.
+add_executable(browser-checks ${PROJECT_SOURCE_DIR}/web/checks/browser_checks.cpp)
+target_link_libraries(browser-checks PRIVATE zs_web_game)
+target_link_options(browser-checks PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sERROR_ON_UNDEFINED_SYMBOLS=1)
+configure_file(${PROJECT_SOURCE_DIR}/web/checks/index.html ${CMAKE_BINARY_DIR}/checks/index.html COPYONLY)
+add_custom_command(TARGET browser-checks POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:browser-checks>/browser-checks.js
+    $<TARGET_FILE_DIR:browser-checks>/browser-checks.wasm ${CMAKE_BINARY_DIR}/checks/)
