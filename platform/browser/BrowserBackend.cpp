@@ -125,6 +125,8 @@ bool BrowserBackend::Open(const Options& options, std::string* error) {
     }
     renderer_->SetSamples(samples);
 
+    if (options.sound && !audio_.Open()) engine::Log::Info("Playing without sound: this browser has no Web Audio");
+
     emscripten_set_touchstart_callback(c, this, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(c, this, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(c, this, EM_TRUE, onTouch);
@@ -153,6 +155,11 @@ bool BrowserBackend::Open(const Options& options, std::string* error) {
                                              });
     updateSizes();
     return true;
+}
+
+engine::AudioDevice& BrowserBackend::Audio() {
+    if (audio_.isOpen()) return audio_;
+    return silent_;
 }
 
 void BrowserBackend::focus(bool focused, bool urgent) {

@@ -1,12 +1,13 @@
 #pragma once
 // The engine in a web page: a WebGL 2 canvas sized to the page in device pixels, touch,
 // mouse and key events from emscripten's HTML5 API, focus and visibility as the app's
-// focus. Frames are paced by the browser (requestAnimationFrame), so waiting is a no-op.
+// focus, sound through Web Audio. Frames are paced by the browser (requestAnimationFrame), so waiting is a no-op.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/browser/BrowserInput.h"
+#include "platform/browser/WebAudioDevice.h"
 #include "platform/engine/scene/Backend.h"
 #include "platform/gl/Renderer.h"
 #include "platform/engine/audio/RecordingAudioDevice.h"
@@ -21,6 +22,7 @@ public:
         std::string boldFont = "/fonts/DejaVuSans-Bold.ttf";
         // Samples per pixel for smooth edges; below 1: four, or none on a software renderer.
         int samples = -1;
+        bool sound = true;
     };
 
     BrowserBackend();
@@ -36,7 +38,7 @@ public:
     int ScreenWidth() const override { return pixelWidth_; }
     int ScreenHeight() const override { return pixelHeight_; }
     void Present(engine::Engine& engine) override;
-    engine::AudioDevice& Audio() override { return silent_; }
+    engine::AudioDevice& Audio() override;
 
     // Called when the page is being hidden or left and the engine must see it now: no
     // frame may follow (a hidden tab gets none).
@@ -56,6 +58,7 @@ private:
     int context_ = 0;
     std::unique_ptr<gldraw::Renderer> renderer_;
     BrowserInput input_;
+    WebAudioDevice audio_;
     engine::RecordingAudioDevice silent_;
     double start_ = 0.0;
     int pixelWidth_ = 1, pixelHeight_ = 1;

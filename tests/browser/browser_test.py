@@ -166,6 +166,9 @@ def run_game(browser, url, figures):
     browser.wait_for(f"+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'rotations']) === {before + 1}",
                      20, "the dragged ring to snap as one move")
     expect(inspect(browser, "Game", "state") != state, "a finger's drag turned a ring (one move, a new arrangement)")
+    # Browsers hold sound back until the player's first touch; after it the game is heard.
+    browser.wait_for("Module.zsAudio && Module.zsAudio.ctx.state === 'running'", 20, "the sound to start after a touch")
+    print("ok: the first touch starts the sound")
 
     if figures:
         frames0 = browser.evaluate("Module.zsFrames")
