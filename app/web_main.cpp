@@ -31,10 +31,13 @@ EM_JS(char*, zs_config_value, (const char* name), {
     stringToUTF8(v, p, n);
     return p;
 });
-EM_JS(void, zs_announce_frame, (int drawn), {
+// Counters for the page and its tests: first frame on screen, frames run and drawn, and
+// the milliseconds the drawn frames took to update and draw.
+EM_JS(void, zs_announce_frame, (int drawn, double ms), {
     if (drawn && !Module.zsFirstFrameMs) Module.zsFirstFrameMs = performance.now();
     Module.zsFrames = (Module.zsFrames || 0) + 1;
     Module.zsFramesDrawn = (Module.zsFramesDrawn || 0) + (drawn ? 1 : 0);
+    if (drawn) Module.zsDrawnMs = (Module.zsDrawnMs || 0) + ms;
 });
 EM_JS(void, zs_show_failure, (const char* text), {
     if (Module.zsShowFailure) Module.zsShowFailure(UTF8ToString(text));
@@ -71,8 +74,9 @@ void stop() {
 void frame() {
     if (!game || game->stopped) return;
     const long long before = game->backend->framesDrawn();
+    const double start = emscripten_get_now();
     game->engine->Frame();
-    zs_announce_frame(game->backend->framesDrawn() != before);
+    zs_announce_frame(game->backend->framesDrawn() != before, emscripten_get_now() - start);
     if (game->engine->quitRequested()) stop();
 }
 

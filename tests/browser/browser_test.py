@@ -173,6 +173,7 @@ def run_game(browser, url, figures):
     if figures:
         frames0 = browser.evaluate("Module.zsFrames")
         drawn0 = browser.evaluate("Module.zsFramesDrawn")
+        busy0 = browser.evaluate("Module.zsDrawnMs")
         t0 = browser.evaluate("performance.now()")
         for _ in range(4):
             drag(browser, (width * 0.30, height * 0.40), (width * 0.30, height * 0.64), 30)
@@ -180,8 +181,11 @@ def run_game(browser, url, figures):
         t1 = browser.evaluate("performance.now()")
         frames = browser.evaluate("Module.zsFrames") - frames0
         drawn = browser.evaluate("Module.zsFramesDrawn") - drawn0
+        busy = browser.evaluate("Module.zsDrawnMs") - busy0
         print(f"figure: during drags {frames / ((t1 - t0) / 1000):.1f} frames per second "
-              f"({drawn} of {frames} frames drawn) at {width * ratio}x{height * ratio} pixels")
+              f"({drawn} of {frames} frames drawn) at {width * ratio}x{height * ratio} pixels, the browser's "
+              f"frame pacing; a drawn frame took {busy / max(1, drawn):.2f} ms to update and draw "
+              f"(the GPU's share of a software WebGL frame is not in it)")
 
     browser.call("Page.reload")
     browser.events.clear()
