@@ -35,6 +35,9 @@ EM_JS(int, zs_prefs_open, (const void* store, const char* prefix, int persistent
 EM_JS(void, zs_prefs_close, (const void* store), {
     if (Module.zsPrefStores) delete Module.zsPrefStores[store];
 });
+EM_JS(int, zs_prefs_is_open, (const void* store), {
+    return Module.zsPrefStores && Module.zsPrefStores[store] ? 1 : 0;
+});
 // Returns a malloc'd copy of the item's text, or 0 when absent.
 EM_JS(char*, zs_prefs_get, (const void* store, const char* key), {
     var s = Module.zsPrefStores && Module.zsPrefStores[store];
@@ -142,6 +145,10 @@ bool PreferencesStore::write(std::string_view key, ValueType type, int64_t numbe
         std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::bit_cast<float>(static_cast<uint32_t>(number))));
         value = std::string("f:") + buf;
     } else value = "s:" + std::string(text);
+    if (!IsOpen()) {
+        reportError("The preference \"" + std::string(key) + "\" was not stored: the preferences are closed.");
+        return false;
+    }
     if (zs_prefs_set(this, std::string(key).c_str(), value.c_str())) return true;
     reportError("The preference \"" + std::string(key) + "\" could not be stored (the browser refused it; its storage may be full).");
     return false;
@@ -173,9 +180,11 @@ std::vector<std::string> PreferencesStore::Keys() const {
     return keys;
 }
 
+// Every write is in the browser's storage already.
 void PreferencesStore::Flush() {}
-void PreferencesStore::Close() {}
-bool PreferencesStore::IsOpen() const { return true; }
+// Afterwards reads give defaults and writes are refused, as on the desktop.
+void PreferencesStore::Close() { zs_prefs_close(this); }
+bool PreferencesStore::IsOpen() const { return zs_prefs_is_open(this) != 0; }
 
 void PreferencesStore::reportError(const std::string& what) const { Log::Error(what); }
 

@@ -79,6 +79,10 @@ void checkStore(bool reload) {
         engine::PreferencesStore memory;
         memory.SetInt("level", 99);
         check("a store in memory stays apart", memory.GetInt("level") == 99 && store.GetInt("level") == 3);
+        engine::PreferencesStore closed("zs-checks");
+        closed.Close();
+        check("a closed store reads defaults and refuses writes",
+              !closed.IsOpen() && closed.GetInt("level", -1) == -1 && !closed.SetInt("level", 8) && store.GetInt("level") == 3);
     } else {
         check("kept over a reload", store.GetInt("level") == 3 && store.GetFloat("volume") == 0.25f &&
                                         store.GetString("saved") == "{\"moves\":12,\"name\":\"h\xc3\xa9llo\"}" &&
