@@ -83,11 +83,18 @@ void frame() {
 } // namespace
 
 // What an object of the scene shows, for the page's console and the browser tests:
-// "text" (its label), "activeSelf", or a field its components answer. Empty when unknown.
+// "text" (its label), "activeSelf", or a field its components answer; "Engine" answers
+// "focus" and "stopped". Empty when unknown.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zs_inspect(const char* name, const char* field) {
     static std::string value;
     value.clear();
     if (!game || !game->engine || !name || !field) return "";
+    if (std::string(name) == "Engine") {
+        if (std::string(field) == "focus") value = game->engine->hasFocus() ? "true" : "false";
+        if (std::string(field) == "stopped") value = game->stopped ? "true" : "false";
+        return value.c_str();
+    }
+    if (game->stopped) return "";
     engine::GameObject* o = game->engine->scene().Find(name, true);
     if (!o) return "";
     const std::string f = field;

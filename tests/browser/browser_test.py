@@ -187,6 +187,24 @@ def run_game(browser, url, figures):
               f"frame pacing; a drawn frame took {busy / max(1, drawn):.2f} ms to update and draw "
               f"(the GPU's share of a software WebGL frame is not in it)")
 
+    # A hidden tab gets no frames: the game hears it lost focus at once, inside the event.
+    hide = """(() => {
+        Object.defineProperty(document, 'hidden', {value: %s, configurable: true});
+        Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+        return Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Engine', 'focus']);
+    })()"""
+    expect(browser.evaluate(hide % ("true", "hidden")) == "false", "a hidden tab is a lost focus, at once")
+    browser.evaluate(hide % ("false", "visible"))
+    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Engine', 'focus']) === 'true'",
+                     10, "the focus to come back with the tab")
+    print("ok: and a shown tab has it back")
+    gone = browser.evaluate("""(() => {
+        window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));
+        return Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Engine', 'stopped']);
+    })()""")
+    expect(gone == "true", "a closed tab quits the game before the page goes")
+
     browser.call("Page.reload")
     browser.events.clear()
     browser.wait_for("window.Module && Module.zsFirstFrameMs || 0", 90, "the first frame after a reload")
