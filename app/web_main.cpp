@@ -133,7 +133,10 @@ int main() {
         return 1;
     }
     game->engine = std::make_unique<engine::Engine>(*game->backend);
+    const double sceneStart = emscripten_get_now();
     content::BuildGameScene(game->engine->scene(), content::GameSceneOptions{});
+    // When the game started and how long its scene took (its sounds are made in it here).
+    EM_ASM({ Module.zsMainStartMs = $0; Module.zsSceneMs = $1; }, sceneStart, emscripten_get_now() - sceneStart);
     // Hidden or closed, the page gets no more frames: the game hears of it in one now.
     game->backend->SetUrgentHandler([] {
         if (!game || game->stopped) return;

@@ -146,8 +146,10 @@ def run_game(browser, url, figures):
     open_page(browser, url, width, height, ratio)
     first = browser.wait_for("Module.zsFirstFrameMs || 0", 90, "the first frame")
     if figures:
+        main_start, scene = browser.evaluate("[Module.zsMainStartMs, Module.zsSceneMs]")
         print(f"figure: first frame {first:.0f} ms after the page started loading "
-              f"({(time.monotonic() - start) * 1000:.0f} ms from the navigation command)")
+              f"({(time.monotonic() - start) * 1000:.0f} ms from the navigation command): the game's code "
+              f"started at {main_start:.0f} ms, its scene took {scene:.0f} ms (sounds included)")
     image = screenshot(browser)
     expect(image[0] == width * ratio and image[1] == height * ratio,
            f"the canvas fills the phone's screen in device pixels ({image[0]}x{image[1]})")
