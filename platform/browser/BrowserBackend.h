@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/browser/BrowserClipboard.h"
 #include "platform/browser/BrowserInput.h"
 #include "platform/browser/WebAudioDevice.h"
 #include "platform/engine/scene/Backend.h"
@@ -39,6 +40,7 @@ public:
     int ScreenHeight() const override { return pixelHeight_; }
     void Present(engine::Engine& engine) override;
     engine::AudioDevice& Audio() override;
+    engine::Clipboard* SystemClipboard() override { return &clipboard_; }
 
     // Called when the page is being hidden or left and the engine must see it now: no
     // frame may follow (a hidden tab gets none).
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<gldraw::Renderer> renderer_;
     BrowserInput input_;
     WebAudioDevice audio_;
+    BrowserClipboard clipboard_;
     engine::RecordingAudioDevice silent_;
     double start_ = 0.0;
     int pixelWidth_ = 1, pixelHeight_ = 1;
