@@ -11,6 +11,7 @@
 #include "platform/browser/BrowserBackend.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/InspectFormat.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/services/Analytics.h"
@@ -83,7 +84,7 @@ void frame() {
 } // namespace
 
 // What an object of the scene shows, for the page's console and the browser tests:
-// "text" (its label), "activeSelf", or a field its components answer; "Engine" answers
+// "text" (its label), "activeSelf", "rotation", or a field its components answer; "Engine" answers
 // "focus" and "stopped". Empty when unknown.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zs_inspect(const char* name, const char* field) {
     static std::string value;
@@ -100,6 +101,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zs_inspect(const char* name, const c
     const std::string f = field;
     if (f == "activeSelf") {
         value = o->activeSelf() ? "true" : "false";
+    } else if (f == "rotation") {
+        value = engine::InspectFormat::Of(o->transform().rotation());
     } else if (f == "text") {
         if (auto* t = o->GetComponent<engine::Text>()) value = t->text;
     } else {

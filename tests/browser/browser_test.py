@@ -79,7 +79,19 @@ def page_errors(browser):
     return errors
 
 
+FIRST_FRAME = "!window.zsLeft && window.Module && Module.zsFirstFrameMs || 0"
+
+
+def leave(browser):
+    """Marks the page, so a wait after a navigation cannot be answered by the old one."""
+    try:
+        browser.evaluate("window.zsLeft = true")
+    except RuntimeError:
+        pass
+
+
 def open_page(browser, url, width, height, ratio):
+    leave(browser)
     browser.events.clear()
     browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
                  mobile=True)
@@ -103,6 +115,22 @@ def colourful_share(image, cx, cy, half):
 
 def inspect(browser, name, field):
     return browser.evaluate(f"Module.ccall('zs_inspect', 'string', ['string', 'string'], ['{name}', '{field}'])")
+
+
+def settle(browser, what):
+    """Waits for the scramble to end and the camera to come to rest, so a drag meets the
+    pieces where the screenshot shows them."""
+    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'scrambling']) === 'false'",
+                     60, "the scramble to end " + what)
+    deadline = time.monotonic() + 30
+    while True:
+        a = inspect(browser, "Camera Rotation Anchor", "rotation")
+        frames = browser.evaluate("Module.zsFrames")
+        browser.wait_for(f"Module.zsFrames >= {frames + 10}", 10, "ten frames")
+        if inspect(browser, "Camera Rotation Anchor", "rotation") == a:
+            return
+        if time.monotonic() > deadline:
+            raise TimeoutError("the camera to come to rest " + what)
 
 
 def touch(browser, kind, points):
@@ -133,7 +161,7 @@ def expect(condition, what):
 def run_checks(browser, url):
     for phase in ("", "?phase=reload"):
         open_page(browser, url + phase, 400, 300, 1)
-        browser.wait_for("window.zsChecks && window.zsChecks.done", 60, "the browser checks to finish")
+        browser.wait_for("!window.zsLeft && window.zsChecks && window.zsChecks.done", 60, "the browser checks to finish")
         results = browser.evaluate("JSON.stringify(window.zsChecks.results)")
         for name, r in json.loads(results).items():
             expect(r["ok"], f"checks{phase or ''}: {name} {r['detail']}".strip())
@@ -144,7 +172,7 @@ def run_game(browser, url, figures):
     width, height, ratio = 360, 640, 2
     start = time.monotonic()
     open_page(browser, url, width, height, ratio)
-    first = browser.wait_for("Module.zsFirstFrameMs || 0", 90, "the first frame")
+    first = browser.wait_for(FIRST_FRAME, 90, "the first frame")
     if figures:
         main_start, scene = browser.evaluate("[Module.zsMainStartMs, Module.zsSceneMs]")
         print(f"figure: first frame {first:.0f} ms after the page started loading "
@@ -158,8 +186,7 @@ def run_game(browser, url, figures):
     expect(colourful_share(image, 20, 20, 10) < 0.05, "and the background around it")
     expect(not page_errors(browser), f"the game loads without console errors {page_errors(browser)}")
 
-    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'scrambling']) === 'false'",
-                     60, "the scramble to end")
+    settle(browser, "in portrait")
     before = int(inspect(browser, "Game", "rotations"))
     state = inspect(browser, "Game", "state")
     # A finger along the sphere's upper row of pieces, left to right (CSS pixels); the
@@ -171,6 +198,9 @@ def run_game(browser, url, figures):
     # Browsers hold sound back until the player's first touch; after it the game is heard.
     browser.wait_for("Module.zsAudio && Module.zsAudio.ctx.state === 'running'", 20, "the sound to start after a touch")
     print("ok: the first touch starts the sound")
+    browser.wait_for("Object.values(Module.zsAudio.voices).some(v => v.source && v.source.loop)", 20,
+                     "the music to play")
+    print("ok: the music plays (the sounds were made without threads)")
 
     if figures:
         frames0 = browser.evaluate("Module.zsFrames")
@@ -207,16 +237,30 @@ def run_game(browser, url, figures):
     })()""")
     expect(gone == "true", "a closed tab quits the game before the page goes")
 
+    leave(browser)
     browser.call("Page.reload")
     browser.events.clear()
-    browser.wait_for("window.Module && Module.zsFirstFrameMs || 0", 90, "the first frame after a reload")
+    browser.wait_for(FIRST_FRAME, 90, "the first frame after a reload")
     expect(colourful_share(screenshot(browser), cx, cy, image[0] // 6) > 0.3, "after a reload the game plays on")
 
     open_page(browser, url, height, width, ratio)
-    browser.wait_for("window.Module && Module.zsFirstFrameMs || 0", 90, "the first frame in landscape")
+    browser.wait_for(FIRST_FRAME, 90, "the first frame in landscape")
     land = screenshot(browser)
     expect(land[0] == height * ratio, f"landscape fills the screen ({land[0]}x{land[1]})")
     expect(colourful_share(land, land[0] // 2, land[1] // 2, land[1] // 6) > 0.3, "landscape shows the sphere in the middle")
+    # A desktop browser's mouse plays too.
+    settle(browser, "in landscape")
+    before = int(inspect(browser, "Game", "rotations"))
+    y = width * 0.27  # the upper row of pieces, clear of the middle ones that never turn
+    points = [(height * (0.36 + 0.026 * i), y) for i in range(11)]
+    browser.call("Input.dispatchMouseEvent", type="mousePressed", x=points[0][0], y=y, button="left", clickCount=1)
+    for x, _ in points[1:]:
+        browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y, button="left", buttons=1)
+        browser.evaluate("new Promise(r => requestAnimationFrame(() => r(1)))")
+    browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=points[-1][0], y=y, button="left", clickCount=1)
+    browser.wait_for(f"+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'rotations']) === {before + 1}",
+                     20, "a mouse drag to turn a ring")
+    print("ok: a mouse drag turns a ring")
     expect(not page_errors(browser), f"no console errors {page_errors(browser)}")
 
 

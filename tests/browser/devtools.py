@@ -132,12 +132,16 @@ class Browser:
     def wait_for(self, expression, timeout=60.0, what=None):
         """Polls the page until the expression is truthy; returns its value."""
         deadline = time.monotonic() + timeout
+        last = None
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError as e:  # the page is still on its way (a navigation, a reload)
+                value, last = None, e
             if value:
                 return value
             time.sleep(0.05)
-        raise TimeoutError(what or expression)
+        raise TimeoutError((what or expression) + (f" (last: {last})" if last else ""))
 
     def close(self):
         self.ws.close()
