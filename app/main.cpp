@@ -1,6 +1,8 @@
 // Zorvek's Sphere on the desktop: a window with the sphere, or a headless run for scripts.
 #include <sys/resource.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,13 +28,15 @@
 #include "platform/services/Settings.h"
 #include "server/EmbeddedLeaderboard.h"
 #include "stats/LeaderboardClient.h"
+#include "ui/FPSDisplay.h"
 
 namespace {
 
 const char* Usage =
     "Usage: zorveks-sphere [options]\n"
-    "  --sphere two|four|eight   the sphere to play (default eight)\n"
-    "  --scramble N              random turns at the start (default 20)\n"
+    "  --sphere two|four|eight   start that level at once (default: the menu)\n"
+    "  --scramble N              random turns of the start animation (default 20); starts\n"
+    "                            the menu's level at once (0: the sphere starts solved)\n"
     "  --seed N                  the same scramble on every run\n"
     "  --size WxH                window size (default 720x1280)\n"
     "  --headless                no window: a virtual clock, for scripts\n"
@@ -41,14 +45,17 @@ const char* Usage =
     "  --screenshot PATH         save the last frame as PNG (needs the window)\n"
     "  --data-dir PATH           where preferences, log and events are kept\n"
     "  --no-sound                play silently\n"
+    "  --no-ads                  show no ads (scripted runs show none anyway)\n"
+    "  --fps                     show the frame time and frame rate\n"
     "  --uncapped                ignore the frame-rate target (for measuring)\n"
     "  --samples N               samples per pixel for smooth edges (default 4, 1 on a\n"
     "                            software renderer; 1: none)\n"
     "  --bench                   print start-up, frame-rate and memory figures at the end\n";
 
 struct Options {
-    content::SphereKind sphere = content::SphereKind::EightColors;
-    int scramble = 20;
+    std::optional<content::SphereKind> sphere;
+    int scramble = content::StartAnimationValues::DefaultScrambleTurns;
+    bool scrambleGiven = false;
     std::optional<int> seed;
     int width = 720, height = 1280;
     bool headless = false;
@@ -56,6 +63,8 @@ struct Options {
     long long frames = -1;
     std::string screenshot;
     bool sound = true;
+    bool ads = true;
+    bool fps = false;
     bool uncapped = false;
     int samples = -1;
     bool bench = false;
@@ -98,6 +107,7 @@ bool parse(int argc, char** argv, Options& o) {
             const char* v = value("--scramble");
             if (!v || !parseInt(v, n) || n < 0 || n > 1000) return fail("--scramble takes a number of turns from 0 to 1000");
             o.scramble = static_cast<int>(n);
+            o.scrambleGiven = true;
         } else if (a == "--seed") {
             const char* v = value("--seed");
             if (!v || !parseInt(v, n)) return fail("--seed takes a whole number");
@@ -129,6 +139,10 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a.rfind("--data-dir=", 0) == 0) {
         } else if (a == "--no-sound") {
             o.sound = false;
+        } else if (a == "--no-ads") {
+            o.ads = false;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--samples") {
             const char* v = value("--samples");
             if (!v || !parseInt(v, n) || n < 1 || n > 16) return fail("--samples takes a number from 1 to 16");
@@ -145,6 +159,10 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// SIGINT and SIGTERM are the app quitting: the loop ends and the game is saved on the way out.
+volatile std::sig_atomic_t quitSignal = 0;
+extern "C" void onQuitSignal(int) { quitSignal = 1; }
+
 double peakResidentMegabytes() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -157,6 +175,8 @@ int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
+    std::signal(SIGINT, onQuitSignal);
+    std::signal(SIGTERM, onQuitSignal);
 
     engine::DataDirectory::ParseCommandLine(argc, argv);
     engine::Log::SetFile(engine::DataDirectory::LogFile());
@@ -212,8 +232,12 @@ int main(int argc, char** argv) {
     {
         engine::Engine eng(*backend);
         content::GameSceneOptions so;
-        so.sphere = opt.sphere;
+        so.startLevel = opt.sphere;
+        so.startProposedLevel = !opt.sphere && opt.scrambleGiven;
         so.scrambleTurns = opt.scramble;
+        // An ad lands on whichever frame its thread is ready: a script would play differently.
+        so.ads = opt.ads && opt.script.empty();
+        FPSDisplay::Shown = opt.fps;
         content::GameScene game = content::BuildGameScene(eng.scene(), so);
         // A scripted run must not depend on how fast the sounds are made.
         if (opt.headless || !opt.script.empty()) game.soundLoader->Finish();
@@ -228,13 +252,18 @@ int main(int argc, char** argv) {
         const long long framesBefore = engine::Time::frameCount();
         if (!opt.script.empty()) {
             engine::ScriptRunner runner(eng, *scriptInput, std::cout, std::cerr);
+            if (window) {
+                desktop::DesktopBackend* w = window.get();
+                runner.SetScreenshotHandlers([w](const std::string& path) { w->RequestScreenshot(path); },
+                                             [w] { return w->lastScreenshotOk(); });
+            }
             if (!runner.RunFile(opt.script)) status = 1;
         }
         if (opt.frames >= 0) {
-            for (long long i = 0; i < opt.frames && !eng.quitRequested(); ++i) eng.Frame();
+            for (long long i = 0; i < opt.frames && !eng.quitRequested() && !quitSignal; ++i) eng.Frame();
         }
         if (opt.script.empty() && opt.frames < 0) {
-            while (!eng.quitRequested()) eng.Frame();
+            while (!eng.quitRequested() && !quitSignal) eng.Frame();
         }
         if (!opt.screenshot.empty() && window) {
             window->RequestScreenshot(opt.screenshot);

@@ -3,6 +3,7 @@
 // it in Module.zsConfig before this starts: where the leaderboard service is and its keys.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/InspectFormat.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
@@ -39,6 +41,11 @@ EM_JS(void, zs_announce_frame, (int drawn, double ms), {
     Module.zsFrames = (Module.zsFrames || 0) + 1;
     Module.zsFramesDrawn = (Module.zsFramesDrawn || 0) + (drawn ? 1 : 0);
     if (drawn) Module.zsDrawnMs = (Module.zsDrawnMs || 0) + ms;
+});
+// A number from the page's address (?scramble=0&ads=0), or the default.
+EM_JS(int, zs_url_number, (const char* name, int fallback), {
+    var v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return v !== null && /^[0-9]+$/.test(v) ? Number(v) : fallback;
 });
 EM_JS(void, zs_show_failure, (const char* text), {
     if (Module.zsShowFailure) Module.zsShowFailure(UTF8ToString(text));
@@ -84,7 +91,8 @@ void frame() {
 } // namespace
 
 // What an object of the scene shows, for the page's console and the browser tests:
-// "text" (its label), "activeSelf", "rotation", or a field its components answer; "Engine" answers
+// "text" (its label), "activeSelf", "activeInHierarchy", "screenCenter" (pixels, y up),
+// "rotation", or a field its components answer; "Engine" answers
 // "focus" and "stopped". Empty when unknown.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zs_inspect(const char* name, const char* field) {
     static std::string value;
@@ -101,6 +109,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zs_inspect(const char* name, const c
     const std::string f = field;
     if (f == "activeSelf") {
         value = o->activeSelf() ? "true" : "false";
+    } else if (f == "activeInHierarchy") {
+        value = o->activeInHierarchy() ? "true" : "false";
+    } else if (f == "screenCenter") {
+        if (auto* r = o->GetComponent<engine::RectTransform>()) value = engine::InspectFormat::Of(r->ScreenCenter());
     } else if (f == "rotation") {
         value = engine::InspectFormat::Of(o->transform().rotation());
     } else if (f == "text") {
@@ -137,7 +149,10 @@ int main() {
     }
     game->engine = std::make_unique<engine::Engine>(*game->backend);
     const double sceneStart = emscripten_get_now();
-    content::BuildGameScene(game->engine->scene(), content::GameSceneOptions{});
+    content::GameSceneOptions options;
+    options.ads = zs_url_number("ads", 1) != 0;
+    options.scrambleTurns = std::clamp(zs_url_number("scramble", options.scrambleTurns), 0, 1000);
+    content::BuildGameScene(game->engine->scene(), options);
     // When the game started and how long its scene took (its sounds are made in it here).
     EM_ASM({ Module.zsMainStartMs = $0; Module.zsSceneMs = $1; }, sceneStart, emscripten_get_now() - sceneStart);
     // Hidden or closed, the page gets no more frames: the game hears of it in one now.

@@ -96,11 +96,13 @@ AdsObjects AddAds(engine::Scene& scene, const engine::Canvas* gameCanvas, const 
                                     {48, 48}, engine::Icon::Star, Accent);
     a.surface->BannerHeadline = label(scene, "Ad Banner Headline", a.bannerStrip, {0, 0.5f}, {0, 0}, {120, 18},
                                       {520, 40}, 28, Ink, true, engine::TextAnchor::MiddleLeft);
-    a.surface->BannerText = label(scene, "Ad Banner Text", a.bannerStrip, {0, 0.5f}, {0, 0}, {120, -22},
-                                  {560, 34}, 19, Muted, false, engine::TextAnchor::MiddleLeft);
-    label(scene, "Ad Banner Mark", a.bannerStrip, {1, 1}, {1, 1}, {-10, -10}, {40, 24}, 16, Muted, true,
+    a.surface->BannerText = label(scene, "Ad Banner Text", a.bannerStrip, {0, 0.5f}, {0, 0}, {120, -24},
+                                  {560, 36}, 28, Muted, false, engine::TextAnchor::MiddleLeft);
+    label(scene, "Ad Banner Mark", a.bannerStrip, {1, 1}, {1, 1}, {-10, -8}, {50, 32}, 28, Muted, true,
           engine::TextAnchor::UpperRight)
         ->text = "Ad";
+
+    // Every text is at least 28 units, 14 pixels on the smallest phone the layout serves.
 
     // The interstitial: a dim backdrop that takes every tap, a card, and a close control.
     a.interstitialPanel = scene.CreateObject("Ad Interstitial", canvasObj);
@@ -121,7 +123,7 @@ AdsObjects AddAds(engine::Scene& scene, const engine::Canvas* gameCanvas, const 
     a.surface->InterstitialHeadline = label(scene, "Ad Interstitial Headline", card, {0.5f, 1}, {0.5f, 1},
                                             {0, -420}, {540, 70}, 42, Ink, true, engine::TextAnchor::MiddleCenter);
     a.surface->InterstitialText = label(scene, "Ad Interstitial Text", card, {0.5f, 1}, {0.5f, 1}, {0, -500},
-                                        {540, 120}, 26, Muted, false, engine::TextAnchor::UpperCenter);
+                                        {540, 120}, 28, Muted, false, engine::TextAnchor::UpperCenter);
     auto* link = scene.CreateObject("Ad Interstitial Link", card);
     rect(link, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {360, 90});
     auto* linkBack = link->AddComponent<engine::Image>();
@@ -131,7 +133,7 @@ AdsObjects AddAds(engine::Scene& scene, const engine::Canvas* gameCanvas, const 
     label(scene, "Ad Interstitial Link Label", link, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {340, 80}, 30, Ink, true,
           engine::TextAnchor::MiddleCenter)
         ->text = "Learn more";
-    label(scene, "Ad Interstitial Mark", card, {0, 0}, {0, 0}, {20, 16}, {60, 26}, 17, Muted, true,
+    label(scene, "Ad Interstitial Mark", card, {0, 0}, {0, 0}, {20, 14}, {60, 36}, 28, Muted, true,
           engine::TextAnchor::LowerLeft)
         ->text = "Ad";
     auto* close = scene.CreateObject("Ad Interstitial Close", a.interstitialPanel);

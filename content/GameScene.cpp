@@ -3,219 +3,235 @@
 #include <memory>
 #include <string>
 
-#include "content/CameraFraming.h"
+#include "content/DesktopKeys.h"
+#include "content/DeveloperStart.h"
+#include "content/GameLights.h"
+#include "content/MainMenuPanel.h"
 #include "content/SoundLoader.h"
-#include "content/SphereMesher.h"
+#include "content/SphereStage.h"
+#include "content/WidgetFactory.h"
 #include "core/Sphere.h"
 #include "platform/engine/audio/AudioSource.h"
-#include "platform/engine/widgets/Button.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/tween/Animator.h"
+#include "platform/engine/tween/PanelTween.h"
+#include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Canvas.h"
 #include "platform/engine/widgets/EventSystem.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/widgets/Image.h"
-#include "platform/engine/physics/Light.h"
-#include "platform/engine/physics/Material.h"
-#include "platform/engine/physics/MeshRenderer.h"
-#include "platform/engine/tween/PanelTween.h"
-#include "platform/engine/widgets/RectTransform.h"
-#include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
-#include "platform/engine/widgets/Toggle.h"
 #include "session/CameraBehaviour.h"
+#include "session/GameAnimator.h"
 #include "session/GameSounds.h"
-#include "session/QuickPlay.h"
+#include "session/PauseController.h"
+#include "session/SaveLoadController.h"
 #include "session/SphereSwitcher.h"
+#include "session/Tutorial.h"
+#include "session/UISounds.h"
+#include "session/WinSound.h"
+#include "platform/services/Settings.h"
+#include "stats/PlayedSphere.h"
+#include "stats/Share.h"
+#include "stats/UIStatitsicsScreen.h"
+#include "stats/StatisticsController.h"
+#include "ui/Ads.h"
+#include "ui/FPSDisplay.h"
+#include "ui/UICancelButton.h"
+#include "ui/UIGlowAnimation.h"
+#include "ui/UIMainMenu.h"
+#include "ui/UIProModeToggle.h"
+#include "ui/UIRateWindow.h"
+#include "ui/UISettings.h"
+#include "ui/UITimerToggle.h"
 
-using engine::Color;
 using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
 
 namespace content {
-namespace {
-
-engine::RectTransform* rect(GameObject* o, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-    auto* r = o->AddComponent<engine::RectTransform>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = pivot;
-    r->sizeDelta = size;
-    r->setAnchoredPosition(position);
-    return r;
-}
-
-engine::Text* label(engine::Scene& scene, const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                    Vector2 size, int fontSize, Color color, bool bold, const char* text = "") {
-    auto* o = scene.CreateObject(name, parent);
-    rect(o, anchor, {0.5f, 0.5f}, position, size);
-    auto* t = o->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
-
-// A round button: a soft disc that takes the tap, with a white icon on it.
-GameObject* roundButton(engine::Scene& scene, const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                        engine::Icon icon) {
-    auto* o = scene.CreateObject(name, parent);
-    rect(o, anchor, {0.5f, 0.5f}, position, {112, 112});
-    auto* disc = o->AddComponent<engine::Image>();
-    disc->icon = engine::Icon::Circle;
-    disc->color = Color(1, 1, 1, 0.14f);
-    auto* i = scene.CreateObject(std::string(name) + " Icon", o);
-    rect(i, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56});
-    auto* img = i->AddComponent<engine::Image>();
-    img->icon = icon;
-    img->color = Color(1, 1, 1, 0.92f);
-    img->raycastTarget = false;
-    return o;
-}
-
-} // namespace
 
 GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     const bool ownLoad = !scene.loading();
     if (ownLoad) scene.BeginLoad();
     GameScene g;
 
-    // The sphere, at the world origin.
-    g.sphere = BuildSphere(scene, options.sphere);
+    // The spheres wake with the scene (each snapshots its solved arrangement), then hide:
+    // the game opens in the menu.
+    g.spheres = BuildSpheres(scene);
+    g.rig = BuildCameraRig(scene, &g.spheres.Sphere8Colors.object->transform());
+    g.cameraBehaviour = g.rig.behaviour;
+    g.camera = g.rig.camera;
+    const BuiltLights lights = BuildGameLights(scene, g.rig.rig);
+    g.lightFX = lights.lightFX;
 
-    // Camera rig: the anchor spins the view in the start animation, the rig orbits under the
-    // finger, and the camera sits back along the rig's -z looking at the sphere. The lights
-    // ride on the rig so the sphere is always lit from the same side of the screen.
-    g.cameraRotationAnchor = scene.CreateObject("Camera Rotation Anchor");
-    auto* rig = scene.CreateObject("Camera Rig", g.cameraRotationAnchor);
-    auto* camObj = scene.CreateObject("Main Camera", rig);
-    g.camera = camObj->AddComponent<engine::Camera>();
-    g.camera->fieldOfView = GameSceneValues::CameraFieldOfView;
-    g.camera->backgroundColor = Color::FromRgb(GameSceneValues::BackgroundRgb);
-    g.camera->bloom.enabled = false;
-    auto* framing = camObj->AddComponent<CameraFraming>();
-    camObj->transform().setLocalPosition({0, 0, -CameraFraming::DistanceFor(g.camera->fieldOfView, 9.0f / 16.0f,
-                                                                            framing->Radius, framing->Fill)});
-    g.cameraBehaviour = rig->AddComponent<CameraBehaviour>();
-    g.cameraBehaviour->Target = g.sphere.object ? &g.sphere.object->transform() : nullptr;
+    // Sound and music; every control under the canvases clicks (the roots are added below).
+    g.audio = AddSounds(scene);
+    g.soundLoader = g.audio.loader;
 
-    auto* key = scene.CreateObject("Key Light", rig);
-    key->transform().setLocalEulerAngles({35, 30, 0});  // from the upper left, in front
-    auto* keyLight = key->AddComponent<engine::Light>();
-    keyLight->color = Color::FromRgb(0xFFF4E6);
-    keyLight->intensity = 1.05f;
-    auto* fill = scene.CreateObject("Fill Light", rig);
-    fill->transform().setLocalEulerAngles({-20, -50, 0});
-    auto* fillLight = fill->AddComponent<engine::Light>();
-    fillLight->color = Color::FromRgb(0xBFD4FF);
-    fillLight->intensity = 0.35f;
-
-    // The win light: a glowing halo around the sphere, off until a win.
-    g.lightFX = scene.CreateObject("LightFX");
-    auto* fxRenderer = g.lightFX->AddComponent<engine::MeshRenderer>();
-    fxRenderer->mesh = MeshSphere(1.5f, 24, 48);
-    fxRenderer->material = std::make_shared<engine::Material>(Color(1.0f, 0.86f, 0.55f, 0.5f), engine::ShaderKind::Glow);
-    g.lightFX->SetActive(false);
-
-    // Game state holders.
+    // The session: who plays which sphere, saved games, the presentation.
     auto* game = scene.CreateObject("Game");
     g.switcher = game->AddComponent<SphereSwitcher>();
-    g.switcher->CurrentSphere = g.sphere.sphere;
-    g.switcher->CurrentSphereType = static_cast<SphereSwitcher::SphereType>(options.sphere);
+    AssignSpheres(*g.switcher, g.spheres);
+    g.switcher->Scramble = options.scrambleTurns > 0;
+    g.saveLoad = game->AddComponent<SaveLoadController>();
+    g.saveLoad->SphereSwitcher = g.switcher;
+    g.startAnimation = game->AddComponent<engine::Animator>();
+    g.animator = game->AddComponent<GameAnimator>();
+    BuildStartAnimation(*g.startAnimation, *g.animator, options.scrambleTurns);
+    auto* tutorials = scene.CreateObject("Tutorials");
+    g.tutorial2Colors = scene.CreateObject("Tutorial 2 Colors", tutorials)->AddComponent<Tutorial>();
+    g.tutorial2Colors->sphere = g.spheres.Sphere2Colors.sphere;
+    g.tutorial4Colors = scene.CreateObject("Tutorial 4 Colors", tutorials)->AddComponent<Tutorial>();
+    g.tutorial4Colors->sphere = g.spheres.Sphere4Colors.sphere;
     scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
 
-    // Sound and music; the sound toggle switches these objects, as the settings will.
-    auto* sounds = scene.CreateObject("Sounds");
-    g.sounds = sounds->AddComponent<GameSounds>();
-    auto* win = scene.CreateObject("Win Sound", sounds);
-    g.winSource = win->AddComponent<engine::AudioSource>();
-    g.winSource->playOnAwake = false;
-    auto* click = scene.CreateObject("UI Sounds", sounds);
-    g.clickSource = click->AddComponent<engine::AudioSource>();
-    g.clickSource->playOnAwake = false;
-    auto* music = scene.CreateObject("Music");
-    g.music = music->AddComponent<engine::AudioSource>();
-    g.music->loop = true;
-    g.music->playOnAwake = true;
-    g.music->setVolume(GameSceneValues::MusicVolume);
-    g.soundLoader = sounds->AddComponent<SoundLoader>();
-    g.soundLoader->sounds = g.sounds;
-    g.soundLoader->winSource = g.winSource;
-    g.soundLoader->clickSource = g.clickSource;
-    g.soundLoader->musicSource = g.music;
-    g.soundLoader->Begin();
-
-    // The play display.
+    // The screens, in drawing order: menu, play display with the win display, pause menu.
     auto* canvasObj = scene.CreateObject("Canvas");
     g.canvas = canvasObj->AddComponent<engine::Canvas>();
+    g.canvas->referenceWidth = GameSceneValues::CanvasReferenceWidth;
     g.canvas->referenceHeight = GameSceneValues::CanvasReferenceHeight;
-    const Color soft = Color(1, 1, 1, 0.9f), dim = Color(0.78f, 0.82f, 0.9f, 0.75f);
-    g.timeText = label(scene, "TimeText", canvasObj, {0.5f, 1.0f}, {0, -80}, {400, 80}, 52, soft, true, "00:00");
-    g.movesText = label(scene, "ProMovesText", canvasObj, {0.5f, 1.0f}, {0, -138}, {400, 44}, 26, dim, false, "0 moves");
-    label(scene, "Hint", canvasObj, {0.5f, 0.0f}, {0, 190}, {680, 36}, 21, Color(0.78f, 0.82f, 0.9f, 0.5f), false,
-          "Drag a ring to turn it, or beside the sphere to look around");
+    g.audio.uiSounds->ClickRoots.push_back(canvasObj);
+    WidgetFactory ui(scene, nullptr);
+    SphereSwitcher* sw = g.switcher;
+    g.menu = BuildMainMenuPanel(ui, canvasObj);
+    g.hud = BuildHudPanel(
+        ui, canvasObj,
+        [sw] {
+            if (sw->PauseController && !PauseController::Paused) sw->PauseController->Pause();
+        },
+        [sw] { DesktopKeys::Undo(sw); });
+    // The settings' owners come first: the play display's lines are what they switch.
+    g.settings = BuildSettingsSwitches(scene, {&g.hud.movesText->gameObject(), &g.hud.timeText->gameObject(),
+                                               g.audio.soundObject, g.audio.musicObject});
+    UIProModeToggle* proMode = g.settings.proMode;
+    auto currentSphere = [sw]() -> Sphere* { return sw->CurrentSphere; };
+    proMode->CurrentSphere = currentSphere;
+    g.settings.timer->CurrentSphereType = [sw] { return static_cast<int>(sw->CurrentSphereType); };
 
-    auto* undo = roundButton(scene, "Undo Button", canvasObj, {0.0f, 0.0f}, {110, 100}, engine::Icon::Undo);
-    g.undoButton = undo->AddComponent<engine::Button>();
-    auto* again = roundButton(scene, "New Game Button", canvasObj, {1.0f, 0.0f}, {-110, 100}, engine::Icon::Play);
-    g.newGameButton = again->AddComponent<engine::Button>();
-    auto* soundObj = roundButton(scene, "Sound Toggle", canvasObj, {0.5f, 0.0f}, {0, 100}, engine::Icon::Sound);
-    g.soundToggle = soundObj->AddComponent<engine::Toggle>();
-    // The icon stays and changes to a muted speaker when off, rather than vanishing.
-    engine::Image* soundIcon = soundObj->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
-    g.soundToggle->SetIsOnWithoutNotify(true);
+    g.stats = BuildStatisticsScene(scene, *canvasObj);
+    ::Share* share = g.stats.Share;
+    g.win = BuildWinHudPanel(ui, g.hud.root,
+                             {[sw] { sw->Continue(); }, [sw] { sw->RetryInProMode(); }, [share] { share->ShareScore(); }});
+    PlayedSphere::Source = [sw] {
+        if (!sw || !sw->CurrentSphere) return PlayedSphere{};
+        return PlayedSphere{static_cast<int>(sw->CurrentSphereType), sw->CurrentSphere->TimeElapsed,
+                            sw->CurrentSphere->Rotations};
+    };
+    AddStatsMusic(*g.stats.WinPanel.Root, g.audio);
+    AddStatsMusic(*g.stats.Screen.Root, g.audio);
 
-    auto* panel = scene.CreateObject("Solved Panel", canvasObj);
-    rect(panel, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -300}, {520, 170});
-    auto* panelBack = panel->AddComponent<engine::Image>();
-    panelBack->color = Color(0.07f, 0.09f, 0.13f, 0.82f);
-    panelBack->raycastTarget = false;
-    label(scene, "Solved Title", panel, {0.5f, 0.5f}, {0, 26}, {480, 70}, 48, Color::FromRgb(0xFFE08A), true, "Solved!");
-    label(scene, "Solved Hint", panel, {0.5f, 0.5f}, {0, -40}, {480, 40}, 24, dim, false, "Tap play for a new scramble");
-    g.solvedPanel = panel->AddComponent<engine::PanelTween>();
-    g.solvedPanel->animationDuration = 0.45f;
-    g.solvedPanel->scale.enabled = true;
-    g.solvedPanel->scale.closed = {0.6f, 0.6f, 1.0f};
-    g.solvedPanel->rotation.enabled = true;
-    g.solvedPanel->rotation.closed = {0, 0, -8};
-    g.solvedPanel->fade.enabled = true;
-    g.solvedPanel->movement.enabled = true;
-    g.solvedPanel->movement.relative = true;
-    g.solvedPanel->movement.closed = {0, 120};
-    g.solvedPanel->movement.open = {0, 0};
+    // The undo button is shown exactly while a turn can be undone.
+    {
+        GameObject& undo = g.hud.undoButton->gameObject();
+        auto* cancel = undo.AddComponent<UICancelButton>();
+        cancel->CurrentSphere = currentSphere;
+        cancel->Tween = ui.Opening(&undo, false);
+    }
 
-    // The interim play flow.
-    g.play = game->AddComponent<QuickPlay>();
-    g.play->sphere = g.sphere.sphere;
-    g.play->cameraBehaviour = g.cameraBehaviour;
-    g.play->ScrambleTurns = options.scrambleTurns;
-    g.play->TimeText = g.timeText;
-    g.play->MovesText = g.movesText;
-    g.play->SolvedPanel = g.solvedPanel;
-    g.play->LightFX = g.lightFX;
-    g.play->WinSource = g.winSource;
+    CameraBehaviour* camera = g.cameraBehaviour;
+    g.help = BuildHelpOverlay(scene, *canvasObj,
+                              HelpFlow{currentSphere, [sw] { return static_cast<int>(sw->CurrentSphereType); },
+                                       [camera] { camera->OnPause(); }});
 
-    QuickPlay* play = g.play;
-    engine::AudioSource* clickSource = g.clickSource;
-    GameObject* musicObj = music;
-    g.undoButton->onClick.AddListener([play, clickSource] {
-        if (clickSource->clip) clickSource->PlayOneShot(clickSource->clip);
-        play->Undo();
-    });
-    g.newGameButton->onClick.AddListener([play, clickSource] {
-        if (clickSource->clip) clickSource->PlayOneShot(clickSource->clip);
-        play->NewGame();
-    });
-    g.soundToggle->onValueChanged.AddListener([sounds, musicObj, clickSource, soundIcon](bool on) {
-        soundIcon->icon = on ? engine::Icon::Sound : engine::Icon::SoundOff;
-        sounds->SetActive(on);
-        musicObj->SetActive(on);
-        if (on && clickSource->clip) clickSource->PlayOneShot(clickSource->clip);
+    UIMainMenu* menu = g.menu.menu;
+    g.pause = BuildPauseMenuPanel(ui, canvasObj, [sw, menu] {
+        sw->PauseController->Unpause();
+        sw->SaveAndStop();
+        menu->ReturnToMenu();
     });
 
-    if (ownLoad) scene.EndLoad();
+    // Settings from the menu and from the pause menu, one panel for both; the statistics
+    // screen from the menu; the rate window's own button in the menu's upper right.
+    g.settingsPanel = BuildSettingsPanel(scene, *g.canvas, g.settings);
+    UISettings* settingsPopUp = g.settingsPanel.popUp;
+    g.menuSettingsButton = ui.RoundButton("Menu Settings Button", g.menu.root, {1, 0}, {-90, 110}, engine::Icon::Settings,
+                                          [settingsPopUp] { settingsPopUp->Open(); });
+    g.pauseSettingsButton = ui.RoundButton("Pause Settings Button", g.pause.root, {1, 1}, {-90, -90},
+                                           engine::Icon::Settings, [settingsPopUp] { settingsPopUp->Open(); });
+    engine::PanelTween* statsPanel = g.stats.Screen.Panel;
+    g.menuStatisticsButton = ui.RoundButton("Menu Statistics Button", g.menu.root, {0, 0}, {90, 110},
+                                            engine::Icon::Statistics, [statsPanel] { statsPanel->toggle(); });
+    g.rate = BuildRateWindowPanel(scene, *g.canvas, g.menu.root);
+
+    // Ads on their own canvas above everything; the undo button moves out of the banner's way.
+    // The developers' frame-time line, bottom centre (hidden unless switched on at start).
+    ui.Label("FPS Display", canvasObj, {0.5f, 0}, {0, 30}, {420, 40}, WidgetValues::SmallFont, Palette::Dim(), false, "")
+        ->gameObject()
+        .AddComponent<FPSDisplay>();
+
+    if (options.ads) {
+        g.ads = AddAds(scene, g.canvas, engine::Settings::Current());
+        AddBannerOffset(g.hud.undoButton->gameObject());
+    }
+
+    // Wiring, as the editor's references would be.
+    SphereSwitcher& s = *g.switcher;
+    s.Tutorial2Colors = g.tutorial2Colors;
+    s.Tutorial4Colors = g.tutorial4Colors;
+    s.HideWhileScrambling = {&g.hud.timeText->gameObject(), &g.hud.movesText->gameObject()};
+    s.GameAnimator = g.animator;
+    s.CameraBehaviour = g.cameraBehaviour;
+    s.PauseController = g.pause.pause;
+    s.SaveLoadController = g.saveLoad;
+    s.UIProModeToggle = proMode;
+    s.UIMainMenu = menu;
+    g.pause.pause->SphereSwitcher = sw;
+    menu->HUD = g.hud.root;
+    menu->SphereSwitcher = sw;
+    menu->PauseController = g.pause.pause;
+
+    GameAnimator& a = *g.animator;
+    a.CameraBehaviour = g.cameraBehaviour;
+    a.UIMainMenu = menu;
+    a.UIProModeToggle = proMode;
+    a.CameraRotationAnchor = &g.rig.anchor->transform();
+    a.LightFX = g.lightFX;
+    a.AssembledGOsDelay = GameSceneValues::AssembledGOsDelay;
+    a.StatisticsDelay = GameSceneValues::StatisticsDelay;
+    a.UnlockLabelDelay = GameSceneValues::UnlockLabelDelay;
+    a.AssembledSecondRotationSpeed = GameSceneValues::AssembledSecondRotationSpeed;
+    a.TimeText = g.hud.timeText;
+    a.ProMovesText = g.hud.movesText;
+    a.CongratulationsLabel = g.win.congratulations;
+    a.ContinueButton = &g.win.continueButton->gameObject();
+    a.UnlockLabel = g.win.unlockLabel;
+    a.RetryButton = &g.win.retryButton->gameObject();
+    a.ShareButton = &g.win.shareButton->gameObject();
+    a.TwoColorSphereUnlockText = WinHudTexts::TwoColorSphereUnlockText;
+    a.FourColorSphereUnlockText = WinHudTexts::FourColorSphereUnlockText;
+    // The menu's play control carries the button glow: something new waits in the menu.
+    auto* playGlowImage = ui.Picture("Play Glow", &g.menu.play->gameObject(), {0.5f, 0.5f}, {0, 0}, {420, 96},
+                                     engine::Icon::None, engine::Color(1.0f, 0.85f, 0.4f, 0.0f));
+    a.ButtonGlowAnimation = playGlowImage->gameObject().AddComponent<UIGlowAnimation>();
+    a.ButtonGlowAnimation->MinAlpha = MainMenuPanelValues::GlowMinAlpha;
+    a.ButtonGlowAnimation->MaxAlpha = MainMenuPanelValues::GlowMaxAlpha;
+    a.ButtonGlowAnimation->Speed = MainMenuPanelValues::GlowSpeed;
+    a.ButtonGlowAnimation->setEnabled(false);
+    a.SpheresGlowAnimations = g.menu.glows;
+    g.settings.timer->StartAnimationRunning = [animator = g.animator] { return animator->Animating(); };
+    g.stats.Screen.Screen->SpheresGlowAnimations = {g.menu.glows[0], g.menu.glows[1], g.menu.glows[2]};
+    g.stats.Screen.Screen->ButtonGlowAnimation = a.ButtonGlowAnimation;
+
+    auto* stage = game->AddComponent<SphereStage>();
+    stage->stage = lights.stage;
+    stage->switcher = sw;
+
+    auto* keys = game->AddComponent<DesktopKeys>();
+    keys->switcher = sw;
+    keys->pause = g.pause.pause;
+    keys->popUps = {g.pause.skipPopUp, g.pause.restartPopUp, g.pause.switchPopUp};
+
+    if (options.startLevel || options.startProposedLevel) {
+        auto* dev = scene.CreateObject("Developer Start")->AddComponent<DeveloperStart>();
+        dev->menu = menu;
+        if (options.startLevel) dev->level = static_cast<int>(*options.startLevel) - 1;
+        dev->proposed = options.startProposedLevel;
+    }
+
+    if (ownLoad) {
+        scene.EndLoad();
+        g.switcher->HideAllSpheres();
+    }
     return g;
 }
 

@@ -1,24 +1,38 @@
 #pragma once
-// The scene the game opens on: one sphere, the camera rig that orbits it, lights, the
-// win light effect, sounds and music, and the play display with its buttons. Built in
-// one scene load, as a scene file would be.
+// The game's one scene: the three spheres, the camera rig, lights and the win light,
+// sounds and music, and the screens (main menu, play display, win display and its
+// statistics, help, pause menu, settings, statistics screen, rate window, ads), each made
+// by its own builder and wired together here, as a scene file would be.
+#include <optional>
+
+#include "content/AdsContent.h"
+#include "content/CameraRig.h"
+#include "content/HelpOverlayPanel.h"
+#include "content/HudPanel.h"
+#include "content/MainMenuPanel.h"
+#include "content/PauseMenuPanel.h"
+#include "content/RateWindowPanel.h"
+#include "content/SettingsPanel.h"
+#include "content/SoundsContent.h"
 #include "content/SphereBuilder.h"
 #include "content/SphereDesign.h"
+#include "content/StartAnimation.h"
+#include "content/StatisticsScene.h"
+#include "content/WinHudPanel.h"
 
 class CameraBehaviour;
+class GameAnimator;
 class GameSounds;
-class QuickPlay;
+class SaveLoadController;
 class SphereSwitcher;
+class Tutorial;
 namespace engine {
+class Animator;
 class AudioSource;
-class Button;
 class Camera;
 class Canvas;
 class GameObject;
-class PanelTween;
 class Scene;
-class Text;
-class Toggle;
 }
 
 namespace content {
@@ -26,38 +40,62 @@ namespace content {
 class SoundLoader;
 
 struct GameSceneOptions {
-    SphereKind sphere = SphereKind::EightColors;
-    int scrambleTurns = 20;
+    // Turns of the start animation's scramble; 0 starts a level solved.
+    int scrambleTurns = StartAnimationValues::DefaultScrambleTurns;
+    // A developer shortcut: start this level at once instead of showing the menu.
+    std::optional<SphereKind> startLevel;
+    // Start the menu's proposed level at once (with --scramble alone).
+    bool startProposedLevel = false;
+    // Interstitials and the banner. The game shows them; scripted runs and tests that are
+    // not about ads leave them out, since an ad arrives from its own thread and would land
+    // on whichever frame it is ready.
+    bool ads = false;
 };
 
 struct GameScene {
-    BuiltSphere sphere;
+    BuiltSpheres spheres;
     SphereSwitcher* switcher = nullptr;
-    QuickPlay* play = nullptr;
-    engine::GameObject* cameraRotationAnchor = nullptr;
+    SaveLoadController* saveLoad = nullptr;
+    GameAnimator* animator = nullptr;
+    engine::Animator* startAnimation = nullptr;
+    Tutorial* tutorial2Colors = nullptr;
+    Tutorial* tutorial4Colors = nullptr;
+    BuiltCameraRig rig;
     CameraBehaviour* cameraBehaviour = nullptr;
     engine::Camera* camera = nullptr;
     engine::GameObject* lightFX = nullptr;
-    GameSounds* sounds = nullptr;
-    engine::AudioSource* winSource = nullptr;
-    engine::AudioSource* music = nullptr;
-    engine::AudioSource* clickSource = nullptr;
+    SceneSounds audio;
     SoundLoader* soundLoader = nullptr;
     engine::Canvas* canvas = nullptr;
-    engine::Text* timeText = nullptr;
-    engine::Text* movesText = nullptr;
-    engine::Button* undoButton = nullptr;
-    engine::Button* newGameButton = nullptr;
-    engine::Toggle* soundToggle = nullptr;
-    engine::PanelTween* solvedPanel = nullptr;
+    BuiltMainMenu menu;
+    BuiltHud hud;
+    BuiltWinHud win;
+    BuiltPauseMenu pause;
+    HelpOverlay help;
+    StatisticsScene stats;
+    SettingsSwitches settings;
+    SettingsPanel settingsPanel;
+    RateWindowPanel rate;
+    AdsObjects ads;
+    engine::Button* menuStatisticsButton = nullptr;
+    engine::Button* menuSettingsButton = nullptr;
+    engine::Button* pauseSettingsButton = nullptr;
 };
 
 // Editor values of the scene, in one place.
 struct GameSceneValues {
+    // The reference layout is a 720 x 1280 portrait phone; the canvas scales by whichever
+    // side fits the screen less, so every screen shape shows all of it.
+    static constexpr float CanvasReferenceWidth = 720.0f;
     static constexpr float CanvasReferenceHeight = 1280.0f;
-    static constexpr float CameraFieldOfView = 40.0f;
-    static constexpr unsigned BackgroundRgb = 0x1C2230;  // a calm slate blue
-    static constexpr float MusicVolume = 0.5f;
+    static constexpr unsigned BackgroundRgb = CameraRigValues::BackgroundRgb;
+    // The win: the light punch reads first, then the buttons, then the statistics and
+    // share, then the unlock news, each a beat apart.
+    static constexpr float AssembledGOsDelay = 1.0f;
+    static constexpr float StatisticsDelay = 2.5f;
+    static constexpr float UnlockLabelDelay = 3.0f;
+    // Degrees per fixed step (50 a second): a slow showcase turn of 20 degrees a second.
+    static constexpr float AssembledSecondRotationSpeed = 0.4f;
 };
 
 GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});

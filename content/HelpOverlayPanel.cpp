@@ -42,18 +42,17 @@ struct Page {
 // Written for the player, one page per level.
 const Page Pages[3] = {
     {"The two-colour sphere",
-     "Put a finger on the sphere and drag. The ring under your finger turns with it, and "
-     "settles on the nearest quarter turn when you let go.\n\n"
-     "Turn the rings until each colour is in one piece again. Drag beside the sphere to look "
-     "round it, and tap undo to take a turn back."},
+     "Drag on the sphere: the ring under your finger turns with it and settles on a quarter "
+     "turn when you let go.\n\n"
+     "Make each colour whole again. Drag beside the sphere to look round it; undo takes a "
+     "turn back."},
     {"The four-colour sphere",
-     "Four colours now, and rings that cross each other. Drag along a ring to turn it: the way "
-     "you drag picks which of the crossing rings moves.\n\n"
-     "Look round the sphere before you turn. Undo takes your turns back one by one."},
+     "Four colours, and rings that cross. The way you drag picks which ring moves.\n\n"
+     "Look round the sphere before you turn; undo takes turns back one by one."},
     {"Zorvek's Sphere",
-     "Eight colours, and every ring touches several of them. A turn that mends one colour "
-     "often splits another, so think a few turns ahead.\n\n"
-     "Take your time: the clock stands still while this help is open."},
+     "Eight colours, and every ring touches several. A turn that mends one colour often "
+     "splits another: think a few turns ahead.\n\n"
+     "The clock stands still while this help is open."},
 };
 
 engine::RectTransform* rect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
@@ -179,7 +178,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     auto* topBack = top->AddComponent<engine::Image>();
     topBack->color = panelBack;
     slidingPanel(top, {0, 260});
-    text(scene, "Help Heading", top, {0, 52}, {620, 40}, 24, dim, false, "HOW TO PLAY", engine::TextAnchor::MiddleCenter);
+    text(scene, "Help Heading", top, {0, 52}, {620, 40}, 28, dim, false, "HOW TO PLAY", engine::TextAnchor::MiddleCenter);
 
     auto* bottom = scene.CreateObject("Help Text Panel", h.help);
     rect(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {660, 360});
@@ -195,7 +194,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
                            engine::TextAnchor::MiddleCenter);
         auto* bodyHolder = scene.CreateObject("Help Text " + std::to_string(i + 1), bottom);
         rect(bodyHolder, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 360});
-        h.bodies[i] = text(scene, "Help Text", bodyHolder, {0, 45}, {600, 250}, 24, soft, false, Pages[i].body,
+        h.bodies[i] = text(scene, "Help Text", bodyHolder, {0, 45}, {620, 250}, 28, soft, false, Pages[i].body,
                            engine::TextAnchor::UpperLeft);
         h.pages->Pages[i] = {titleHolder, bodyHolder};
     }

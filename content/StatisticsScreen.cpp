@@ -73,7 +73,7 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     screen->SphereNameText = ui::Label(stats, "SphereNameText", {0.0f, 3.4f * h}, line, v.HeadingFontSize, Heading, true);
     screen->NumberOfPlayersText = ui::Label(stats, "NumberOfPlayersText", {0.0f, 2.3f * h}, line, v.FigureFontSize,
                                             Figure, false);
-    screen->IncludingYou = &ui::Label(stats, "IncludingYou", {0.0f, 1.7f * h}, note, 24, Dim, false, "including you")
+    screen->IncludingYou = &ui::Label(stats, "IncludingYou", {0.0f, 1.7f * h}, note, 28, Dim, false, "including you")
                                 ->gameObject();
     screen->SuccessfulPlayersText = ui::Label(stats, "SuccessfulPlayersText", {0.0f, 0.9f * h}, line,
                                               v.FigureFontSize, Figure, false);
@@ -83,7 +83,7 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
                                           Figure, false);
     screen->QuickerThanText = ui::Label(stats, "QuickerThanText", {0.0f, -2.4f * h}, line, v.FigureFontSize,
                                         Figure, false);
-    screen->PlayersWhoSolved = &ui::Label(stats, "PlayersWhoSolved", {0.0f, -3.0f * h}, note, 24, Dim, false,
+    screen->PlayersWhoSolved = &ui::Label(stats, "PlayersWhoSolved", {0.0f, -3.0f * h}, note, 28, Dim, false,
                                           "of the players who solved it")
                                     ->gameObject();
 

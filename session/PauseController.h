@@ -1,9 +1,63 @@
 #pragma once
-// The pause menu. The sphere and the camera read Paused to ignore the player meanwhile.
+// The pause menu over a running level: game time stops, input freezes, a touch in progress
+// is dropped and the view is veiled. It offers resume, restart (confirmed) and the three
+// level buttons, asking first whenever progress could be lost. Its own object is the panel.
+#include <array>
+#include <vector>
+
 #include "core/GateFlags.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/engine/time/Routine.h"
+
+class SphereSwitcher;
+class UISettings;
+namespace engine {
+class Button;
+class Image;
+class PanelTween;
+}
 
 class PauseController : public engine::Component {
 public:
     inline static bool& Paused = GateFlags::Paused;
+
+    engine::Component* CameraEffect = nullptr;
+    ::SphereSwitcher* SphereSwitcher = nullptr;
+    UISettings* SkipPopUp = nullptr;
+    UISettings* RestartPopUp = nullptr;
+    UISettings* SwitchPopUp = nullptr;
+    std::vector<engine::PanelTween*> Tweens;
+    std::array<engine::Image*, 3> LevelButtonBGs{};
+    std::array<engine::Image*, 3> LevelButtonSprites{};
+    std::array<engine::Button*, 3> LevelButtons{};
+
+    void Pause();
+    void Unpause();
+    void PlayLevel1() { playLevel(0); }
+    void PlayLevel2() { playLevel(1); }
+    void PlayLevel3() { playLevel(2); }
+    void TryPlayLevel();
+    void Play();
+    void Restart();
+    void ConfirmRestart();
+    void CancelRestart() { restarting = false; }
+    void UpdateButton(int currentLevel);
+    void UpdateButtonSprites(int unlockedLevel);
+
+    int UnlockedLevel() const { return unlockedLevel; }
+    int PreselectedLevel() const { return preselectedLevel; }
+
+    bool InspectField(std::string_view field, std::string& out) const override;
+
+private:
+    void playLevel(int level) {
+        preselectedLevel = level;
+        TryPlayLevel();
+    }
+    engine::Routine resume();
+
+    int unlockedLevel = 0;
+    int preselectedLevel = 0;
+    bool restarting = false;
+    engine::RoutineHandle resume_{};
 };

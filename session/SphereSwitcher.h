@@ -1,9 +1,23 @@
 #pragma once
-// Knows which sphere is being played; everyone reaches it through Instance.
+// Knows which sphere is being played; everyone reaches it through Instance. Starts a level
+// (saved game or scramble, tutorial when due), restarts it, ends it, and reports each step
+// as a usage event.
+#include <vector>
+
 #include "core/GateFlags.h"
 #include "platform/engine/scene/Component.h"
 
 class Sphere;
+class Tutorial;
+class GameAnimator;
+class CameraBehaviour;
+class PauseController;
+class SaveLoadController;
+class UIProModeToggle;
+class UIMainMenu;
+namespace engine {
+class GameObject;
+}
 
 class SphereSwitcher : public engine::Component {
 public:
@@ -11,22 +25,59 @@ public:
 
     inline static SphereSwitcher* Instance = nullptr;
 
-    // The three spheres of the scene, set when the scene is built.
-    Sphere* Sphere8Colors = nullptr;
-    Sphere* Sphere4Colors = nullptr;
-    Sphere* Sphere2Colors = nullptr;
-
     SphereType CurrentSphereType = SphereType::None;
-    Sphere* CurrentSphere = nullptr;
+    ::Sphere* CurrentSphere = nullptr;
+    bool Scramble = true;
 
-    void Awake() override {
-        Instance = this;
-        GateFlags::SessionPresent = true;
-    }
-    void OnDestroy() override {
-        if (Instance == this) {
-            Instance = nullptr;
-            GateFlags::SessionPresent = false;
-        }
-    }
+    // The three spheres of the scene, set when the scene is built.
+    ::Sphere* Sphere8Colors = nullptr;
+    ::Sphere* Sphere4Colors = nullptr;
+    ::Sphere* Sphere2Colors = nullptr;
+    ::Tutorial* Tutorial4Colors = nullptr;
+    ::Tutorial* Tutorial2Colors = nullptr;
+    // Element 0 the timer display, element 1 the moves display.
+    std::vector<engine::GameObject*> HideWhileScrambling;
+    ::GameAnimator* GameAnimator = nullptr;
+    ::CameraBehaviour* CameraBehaviour = nullptr;
+    ::PauseController* PauseController = nullptr;
+    ::SaveLoadController* SaveLoadController = nullptr;
+    ::UIProModeToggle* UIProModeToggle = nullptr;
+    ::UIMainMenu* UIMainMenu = nullptr;
+
+    static int LevelIndex(SphereType type) { return static_cast<int>(type) - 1; }
+    // The eight-colour sphere never has a tutorial.
+    static bool TutorialPending(SphereType type);
+
+    void SwitchToType(SphereType type);
+    void SaveAndSwitchToType(SphereType type);
+    void ClearAndSwitchToType(SphereType type);
+    void SwitchTo2Colors() { SaveAndSwitchToType(SphereType::TwoColors); }
+    void SwitchTo4Colors() { SaveAndSwitchToType(SphereType::FourColors); }
+    void SwitchTo8Colors() { SaveAndSwitchToType(SphereType::EightColors); }
+    void switchTo2Colors() { show(Sphere2Colors, SphereType::TwoColors); }
+    void switchTo4Colors() { show(Sphere4Colors, SphereType::FourColors); }
+    void switchTo8Colors() { show(Sphere8Colors, SphereType::EightColors); }
+    void HideAllSpheres();
+    void ResetCurrentSphere();
+    void RetryInProMode();
+    void SaveAndStop();
+    void Continue();
+    void ReturnToMenu();
+    void ShowVideoAd();
+    void ShowBanner();
+    void SimulateWin();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+    bool InspectField(std::string_view field, std::string& out) const override;
+
+private:
+    void show(::Sphere* sphere, SphereType type);
+    void startTutorial();
+    void stopRunningTutorial();
+    // Steps 1-3 of leaving a level: the play-session records and the exit event.
+    void endPlaySession(const char* eventName);
 };

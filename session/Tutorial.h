@@ -43,6 +43,10 @@ public:
     // drag ends).
     void CompleteStep();
 
+    // Filled in with the tutorials.
+    void Play() {}
+    void Stop(bool /*completeStep*/) {}
+
     void Awake() override;
     void OnDestroy() override;
 

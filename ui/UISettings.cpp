@@ -15,6 +15,8 @@ void UISettings::Open() {
     gameObject().SetActive(true);
 }
 
+bool UISettings::IsOpen() const { return gameObject().activeSelf() && !IsInvoking("close"); }
+
 void UISettings::Close() {
     float delay = 0.0f;
     for (engine::PanelTween* t : Tweens) {

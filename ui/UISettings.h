@@ -16,4 +16,6 @@ public:
     void Open();
     void Close();
     void close();
+    // Shown and not on its way out.
+    bool IsOpen() const;
 };

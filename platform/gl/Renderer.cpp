@@ -481,6 +481,8 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     if (auto* img = dynamic_cast<const engine::Image*>(&g)) {
         q.mode = 0;
         q.icon = static_cast<int>(img->icon);
+        // A plain rectangle over the whole screen (a veil, a backdrop) has no corners to round.
+        if (img->icon == engine::Icon::None && coversScreen(c)) q.icon = SharpRectangleShape;
         q.size[0] = w;
         q.size[1] = h;
         q.fillMethod = img->type == engine::Image::Type::Filled ? 1 + static_cast<int>(img->fillMethod) : 0;
@@ -602,8 +604,22 @@ struct Signature {
 
 } // namespace
 
+bool Renderer::coversScreen(const std::array<engine::Vector2, 4>& corners) const {
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const auto& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return minX <= 0.5f && minY <= 0.5f && maxX >= static_cast<float>(screenWidth_) - 0.5f &&
+           maxY >= static_cast<float>(screenHeight_) - 0.5f;
+}
+
 bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool force) {
     if (!ready_) return false;
+    screenWidth_ = width;
+    screenHeight_ = height;
     ++frame_;
     engine::Camera* camera = nullptr;
     scene.ForEachObject([&](engine::GameObject& o) {

@@ -1,11 +1,13 @@
 #pragma once
 // Draws the scene with OpenGL (or OpenGL ES 3.0 / WebGL 2): lit meshes from the main camera, glow objects added on top,
 // the camera's bloom as a blurred bright pass, then every canvas's images and labels.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/math/Vector2.h"
 #include "platform/gl/TextCache.h"
 
 namespace engine {
@@ -44,6 +46,10 @@ public:
 
 
 private:
+    // The shader's number for a rectangle without rounded corners.
+    static constexpr int SharpRectangleShape = 18;
+    bool coversScreen(const std::array<engine::Vector2, 4>& corners) const;
+    int screenWidth_ = 0, screenHeight_ = 0;
     // Meshes are put together in world space each frame, one draw per kind of pass: a
     // software renderer pays far more per draw than per vertex.
     struct Batch {

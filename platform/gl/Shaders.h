@@ -257,8 +257,12 @@ float icon(vec2 p, vec2 aspect) {
         d = min(d, box(p - vec2(0.0, 0.45), vec2(0.7, 0.1), 0.08));
         return min(d, box(p + vec2(0.0, 0.45), vec2(0.7, 0.1), 0.08));
     }
-    // 0: rounded rectangle over the whole rectangle.
-    return box(p * aspect, aspect, min(aspect.x, aspect.y) * 0.35) / min(aspect.x, aspect.y);
+    // 18: a sharp rectangle (whatever covers the whole screen).
+    if (uIcon == 18) return box(p, aspect, 0.0);  // p is already in the rectangle's proportions
+    // 0: rounded rectangle over the whole rectangle; big panels keep a card's corners
+    // (at most 36 pixels) rather than turning into a pill.
+    float radius = min(0.35, 72.0 / max(min(uSize.x, uSize.y), 1.0));
+    return box(p * aspect, aspect, min(aspect.x, aspect.y) * radius) / min(aspect.x, aspect.y);
 }
 
 void main() {

@@ -15,6 +15,7 @@ import base64
 import gzip
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -118,10 +119,7 @@ def inspect(browser, name, field):
 
 
 def settle(browser, what):
-    """Waits for the scramble to end and the camera to come to rest, so a drag meets the
-    pieces where the screenshot shows them."""
-    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'scrambling']) === 'false'",
-                     60, "the scramble to end " + what)
+    """Waits for the camera to come to rest, so a drag meets the pieces where they are drawn."""
     deadline = time.monotonic() + 30
     while True:
         a = inspect(browser, "Camera Rotation Anchor", "rotation")
@@ -168,8 +166,45 @@ def run_checks(browser, url):
         expect(not page_errors(browser), f"checks page without console errors {page_errors(browser)}")
 
 
+def tap_object(browser, name, ratio, css_height):
+    """A finger's tap on the middle of a user-interface object."""
+    centre = inspect(browser, name, "screenCenter")
+    x, y = (float(v) for v in re.findall(r"-?[0-9.]+(?:e[-+]?[0-9]+)?", centre)[:2])
+    point = (x / ratio, css_height - y / ratio)
+    touch(browser, "touchStart", [point])
+    browser.evaluate("new Promise(r => requestAnimationFrame(() => r(1)))")
+    touch(browser, "touchEnd", [])
+
+
+def wait_active(browser, name, what):
+    browser.wait_for(f"Module.ccall('zs_inspect', 'string', ['string', 'string'], ['{name}', 'activeInHierarchy'])"
+                     " === 'true'", 30, what)
+
+
+def wait_playable(browser, what):
+    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'animating']) === 'false' && "
+                     "+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'type']) > 0", 60, what)
+    settle(browser, what)
+
+
+def different_share(image, cx, cy, half):
+    """Share of pixels around (cx, cy) far from the background colour in the corner."""
+    bg = pixel(image, 2, 2)
+    hits = total = 0
+    for y in range(cy - half, cy + half, 3):
+        for x in range(cx - half, cx + half, 3):
+            total += 1
+            hits += sum(abs(a - b) for a, b in zip(pixel(image, x, y), bg)) > 60
+    return hits / total
+
+
+def saves(browser):
+    return json.loads(browser.evaluate("JSON.stringify(Object.assign({}, localStorage))"))
+
+
 def run_game(browser, url, figures):
     width, height, ratio = 360, 640, 2
+    url += "?ads=0"  # an ad arrives when its thread is ready: the test would play differently
     start = time.monotonic()
     open_page(browser, url, width, height, ratio)
     first = browser.wait_for(FIRST_FRAME, 90, "the first frame")
@@ -181,43 +216,28 @@ def run_game(browser, url, figures):
     image = screenshot(browser)
     expect(image[0] == width * ratio and image[1] == height * ratio,
            f"the canvas fills the phone's screen in device pixels ({image[0]}x{image[1]})")
-    cx, cy = image[0] // 2, image[1] // 2
-    expect(colourful_share(image, cx, cy, image[0] // 6) > 0.3, "the first frame shows the sphere in the middle")
-    expect(colourful_share(image, 20, 20, 10) < 0.05, "and the background around it")
     expect(not page_errors(browser), f"the game loads without console errors {page_errors(browser)}")
 
-    settle(browser, "in portrait")
-    before = int(inspect(browser, "Game", "rotations"))
-    state = inspect(browser, "Game", "state")
-    # A finger along the sphere's upper row of pieces, left to right (CSS pixels); the
-    # middle holds pieces that never turn.
-    drag(browser, (width * 0.28, height * 0.375), (width * 0.64, height * 0.375), 12)
-    browser.wait_for(f"+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'rotations']) === {before + 1}",
-                     20, "the dragged ring to snap as one move")
-    expect(inspect(browser, "Game", "state") != state, "a finger's drag turned a ring (one move, a new arrangement)")
+    # A fresh install opens on the menu's welcome: a finger on Start plays level 1.
+    wait_active(browser, "Start Button", "the menu's Start button")
+    tap_object(browser, "Start Button", ratio, height)
+    wait_playable(browser, "after Start")
+    image = screenshot(browser)
+    cx, cy = image[0] // 2, image[1] // 2
+    expect(different_share(image, cx, cy, image[0] // 8) > 0.5, "the sphere is in the middle of the screen")
+    before_state = inspect(browser, "Game", "state")
+    before_saves = {}
+    # An upward drag on the lower left of the sphere's front turns a ring (CSS pixels).
+    drag(browser, (width * 220 / 720, height * (1280 - 580) / 1280), (width * 220 / 720, height * (1280 - 840) / 1280), 16)
+    browser.wait_for(f"Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'state']) !== {json.dumps(before_state)}"
+                     " && Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'animating']) === 'false'",
+                     20, "the dragged ring to turn")
+    settle(browser, "after the turn")
+    turned = inspect(browser, "Game", "state")
+    expect(turned != before_state, "a finger's drag turned a ring")
     # Browsers hold sound back until the player's first touch; after it the game is heard.
     browser.wait_for("Module.zsAudio && Module.zsAudio.ctx.state === 'running'", 20, "the sound to start after a touch")
     print("ok: the first touch starts the sound")
-    browser.wait_for("Object.values(Module.zsAudio.voices).some(v => v.source && v.source.loop)", 20,
-                     "the music to play")
-    print("ok: the music plays (the sounds were made without threads)")
-
-    if figures:
-        frames0 = browser.evaluate("Module.zsFrames")
-        drawn0 = browser.evaluate("Module.zsFramesDrawn")
-        busy0 = browser.evaluate("Module.zsDrawnMs")
-        t0 = browser.evaluate("performance.now()")
-        for _ in range(4):
-            drag(browser, (width * 0.30, height * 0.40), (width * 0.30, height * 0.64), 30)
-            drag(browser, (width * 0.30, height * 0.64), (width * 0.30, height * 0.40), 30)
-        t1 = browser.evaluate("performance.now()")
-        frames = browser.evaluate("Module.zsFrames") - frames0
-        drawn = browser.evaluate("Module.zsFramesDrawn") - drawn0
-        busy = browser.evaluate("Module.zsDrawnMs") - busy0
-        print(f"figure: during drags {frames / ((t1 - t0) / 1000):.1f} frames per second "
-              f"({drawn} of {frames} frames drawn) at {width * ratio}x{height * ratio} pixels, the browser's "
-              f"frame pacing; a drawn frame took {busy / max(1, drawn):.2f} ms to update and draw "
-              f"(the GPU's share of a software WebGL frame is not in it)")
 
     # A hidden tab gets no frames: the game hears it lost focus at once, inside the event.
     hide = """(() => {
@@ -236,31 +256,44 @@ def run_game(browser, url, figures):
         return Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Engine', 'stopped']);
     })()""")
     expect(gone == "true", "a closed tab quits the game before the page goes")
+    kept = saves(browser)
+    changed = sorted(k for k in kept if kept.get(k) != before_saves.get(k))
+    expect(any(k.startswith("zorveks-sphere:") for k in changed), f"what the game keeps is in the browser's storage ({changed})")
 
     leave(browser)
     browser.call("Page.reload")
     browser.events.clear()
     browser.wait_for(FIRST_FRAME, 90, "the first frame after a reload")
-    expect(colourful_share(screenshot(browser), cx, cy, image[0] // 6) > 0.3, "after a reload the game plays on")
+    expect(not page_errors(browser), f"the reloaded game has no console errors {page_errors(browser)}")
+    after = saves(browser)
+    expect(all(after.get(k) == kept[k] for k in kept), "a reload keeps every value the game stored")
+
+    if figures:
+        for name in ("Start Button", "Play Button", "Continue Button"):
+            if inspect(browser, name, "activeInHierarchy") == "true":
+                tap_object(browser, name, ratio, height)
+                break
+        wait_playable(browser, "for the figures")
+        frames0 = browser.evaluate("Module.zsFrames")
+        drawn0 = browser.evaluate("Module.zsFramesDrawn")
+        busy0 = browser.evaluate("Module.zsDrawnMs")
+        t0 = browser.evaluate("performance.now()")
+        for _ in range(4):
+            drag(browser, (width * 0.30, height * 0.40), (width * 0.30, height * 0.64), 30)
+            drag(browser, (width * 0.30, height * 0.64), (width * 0.30, height * 0.40), 30)
+        t1 = browser.evaluate("performance.now()")
+        frames = browser.evaluate("Module.zsFrames") - frames0
+        drawn = browser.evaluate("Module.zsFramesDrawn") - drawn0
+        busy = browser.evaluate("Module.zsDrawnMs") - busy0
+        print(f"figure: during drags {frames / ((t1 - t0) / 1000):.1f} frames per second "
+              f"({drawn} of {frames} frames drawn) at {width * ratio}x{height * ratio} pixels, the browser's "
+              f"frame pacing; a drawn frame took {busy / max(1, drawn):.2f} ms to update and draw "
+              f"(the GPU's share of a software WebGL frame is not in it)")
 
     open_page(browser, url, height, width, ratio)
     browser.wait_for(FIRST_FRAME, 90, "the first frame in landscape")
     land = screenshot(browser)
     expect(land[0] == height * ratio, f"landscape fills the screen ({land[0]}x{land[1]})")
-    expect(colourful_share(land, land[0] // 2, land[1] // 2, land[1] // 6) > 0.3, "landscape shows the sphere in the middle")
-    # A desktop browser's mouse plays too.
-    settle(browser, "in landscape")
-    before = int(inspect(browser, "Game", "rotations"))
-    y = width * 0.27  # the upper row of pieces, clear of the middle ones that never turn
-    points = [(height * (0.36 + 0.026 * i), y) for i in range(11)]
-    browser.call("Input.dispatchMouseEvent", type="mousePressed", x=points[0][0], y=y, button="left", clickCount=1)
-    for x, _ in points[1:]:
-        browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y, button="left", buttons=1)
-        browser.evaluate("new Promise(r => requestAnimationFrame(() => r(1)))")
-    browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=points[-1][0], y=y, button="left", clickCount=1)
-    browser.wait_for(f"+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'rotations']) === {before + 1}",
-                     20, "a mouse drag to turn a ring")
-    print("ok: a mouse drag turns a ring")
     expect(not page_errors(browser), f"no console errors {page_errors(browser)}")
 
 

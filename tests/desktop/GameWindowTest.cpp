@@ -1,6 +1,6 @@
 // The real game in a window, under a virtual X server with Mesa's software OpenGL: a
-// scripted drag turns a ring of the eight-colour sphere, and the screenshot shows the
-// sphere in the middle of a calm background.
+// scripted drag turns a ring of the eight-colour sphere, the screenshot shows the sphere in
+// the middle of a calm background, and a player taps through the flow of the game.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -31,20 +31,23 @@ struct GameRun {
     std::string out;
 };
 
-// Runs the game binary with `args` under xvfb-run and software GL; collects standard output.
+// Runs the game binary with `args` under xvfb-run and software GL; collects what it prints.
 GameRun runGame(const std::string& args, const std::string& outFile) {
     // Leak checks stay off in the windowed game: the system's GL, X and D-Bus libraries keep
     // allocations until exit on purpose. Memory errors still stop it, and the game's own
     // code is leak-checked by the headless tests.
     std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' '" +
-                      std::string(ZS_BINARY_DIR) + "/app/zorveks-sphere' " + args + " > '" + outFile + "' 2>&1";
+                      std::string(ZS_BINARY_DIR) + "/app/zorveks-sphere' " + args + " > '" + outFile + "' 2> '" + outFile + ".err'";
     GameRun r;
     int rc = std::system(cmd.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::ifstream in(outFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.out = ss.str();
+    // Standard output first, then the log and errors: the two streams are buffered apart.
+    for (const std::string& f : {outFile, outFile + ".err"}) {
+        std::ifstream in(f);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.out += ss.str();
+    }
     return r;
 }
 
@@ -100,10 +103,11 @@ TEST_F(GameWindow, AnIdleGameDrawsNothingAndADragIsDrawnEveryFrameItTurns) {
             if (f >= a && f <= b) return true;
         return false;
     };
-    // Idle: only the clock's second ticks are drawn.
+    // Idle: only the clock's second ticks are drawn, once the play display's buttons have
+    // opened (0.3 s at the start, and the undo button's after the first move).
     int idle = 0;
-    for (long long f = 5; f <= 300; ++f) idle += drawn(f);
-    for (long long f = 420; f <= 662; ++f) idle += drawn(f);
+    for (long long f = 100; f <= 300; ++f) idle += drawn(f);
+    for (long long f = 450; f <= 662; ++f) idle += drawn(f);
     EXPECT_LE(idle, 4) << r.out;
     // From the first frame the ring turns to the end of the drag, every frame is drawn.
     long long first = -1;
@@ -130,12 +134,12 @@ TEST_F(GameWindow, AHeldButtonLooksPressed) {
         EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
         return img;
     };
-    // The undo button's disc, left of its icon: (110, 100) is its middle, y up.
-    testsupport::DecodedPng rest = shoot("rest", ""), held = shoot("held", "down 110 100\n");
+    // The pause button's disc, left of its icon: (90, 1190) is its middle, y up.
+    testsupport::DecodedPng rest = shoot("rest", ""), held = shoot("held", "down 90 1190\n");
     ASSERT_EQ(rest.width, 720);
     ASSERT_EQ(held.width, 720);
     auto sum = [](std::array<uint8_t, 3> p) { return p[0] + p[1] + p[2]; };
-    int restLight = sum(rest.At(78, 1279 - 100)), heldLight = sum(held.At(78, 1279 - 100));
+    int restLight = sum(rest.At(58, 1279 - 1190)), heldLight = sum(held.At(58, 1279 - 1190));
     EXPECT_LT(heldLight, restLight * 0.85) << "rest " << restLight << ", held " << heldLight;
     // The rest of the screen is the same.
     EXPECT_EQ(sum(rest.At(360, 1279 - 100)), sum(held.At(360, 1279 - 100)));
@@ -211,15 +215,7 @@ TEST_F(GameWindow, SeamsHighlightsAndIconsLookClean) {
     std::sort(blue.begin(), blue.end());
     int median = blue[blue.size() / 2], top = blue[blue.size() * 995 / 1000];
     EXPECT_LT(top - median, 100) << "a highlight lies on the blue piece: median " << median << ", top " << top;
-
-    // The speaker on the sound toggle: no pixel of the icon dims between bright ones.
-    int dips = 0;
-    for (int y = 1140; y < 1220; ++y)
-        for (int x = 322; x < 378; ++x) {
-            int left = std::max(light(x - 1, y), light(x - 2, y)), right = std::max(light(x + 1, y), light(x + 2, y));
-            dips += left > 600 && right > 600 && light(x, y) < std::min(left, right) - 40;
-        }
-    EXPECT_EQ(dips, 0) << "a line runs through the speaker icon";
+    // The icons (the speaker among them) are checked in tests/devices/IconDrawingTest.
 }
 
 TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
@@ -296,57 +292,103 @@ TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
     EXPECT_GE(hues.size(), 3u) << "the eight-colour sphere shows several colours";
 }
 
-// Where the play display's buttons sit on a window of a given size: the canvas scales with
-// the window's height, from 1280 units.
-struct WidgetLayoutCase {
+// One player's road through the window, tapping the real buttons: the menu, the first
+// level after its start animation, a turn and its undo, the pause menu, the win, and
+// continue to the next level. A screenshot of each screen is checked by its colours.
+struct WindowShape {
     const char* name;
     int width, height;
     float dragX, dragFromY, dragToY;  // up across the left piece of the front equator
 };
 
-class GameWindowWidgets : public GameWindow, public ::testing::WithParamInterface<WidgetLayoutCase> {};
+class GameWindowFlow : public GameWindow, public ::testing::WithParamInterface<WindowShape> {};
 
-TEST_P(GameWindowWidgets, TapsReachTheButtonsAndTheToggleOnAnyWindowShape) {
-    const WidgetLayoutCase c = GetParam();
-    const float k = c.height / 1280.0f;
-    auto at = [&](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
-    const std::string undo = at(110 * k, 100 * k), sound = at(c.width / 2.0f, 100 * k),
-                      newGame = at(c.width - 110 * k, 100 * k);
-    const std::string script = dir.File("taps.txt");
-    std::ofstream(script) << "wait 2 seconds\n"
-                             "print Game scrambling\n"
+using Pixel = std::array<uint8_t, 3>;
+
+testsupport::DecodedPng loadPng(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    testsupport::DecodedPng img;
+    std::string error;
+    EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << path << ": " << error;
+    return img;
+}
+
+bool near(Pixel p, unsigned rgb, int tolerance) {
+    return std::abs(p[0] - static_cast<int>((rgb >> 16) & 0xFF)) <= tolerance &&
+           std::abs(p[1] - static_cast<int>((rgb >> 8) & 0xFF)) <= tolerance &&
+           std::abs(p[2] - static_cast<int>(rgb & 0xFF)) <= tolerance;
+}
+
+// Share of the samples of a rectangle (screen pixels, y up) for which `pred` holds.
+template <class Pred>
+double share(const testsupport::DecodedPng& img, float x0, float y0, float x1, float y1, Pred pred) {
+    int hits = 0, n = 0;
+    for (int i = 0; i < 24; ++i)
+        for (int j = 0; j < 24; ++j) {
+            int x = static_cast<int>(x0 + (x1 - x0) * (i + 0.5f) / 24), y = static_cast<int>(y0 + (y1 - y0) * (j + 0.5f) / 24);
+            ++n;
+            if (pred(img.At(x, img.height - 1 - y))) ++hits;
+        }
+    return static_cast<double>(hits) / n;
+}
+
+double brightness(const testsupport::DecodedPng& img, float x0, float y0, float x1, float y1) {
+    double sum = 0;
+    share(img, x0, y0, x1, y1, [&](Pixel p) {
+        sum += (p[0] + p[1] + p[2]) / 3.0;
+        return true;
+    });
+    return sum / (24 * 24);
+}
+
+TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin) {
+    const WindowShape c = GetParam();
+    const std::string shot = dir.File("shot");
+    const std::string script = dir.File("flow.txt");
+    std::ofstream(script) << "wait 1 seconds\n"
+                             "screenshot " << shot << "-menu.png\n"
+                             "press \"Start Button\"\n"
+                             "wait 7 seconds\n"
+                             "print Game animations\n"
                              "print Game state\n"
+                             "screenshot " << shot << "-level.png\n"
                              "drag " << c.dragX << " " << c.dragFromY << " " << c.dragX << " " << c.dragToY << " 120\n"
                              "wait 1 seconds\n"
                              "print Game rotations\n"
                              "print Game state\n"
-                             "tap " << undo << "\n"
+                             "press \"Undo Button\"\n"
                              "wait 1 seconds\n"
                              "print Game state\n"
-                             "tap " << sound << "\n"
-                             "print \"Sound Toggle\" isOn\n"
-                             "print \"Sound Toggle Icon\" icon\n"
-                             "tap " << sound << "\n"
-                             "print \"Sound Toggle\" isOn\n"
-                             "tap " << newGame << "\n"
-                             "print Game scrambling\n";
-    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 3 --seed 5 --size " +
-                            std::to_string(c.width) + "x" + std::to_string(c.height) + " --script '" + script + "'",
+                             "press \"Pause Button\"\n"
+                             "wait 0.6 realtime\n"
+                             "print Pause timeScale\n"
+                             "screenshot " << shot << "-pause.png\n"
+                             "press \"Resume Button\"\n"
+                             "wait 1 realtime\n"
+                             "print Pause paused\n"
+                             "key F12\n"
+                             "wait 2 seconds\n"
+                             "screenshot " << shot << "-win.png\n"
+                             "wait 2 seconds\n"
+                             "screenshot " << shot << "-stats.png\n"
+                             "press \"Continue Button\"\n"
+                             "wait 10 frames\n"
+                             "print Game type\n";
+    GameRun run = runGame("--data-dir '" + dir.File("data") + "' --seed 5 --size " + std::to_string(c.width) + "x" +
+                            std::to_string(c.height) + " --script '" + script + "'",
                         dir.File("out.txt"));
-    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(run.status, 0) << run.out;
 
-    EXPECT_EQ(printed(r.out, "Game.scrambling"), (std::vector<std::string>{"false", "true"}))
-        << "the play button starts a new scramble\n" << r.out;
-    EXPECT_EQ(printed(r.out, "Game.rotations"), std::vector<std::string>{"1"}) << r.out;
-    auto states = printed(r.out, "Game.state");
-    ASSERT_EQ(states.size(), 3u) << r.out;
+    EXPECT_EQ(printed(run.out, "Game.animations"), std::vector<std::string>{"false"}) << "the start animation has ended";
+    EXPECT_EQ(printed(run.out, "Game.rotations"), std::vector<std::string>{"1"}) << run.out;
+    auto states = printed(run.out, "Game.state");
+    ASSERT_EQ(states.size(), 3u) << run.out;
     SphereState before, turned, undone;
     std::string error;
     ASSERT_TRUE(SphereState::FromJson(states[0], before, &error)) << error;
     ASSERT_TRUE(SphereState::FromJson(states[1], turned, &error)) << error;
     ASSERT_TRUE(SphereState::FromJson(states[2], undone, &error)) << error;
-    ASSERT_EQ(before.SegmentStates.size(), turned.SegmentStates.size());
-    ASSERT_EQ(before.SegmentStates.size(), undone.SegmentStates.size());
     auto same = [](const SphereSegmentState& a, const SphereSegmentState& b) {
         const auto &p = a.LocalRotation, &q = b.LocalRotation;
         return std::fabs(p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w) > 0.999f;
@@ -354,17 +396,60 @@ TEST_P(GameWindowWidgets, TapsReachTheButtonsAndTheToggleOnAnyWindowShape) {
     size_t moved = 0;
     for (size_t i = 0; i < before.SegmentStates.size(); ++i) {
         if (!same(before.SegmentStates[i], turned.SegmentStates[i])) ++moved;
-        EXPECT_TRUE(same(before.SegmentStates[i], undone.SegmentStates[i]))
-            << before.SegmentStates[i].SegmentName << ": the undo button takes the turn back";
+        EXPECT_TRUE(same(before.SegmentStates[i], undone.SegmentStates[i])) << "the undo button takes the turn back";
     }
     EXPECT_GT(moved, 0u) << "the drag turned a ring";
-    EXPECT_EQ(printed(r.out, "Sound Toggle.isOn"), (std::vector<std::string>{"false", "true"})) << r.out;
-    EXPECT_EQ(printed(r.out, "Sound Toggle Icon.icon"), std::vector<std::string>{"SoundOff"}) << r.out;
+    EXPECT_EQ(printed(run.out, "Pause.timeScale"), std::vector<std::string>{"0"}) << run.out;
+    EXPECT_EQ(printed(run.out, "Pause.paused"), std::vector<std::string>{"false"});
+    EXPECT_EQ(printed(run.out, "Game.type"), std::vector<std::string>{"2"}) << "continue leads on to the four-colour sphere";
+
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    const float k = std::min(h / 1280.0f, w / 720.0f);  // screen pixels per layout unit
+    const unsigned bg = content::GameSceneValues::BackgroundRgb;
+    auto isBg = [&](Pixel p) { return near(p, bg, 3); };
+    auto gold = [](Pixel p) { return p[0] > 200 && p[1] > 170 && p[2] < 170; };
+    auto coloured = [](Pixel p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60 || p[0] > 200; };
+
+    // The menu: the gold title at the top, the selected first entry framed in gold, no sphere.
+    auto menu = loadPng(shot + "-menu.png");
+    ASSERT_EQ(menu.width, c.width);
+    EXPECT_GT(share(menu, w / 2 - 200 * k, h - 200 * k, w / 2 + 200 * k, h - 140 * k, gold), 0.08) << "title";
+    EXPECT_GT(share(menu, w / 2 - 306.5f * k, h / 2 + 240 * k, w / 2 - 301.5f * k, h / 2 + 260 * k, gold), 0.9) << "selected frame";
+    EXPECT_GT(share(menu, w / 2 - 50 * k, h / 2 - 50 * k, w / 2 + 50 * k, h / 2 + 50 * k, isBg) +
+                  share(menu, w / 2 - 50 * k, h / 2 - 50 * k, w / 2 + 50 * k, h / 2 + 50 * k,
+                        [](Pixel p) { return std::max({p[0], p[1], p[2]}) < 90; }),
+              0.9)
+        << "no sphere behind the menu";
+
+    // A level: the sphere's colours in the middle, the background in the corners.
+    auto level = loadPng(shot + "-level.png");
+    EXPECT_TRUE(isBg(level.At(2, 2)) && isBg(level.At(c.width - 3, c.height - 3)));
+    const float r = std::min(w, h) * 0.2f;
+    EXPECT_GT(share(level, w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r, coloured), 0.6) << "the sphere in the middle";
+
+    // The pause menu: the view is veiled (darker than the level), the blue resume button shows.
+    auto pause = loadPng(shot + "-pause.png");
+    EXPECT_LT(brightness(pause, w / 2 - r, 10, w / 2 + r, 60 * k), brightness(level, w / 2 - r, 10, w / 2 + r, 60 * k) - 5);
+    EXPECT_GT(share(pause, w / 2 - 150 * k, h / 2 + 205 * k, w / 2 + 150 * k, h / 2 + 235 * k,
+                    [](Pixel p) { return near(p, 0x3B82C4, 40); }),
+              0.6)
+        << "resume";
+
+    // The win: the sphere glows brighter than in play, and the congratulation is gold.
+    auto win = loadPng(shot + "-win.png");
+    EXPECT_GT(brightness(win, w / 2 - r * 1.4f, h / 2 - r * 1.4f, w / 2 + r * 1.4f, h / 2 + r * 1.4f),
+              brightness(level, w / 2 - r * 1.4f, h / 2 - r * 1.4f, w / 2 + r * 1.4f, h / 2 + r * 1.4f) + 5);
+    EXPECT_GT(share(win, w / 2 - 250 * k, h - 280 * k, w / 2 + 250 * k, h - 220 * k, gold), 0.08) << "congratulations";
+    // Then the statistics come up over a grey backdrop that dims the glowing sphere.
+    auto stats = loadPng(shot + "-stats.png");
+    EXPECT_LT(brightness(stats, w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r),
+              brightness(win, w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r) - 5)
+        << "the statistics' backdrop";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GameWindowWidgets,
-                         ::testing::Values(WidgetLayoutCase{"Portrait", 720, 1280, 180, 620, 900},
-                                           WidgetLayoutCase{"Landscape", 1280, 720, 460, 340, 497}),
+INSTANTIATE_TEST_SUITE_P(Shapes, GameWindowFlow,
+                         ::testing::Values(WindowShape{"Portrait", 720, 1280, 180, 620, 900},
+                                           WindowShape{"Landscape", 1280, 720, 460, 340, 497}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameWindow, BadCommandLineIsRefusedWithUsage) {

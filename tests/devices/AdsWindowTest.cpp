@@ -12,6 +12,7 @@
 
 #include "content/AdsContent.h"
 #include "content/GameScene.h"
+#include "platform/engine/tween/PanelTween.h"
 #include "content/SoundLoader.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/desktop/DesktopBackend.h"
@@ -57,15 +58,17 @@ TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialC
         engine::Engine eng(window);
         engine::Scene& scene = eng.scene();
         scene.BeginLoad();
-        content::GameScene game = content::BuildGameScene(scene, {});
-        engine::Settings settings;
-        content::AdsObjects ads = content::AddAds(scene, game.canvas, settings);
-        for (engine::GameObject* hud : {&game.undoButton->gameObject(), &game.newGameButton->gameObject(),
-                                        &game.soundToggle->gameObject()})
-            content::AddBannerOffset(*hud);
-        content::AddBannerOffset(*scene.Find("Hint"));
+        content::GameSceneOptions o;
+        o.startLevel = content::SphereKind::EightColors;
+        o.scrambleTurns = 0;
+        o.ads = true;
+        content::GameScene game = content::BuildGameScene(scene, o);
+        content::AdsObjects& ads = game.ads;
         scene.EndLoad();
         game.soundLoader->Finish();
+        // The undo button shows through its panel tween once a turn can be undone.
+        auto* undoTween = game.hud.undoButton->gameObject().GetComponent<engine::PanelTween>();
+        ASSERT_NE(undoTween, nullptr);
 
         auto settle = [&] {
             for (int i = 0; i < 100; ++i) {
@@ -75,9 +78,14 @@ TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialC
             }
             for (int i = 0; i < 3; ++i) eng.Frame();
         };
+        for (int i = 0; i < 120; ++i) eng.Frame();  // into the level, past its interstitial
+        Ads::I->HideBanner();
         settle();
+        const float undoY = undoTween->positions().end.y;
         Ads::I->ShowBanner();
         settle();
+        EXPECT_FLOAT_EQ(undoTween->positions().end.y, undoY + content::AdsValues::BannerHeight)
+            << "the undo button opens out of the banner's way";
         const std::string bannerShot = dir + "/ads-banner.png";
         window.RequestScreenshot(bannerShot);
         eng.Frame();

@@ -1,4 +1,6 @@
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Canvas.h"
@@ -9,6 +11,7 @@
 #include "platform/engine/widgets/Text.h"
 #include "platform/engine/widgets/Toggle.h"
 #include "platform/engine/script/ScriptRunner.h"
+#include "platform/engine/time/Time.h"
 #include "platform/services/PlayerPrefs.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -124,6 +127,25 @@ TEST_F(ScriptRunnerTest, FailingCommandStopsTheScript) {
     EXPECT_FALSE(Run("press Play\npress Missing\npress Play\n"));
     EXPECT_EQ(err.str(), "test.script:2: no object named 'Missing'\n");
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotsGoThroughTheBackendsHandlersAndFailWithoutOne) {
+    EXPECT_FALSE(Run("press Play\nscreenshot shot.png\npress Play\n"));
+    EXPECT_EQ(err.str(), "test.script:2: no screen to save a screenshot of (the window is needed)\n");
+    EXPECT_EQ(clicks, 1);
+
+    std::vector<std::string> requested;
+    bool saved = true;
+    engine::ScriptRunner runner(eng, backend, out, err);
+    runner.SetScreenshotHandlers([&](const std::string& path) { requested.push_back(path); }, [&] { return saved; });
+    const long long before = engine::Time::frameCount();
+    EXPECT_TRUE(runner.RunString("screenshot a.png\n"));
+    EXPECT_EQ(engine::Time::frameCount(), before + 1) << "the frame that is saved runs";
+    saved = false;
+    err.str("");
+    EXPECT_FALSE(runner.RunString("screenshot b.png\n", "test.script"));
+    EXPECT_EQ(err.str(), "test.script:1: the screenshot could not be saved at b.png\n");
+    EXPECT_EQ(requested, (std::vector<std::string>{"a.png", "b.png"}));
 }
 
 TEST_F(ScriptRunnerTest, CoveredControlCannotBePressed) {

@@ -136,6 +136,21 @@ TEST_F(WidgetTest, CanvasWithReferenceHeightScalesToTheScreen) {
     EXPECT_EQ(rt->ScreenCorners()[2], Vector2(660, 740));
 }
 
+TEST_F(WidgetTest, CanvasWithAReferenceWidthTooScalesByTheSideThatFitsLess) {
+    auto* c = canvas->GetComponent<engine::Canvas>();
+    c->referenceHeight = 1280;
+    c->referenceWidth = 720;
+    EXPECT_FLOAT_EQ(c->scaleFactor(), 1.0f);  // the 720 x 1280 screen is the reference
+    backend.SetScreenSize(432, 960);          // narrower: the width decides
+    eng.Frame();
+    EXPECT_FLOAT_EQ(c->scaleFactor(), 0.6f);
+    EXPECT_FLOAT_EQ(c->size().x, 720.0f);
+    backend.SetScreenSize(1280, 720);  // landscape: the height decides
+    eng.Frame();
+    EXPECT_FLOAT_EQ(c->scaleFactor(), 0.5625f);
+    EXPECT_FLOAT_EQ(c->size().y, 1280.0f);
+}
+
 struct HitCase {
     const char* what;
     Vector2 point;

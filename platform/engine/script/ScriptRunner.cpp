@@ -205,6 +205,10 @@ bool ScriptRunner::check(const Command& c, std::string& error) const {
         if (n != 1) return usage("pref KEY");
         return true;
     }
+    if (cmd == "screenshot") {
+        if (n != 1) return usage("screenshot PATH");
+        return true;
+    }
     if (cmd == "wait") {
         if (n != 2) return usage("wait N frames | wait S seconds | wait S realtime");
         const std::string& unit = w[2];
@@ -360,6 +364,17 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         GameObject* o = find(w[1], error);
         if (!o) return false;
         *out_ << w[1] << ".activeSelf = " << InspectFormat::Of(o->activeSelf()) << "\n";
+    } else if (cmd == "screenshot") {
+        if (!requestScreenshot_ || !screenshotTaken_) {
+            error = "no screen to save a screenshot of (the window is needed)";
+            return false;
+        }
+        requestScreenshot_(w[1]);
+        frame();
+        if (!screenshotTaken_()) {
+            error = "the screenshot could not be saved at " + w[1];
+            return false;
+        }
     } else if (cmd == "pref") {
         const std::string& key = w[1];
         std::string value = "(none)";

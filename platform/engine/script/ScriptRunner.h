@@ -27,10 +27,13 @@
 //   active NAME                "NAME.activeSelf = true|false"
 //   pref KEY                   "pref KEY = VALUE" from the preferences store ("(none)" if absent)
 //   echo TEXT...               prints the text
+//   screenshot PATH            saves the next frame as PNG (runs that frame); an error
+//                              where the backend has no screen to save
 // NAME is an object name, or a path from a root ("Canvas/Pause/Resume"); inactive objects
 // are found too. The whole script is checked before anything runs; a bad line is reported
 // as "SCRIPT:LINE: message" and Run returns false. A command that fails while running
 // stops the script the same way.
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -54,6 +57,13 @@ public:
 
     long long framesRun() const { return frames_; }
 
+    // Asks the backend to save the next presented frame at PATH; after that frame has run,
+    // `taken` says whether it was written. Without them `screenshot` is an error.
+    void SetScreenshotHandlers(std::function<void(const std::string& path)> request, std::function<bool()> taken) {
+        requestScreenshot_ = std::move(request);
+        screenshotTaken_ = std::move(taken);
+    }
+
     struct Command {
         int line = 0;
         std::vector<std::string> words;
@@ -72,6 +82,8 @@ private:
     std::ostream* out_;
     std::ostream* err_;
     long long frames_ = 0;
+    std::function<void(const std::string&)> requestScreenshot_;
+    std::function<bool()> screenshotTaken_;
 };
 
 } // namespace engine

@@ -31,7 +31,7 @@ public:
     void PointerMove(int id, Vector2 position) { pointer(PointerEvent::Type::Move, id, position); }
     void PointerUp(int id, Vector2 position) { pointer(PointerEvent::Type::Up, id, position); }
     void PointerCancel(int id) { pointer(PointerEvent::Type::Cancel, id, {}); }
-    // A mouse with no button down over the window, or leaving it.
+    // A mouse with no button down moves to the point, or leaves the window.
     void Hover(Vector2 position) {
         pending_.hoverChanged = true;
         pending_.hoverInside = true;

@@ -1,5 +1,7 @@
 #include "platform/engine/widgets/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/InspectFormat.h"
 
@@ -8,7 +10,11 @@ namespace engine {
 float Canvas::scaleFactor() const {
     if (referenceHeight <= 0.0f) return 1.0f;
     int h = Screen::height();
-    return h > 0 ? static_cast<float>(h) / referenceHeight : 1.0f;
+    if (h <= 0) return 1.0f;
+    float s = static_cast<float>(h) / referenceHeight;
+    int w = Screen::width();
+    if (referenceWidth > 0.0f && w > 0) s = std::min(s, static_cast<float>(w) / referenceWidth);
+    return s;
 }
 
 Vector2 Canvas::size() const {

@@ -1,0 +1,42 @@
+#pragma once
+// The main menu: the title, the three level entries (locked and unlocked looks, the
+// selected frame, the won star and the glow), play, and the welcome of a first run.
+#include <array>
+
+namespace engine {
+class GameObject;
+class Button;
+}
+class UIMainMenu;
+class UIGlowAnimation;
+
+namespace content {
+
+class WidgetFactory;
+
+// The glows that mark news in the menu: a slow breath, never fully gone nor opaque, so the
+// entry under it stays readable.
+struct MainMenuPanelValues {
+    static constexpr float GlowMinAlpha = 0.15f;
+    static constexpr float GlowMaxAlpha = 0.6f;
+    static constexpr float GlowSpeed = 0.8f;  // opacity per second: about a second and a half a breath
+};
+
+struct MainMenuTexts {
+    static constexpr const char* Title = "Zorvek's Sphere";
+    static constexpr const char* Tagline = "Turn the rings until every colour is whole";
+    static constexpr const char* Welcome = "Welcome! Tap a sphere, then Start.";
+};
+
+struct BuiltMainMenu {
+    engine::GameObject* root = nullptr;
+    UIMainMenu* menu = nullptr;
+    std::array<engine::Button*, 3> entries{};
+    std::array<UIGlowAnimation*, 3> glows{};
+    engine::Button* play = nullptr;
+    engine::Button* start = nullptr;  // the first run's play
+};
+
+BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, engine::GameObject* canvas);
+
+} // namespace content

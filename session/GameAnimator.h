@@ -1,0 +1,91 @@
+#pragma once
+// The presentation around a level: the start animation (the sphere appears, the view spins
+// while the sphere is scrambled, then settles), the running timer and move count, and the
+// win sequence on the fixed step. The start animation itself is a timeline on the animator
+// of the same object, started by the triggers "Reset" and "Disassemble"; it calls
+// ActivateSphere, StartAnimation, RotateRandomSphereGroup and StopAnimations.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/scene/Component.h"
+
+class Sphere;
+class CameraBehaviour;
+class UIMainMenu;
+class UIProModeToggle;
+class UIGlowAnimation;
+namespace engine {
+class Animator;
+class GameObject;
+class Text;
+class Transform;
+}
+
+class GameAnimator : public engine::Component {
+public:
+    ::Sphere* Sphere = nullptr;
+    ::CameraBehaviour* CameraBehaviour = nullptr;
+    ::UIMainMenu* UIMainMenu = nullptr;
+    ::UIProModeToggle* UIProModeToggle = nullptr;
+    engine::Transform* CameraRotationAnchor = nullptr;
+    float RotationSpeed = 0.0f;          // degrees per second
+    float LastRotationMinSpeed = 0.0f;   // degrees per second
+    float LastRotationSnapAngle = 0.0f;  // degrees
+    engine::GameObject* LightFX = nullptr;
+    float AssembledGOsDelay = 0.0f;            // seconds
+    float StatisticsDelay = 0.0f;              // seconds
+    float AssembledSecondRotationSpeed = 0.0f;  // degrees per fixed step
+    engine::Text* TimeText = nullptr;
+    engine::Text* ProMovesText = nullptr;
+    engine::GameObject* CongratulationsLabel = nullptr;
+    engine::GameObject* ContinueButton = nullptr;
+    engine::Text* UnlockLabel = nullptr;
+    float UnlockLabelDelay = 0.0f;  // seconds
+    engine::GameObject* RetryButton = nullptr;
+    engine::GameObject* ShareButton = nullptr;
+    bool EndOnGotAssembled = true;
+    std::string TwoColorSphereUnlockText;
+    std::string FourColorSphereUnlockText;
+    UIGlowAnimation* ButtonGlowAnimation = nullptr;
+    std::array<UIGlowAnimation*, 3> SpheresGlowAnimations{};
+
+    bool StatisticsShown() const { return statisticsShown_; }
+    void SetStatisticsShown(bool shown) { statisticsShown_ = shown; }
+    bool Animating() const { return animations; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void Reset(bool animate);
+    void StartAnimations();
+    void ActivateSphere();
+    void StartAnimation() { animating = true; }
+    void RotateRandomSphereGroup();
+    void StopAnimations() { lastRotation = true; }
+
+    // The timer text: "mm:ss", or "mm:ss:mmm" in pro mode; milliseconds rounded first.
+    static std::string FormatTime(double seconds, bool proMode);
+
+    bool InspectField(std::string_view field, std::string& out) const override;
+
+private:
+    void settleStep();
+    void writeHud();
+    void winStep();
+    void beginWin();
+
+    engine::Animator* animator_ = nullptr;
+    bool proMode = false;
+    float rotationSpeed = 0.0f;
+    bool lastRotation = false;
+    bool animating = false;
+    bool animations = false;
+    float _startRotationTime = 0.0f;
+    bool _finishAnimStarted = false;
+    bool _assembledShown = false;
+    bool _statisticsShown = false;
+    bool statisticsShown_ = false;
+};

@@ -1,0 +1,45 @@
+#include "session/SaveLoadController.h"
+
+#include <string>
+
+#include "core/Sphere.h"
+#include "core/SphereState.h"
+#include "platform/services/Log.h"
+#include "ui/GamePrefs.h"
+
+using Type = SphereSwitcher::SphereType;
+
+void SaveLoadController::Save() {
+    if (!SphereSwitcher) return;
+    const Type type = SphereSwitcher->CurrentSphereType;
+    Sphere* sphere = SphereSwitcher->CurrentSphere;
+    if (type == Type::None || !sphere || sphere->SphereGotAssembled() || sphere->Animating) return;
+    if (SphereSwitcher::TutorialPending(type)) return;
+    GamePrefs::SetSavedSphere(static_cast<int>(type), sphere->Save().ToJson());
+}
+
+void SaveLoadController::ResetSave() {
+    if (!SphereSwitcher || SphereSwitcher->CurrentSphereType == Type::None) return;
+    GamePrefs::SetSavedSphere(static_cast<int>(SphereSwitcher->CurrentSphereType), "");
+}
+
+bool SaveLoadController::Load(Type sphereType) {
+    if (!SphereSwitcher || sphereType == Type::None || sphereType != SphereSwitcher->CurrentSphereType) return false;
+    Sphere* sphere = SphereSwitcher->CurrentSphere;
+    if (!sphere) return false;
+    std::string text;
+    if (SphereSwitcher::TutorialPending(sphereType)) {
+        Sphere* own = sphereType == Type::TwoColors ? SphereSwitcher->Sphere2Colors : SphereSwitcher->Sphere4Colors;
+        if (own) text = own->TutorialState;
+    }
+    if (text.empty()) text = GamePrefs::SavedSphere(static_cast<int>(sphereType));
+    if (text.empty()) return false;
+    SphereState state;
+    std::string error;
+    if (!SphereState::FromJson(text, state, &error) || !sphere->Load(state, &error)) {
+        engine::Log::Error("The saved game of sphere " + std::to_string(static_cast<int>(sphereType)) +
+                           " could not be loaded: " + error);
+        return false;
+    }
+    return true;
+}

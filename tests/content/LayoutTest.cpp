@@ -1,0 +1,140 @@
+// Every screen of the game laid out on phones and monitors of both orientations: each
+// control and text that shows lies inside the window, and text is at least 14 pixels tall.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/widgets/Button.h"
+#include "platform/engine/widgets/CanvasGroup.h"
+#include "platform/engine/widgets/RectTransform.h"
+#include "platform/engine/widgets/Text.h"
+#include "platform/engine/widgets/Toggle.h"
+#include "session/PauseController.h"
+#include "session/SphereSwitcher.h"
+#include "tests/support/GameHarness.h"
+#include "ui/GamePrefs.h"
+#include "ui/UIRateWindow.h"
+#include "ui/UISettings.h"
+#include "platform/engine/tween/PanelTween.h"
+
+using testing_support::GameHarness;
+using testing_support::ScopedPreferences;
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+const Size Sizes[] = {{360, 640}, {432, 960}, {720, 1280}, {1280, 720}, {1920, 1080}};
+
+// Checks everything that shows under the canvas; returns how many elements were checked.
+int checkScreen(GameHarness& h, const std::string& screen, Size size) {
+    int checked = 0;
+    std::function<void(engine::Transform&)> walk = [&](engine::Transform& t) {
+        engine::GameObject& o = t.gameObject();
+        if (!o.activeInHierarchy()) return;
+        auto* rt = o.GetComponent<engine::RectTransform>();
+        auto* text = o.GetComponent<engine::Text>();
+        const bool control = o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>();
+        if (rt && (control || (text && !text->text.empty())) && engine::CanvasGroup::EffectiveAlpha(o) > 0.01f) {
+            auto c = rt->ScreenCorners();
+            // The statistics screen hides a part by moving it far to the left.
+            if (c[2].x < -1000.0f) {
+                for (int i = 0; i < t.childCount(); ++i) walk(*t.GetChild(i));
+                return;
+            }
+            const std::string where = screen + " at " + std::to_string(size.width) + "x" + std::to_string(size.height) + ": " + o.name();
+            for (auto p : c) {
+                EXPECT_GE(p.x, -0.5f) << where;
+                EXPECT_GE(p.y, -0.5f) << where;
+                EXPECT_LE(p.x, size.width + 0.5f) << where;
+                EXPECT_LE(p.y, size.height + 0.5f) << where;
+            }
+            if (text && !text->text.empty()) {
+                // Pixels per layout unit, from the rectangle as drawn.
+                const float unitsHigh = rt->rect().height;
+                const float pixelsHigh = c[3].y - c[0].y;
+                EXPECT_GE(text->fontSize * pixelsHigh / unitsHigh, 14.0f - 1e-3f) << where << " \"" << text->text << "\"";
+            }
+            ++checked;
+        }
+        for (int i = 0; i < t.childCount(); ++i) walk(*t.GetChild(i));
+    };
+    walk(h.eng->scene().Find("Canvas")->transform());
+    return checked;
+}
+
+class Layout : public ::testing::TestWithParam<Size> {};
+
+TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
+    const Size size = GetParam();
+    ScopedPreferences prefs;
+    {
+        // A first run: the menu with its welcome, then the first level, its pause menu and
+        // the restart question, and the win with the unlock news.
+        GameHarness h({}, size.width, size.height);
+        h.Frames(2);
+        EXPECT_GT(checkScreen(h, "first-run menu", size), 8);
+        ASSERT_TRUE(h.Run("press \"Start Button\"\n"));
+        ASSERT_TRUE(h.UntilPlayable());
+        // Pause, help and timer; undo shows only once there is a turn to undo.
+        EXPECT_GE(checkScreen(h, "play display", size), 2);
+        ASSERT_TRUE(h.Run("wait 0.5 realtime\npress \"Help Button\"\nwait 1 realtime\n"));
+        EXPECT_GE(checkScreen(h, "help overlay", size), 3);
+        ASSERT_TRUE(h.Run("press \"Help Close Button\"\nwait 1 realtime\n"));
+        ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 0.5 realtime\n"));
+        EXPECT_GT(checkScreen(h, "pause menu", size), 8);
+        for (const char* popUp : {"Skip PopUp", "Restart PopUp", "Switch PopUp"}) {
+            auto* p = h.eng->scene().Find(popUp, true)->GetComponent<UISettings>();
+            p->Open();
+            ASSERT_TRUE(h.Run("wait 0.5 realtime\n"));
+            EXPECT_GE(checkScreen(h, popUp, size), 3);
+            p->Close();
+            ASSERT_TRUE(h.Run("wait 0.5 realtime\n"));
+        }
+        ASSERT_TRUE(h.Run("press \"Resume Button\"\nwait 1 realtime\nkey F12\nwait 4 seconds\n"));
+        EXPECT_GE(checkScreen(h, "win display", size), 5);
+        ASSERT_TRUE(h.Run("press \"Continue Button\"\nwait 2 frames\n"));
+    }
+    // Coming back with every level open and pro mode on: the menu with play, the moves
+    // line, and the retry of the eight-colour sphere.
+    GamePrefs::SetLastAssembledType(3);
+    GamePrefs::SetProModeOn(false);
+    GameHarness h({}, size.width, size.height);
+    h.Frames(2);
+    ASSERT_TRUE(h.Run("wait 0.5 realtime\n"));
+    EXPECT_GT(checkScreen(h, "menu", size), 8);
+    // The menu's pop-ups: settings, the statistics screen, the rate window.
+    ASSERT_TRUE(h.Run("press \"Menu Settings Button\"\nwait 1 realtime\n"));
+    EXPECT_GE(checkScreen(h, "settings", size), 6);
+    h.game.settingsPanel.popUp->Close();
+    ASSERT_TRUE(h.Run("wait 1 realtime\npress \"Menu Statistics Button\"\nwait 1 realtime\n"));
+    EXPECT_GE(checkScreen(h, "statistics screen", size), 5);
+    h.game.stats.Screen.Panel->toggle();
+    ASSERT_TRUE(h.Run("wait 1 realtime\n"));
+    h.game.rate.rateWindow->Show();
+    ASSERT_TRUE(h.Run("wait 1 realtime\n"));
+    EXPECT_GE(checkScreen(h, "rate window", size), 3);
+    h.game.rate.popUp->Close();
+    ASSERT_TRUE(h.Run("wait 1 realtime\n"));
+    ASSERT_TRUE(h.Run("press \"Level 3 Button\"\npress \"Play Button\"\n"));
+    ASSERT_TRUE(h.UntilPlayable());
+    ASSERT_TRUE(h.Run("key F12\nwait 4 seconds\n"));
+    EXPECT_TRUE(h.eng->scene().Find("Retry Button", true)->activeInHierarchy());
+    EXPECT_GE(checkScreen(h, "win display with retry", size), 4);
+    GamePrefs::SetProModeOn(true);
+    ASSERT_TRUE(h.Run("press \"Retry Button\"\n"));
+    ASSERT_TRUE(h.UntilPlayable());
+    EXPECT_TRUE(h.eng->scene().Find("ProMovesText", true)->activeInHierarchy());
+    EXPECT_GE(checkScreen(h, "play display in pro mode", size), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::ValuesIn(Sizes), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
+} // namespace
