@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes a layer above its own, when a backend includes another one,
 # or when game code reaches for SDL, OpenGL or sockets. Layers, lowest first:
-#   platform/engine + platform/services + platform/ads -> core -> session, stats, ui -> content -> app
+#   platform/engine + platform/services + platform/ads (+ platform/gl, the backends' shared drawing) -> core -> session, stats, ui -> content -> app
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -34,6 +34,7 @@ check content "app/|$backends" "Scene content includes an entry point or a backe
 for d in core session stats ui content; do
   check "$d" "$system" "$d/ reaches for the window, the GPU or the network"
 done
+check platform/gl "$above_engine|$backends" "The shared GL drawing includes a layer above it or a backend"
 check platform/desktop "platform/(headless|browser)/" "The desktop backend includes another backend"
 check platform/headless "platform/(desktop|browser)/" "The headless backend includes another backend"
 check platform/browser "platform/(desktop|headless)/" "The browser backend includes another backend"

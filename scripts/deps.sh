@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the project builds and tests with are present.
-# Usage: scripts/deps.sh [game|test|all]
+# Usage: scripts/deps.sh [game|web|test|all]
 set -euo pipefail
 
 BUILD_PKGS=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgl-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
   libhiredis-dev libboost-dev fonts-dejavu-core)
-TEST_PKGS=(libgtest-dev libbenchmark-dev redis-server redis-tools xvfb xauth libgl1-mesa-dri)
+# The browser build: emscripten (works offline), stb_truetype for its labels, DejaVu fonts.
+WEB_PKGS=(emscripten libstb-dev fonts-dejavu-core)
+TEST_PKGS=(libgtest-dev libbenchmark-dev redis-server redis-tools xvfb xauth libgl1-mesa-dri python3 chromium)
 
 want=("${BUILD_PKGS[@]}")
 case "${1:-all}" in
   game) ;;
-  test|all) want+=("${TEST_PKGS[@]}") ;;
-  *) echo "usage: $0 [game|test|all]" >&2; exit 2 ;;
+  web) want=("${WEB_PKGS[@]}") ;;
+  test|all) want+=("${WEB_PKGS[@]}" "${TEST_PKGS[@]}") ;;
+  *) echo "usage: $0 [game|web|test|all]" >&2; exit 2 ;;
 esac
 
 missing=()

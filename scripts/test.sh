@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal build and
+# Installs what is missing, builds (the browser version too, which the browser test plays
+# in headless Chromium), and runs every test: once in a normal build and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded tests (the
 # ads, the leaderboard transport and the embedded service) under ThreadSanitizer.
 # --quick skips the sanitizer passes.
@@ -9,7 +10,9 @@ quick=0
 for a in "$@"; do [ "$a" = "--quick" ] && quick=1; done
 "$root/scripts/deps.sh" test
 "$root/scripts/check-layers.sh"
-jobs="$(nproc)"
+jobs="${ZS_JOBS:-$(nproc)}"  # ZS_JOBS: compile and test jobs (default: every core)
+echo "== Browser build =="
+ZS_JOBS="$jobs" "$root/scripts/web.sh" --build-only
 
 # The window tests draw on a virtual display when there is no real one.
 display=()

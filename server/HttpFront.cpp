@@ -77,7 +77,7 @@ public:
     const Route* route(std::string_view method, std::string_view path, std::string& allow) const {
         allow.clear();
         for (const Route& r : routes_) {
-            if (r.Path != path) continue;
+            if (r.Path != path && r.Path != "*") continue;
             if (r.Method == method) return &r;
             if (!allow.empty()) allow += ", ";
             allow += r.Method;
@@ -287,6 +287,7 @@ private:
             static_cast<http::status>(answer.Status), 11);
         response->set(http::field::content_type, answer.ContentType);
         if (!answer.Allow.empty()) response->set(http::field::allow, answer.Allow);
+        for (const auto& [name, value] : answer.Headers) response->set(name, value);
         response->body() = std::move(answer.Body);
         response->keep_alive(!close);
         response->prepare_payload();

@@ -52,6 +52,7 @@ struct HttpResponse {
     std::string Body;
     std::string ContentType = "application/json";
     std::string Allow;  // for 405
+    std::vector<std::pair<std::string, std::string>> Headers;  // any others
 };
 
 // Answers {"error": {"code", "message"}} with the status.
@@ -65,7 +66,7 @@ public:
 
     struct Route {
         std::string Method;
-        std::string Path;
+        std::string Path;  // "*": any path no other route of the method has
         Handler Handle;
     };
 

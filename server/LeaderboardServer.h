@@ -29,6 +29,8 @@ struct ServerOptions {
     bool LogRefusals = false;
     // What the HTTP front holds for a client; the body limit is the protocol's.
     HttpLimits Limits;
+    // A folder of the browser game's files to serve beside the API; empty: none.
+    std::string WebRoot;
 };
 
 class LeaderboardServer {

@@ -51,6 +51,8 @@ serve options:
   --clock-tolerance SECONDS  accepted distance of a request's timestamp (default 60)
   --keys-file FILE           keys as JSON {"leaderboardApiKey", "leaderboardSecretKey"};
                              without it LEADERBOARD_API_KEY and LEADERBOARD_SECRET_KEY are read
+  --web DIR                  also serve the browser game from DIR (build/web/site) at /, with
+                             the keys in /zs-config.json for it to sign with (see README)
   --quiet                    do not log refused requests
 )";
 
@@ -106,6 +108,7 @@ Arguments parse(int argc, char** argv) {
         }
         else if (arg == "--clock-tolerance") a.server.ClockTolerance = std::chrono::seconds(parseNumber(arg, value(), 1, 3600));
         else if (arg == "--quiet") a.server.LogRefusals = false;
+        else if (arg == "--web") a.server.WebRoot = value();
         else if (arg == "--api-key" || arg == "--secret-key") {
             throw std::invalid_argument("Keys are not taken from the command line; use --keys-file or the environment");
         } else if (!arg.empty() && arg[0] == '-') throw std::invalid_argument("Unknown option " + arg);
@@ -154,6 +157,7 @@ int serve(const Arguments& a) {
                                 : !a.config.RedisUrl.empty()     ? "Redis " + a.config.RedisUrl
                                                                  : "SQLite " + a.config.SqlitePath;
     std::printf("Leaderboard service listening on %s (%s)\n", server.Url().c_str(), storage.c_str());
+    if (!options.WebRoot.empty()) std::printf("The game is served from %s\n", options.WebRoot.c_str());
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);

@@ -1,6 +1,8 @@
 #include "platform/ads/RemoteCatalogue.h"
 
+#ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#endif
 
 #include <regex>
 
@@ -15,6 +17,7 @@ const std::regex& urlPattern() {
     return pattern;
 }
 
+#ifndef __EMSCRIPTEN__
 std::string describe(httplib::Error error) {
     switch (error) {
     case httplib::Error::Connection: return "no connection could be made";
@@ -26,6 +29,7 @@ std::string describe(httplib::Error error) {
     default: return httplib::to_string(error);
     }
 }
+#endif
 
 } // namespace
 
@@ -44,7 +48,9 @@ RemoteCatalogue::~RemoteCatalogue() = default;
 void RemoteCatalogue::Stop() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
+#ifndef __EMSCRIPTEN__
     if (inFlight_) inFlight_->stop();
+#endif
 }
 
 RemoteCatalogue::Result RemoteCatalogue::Fetch(const std::string& adUnitId) {
@@ -53,6 +59,12 @@ RemoteCatalogue::Result RemoteCatalogue::Fetch(const std::string& adUnitId) {
         result.Error = "the ad catalogue's address is not an http or https URL";
         return result;
     }
+#ifdef __EMSCRIPTEN__
+    // A blocking fetch has no thread to wait on in the browser; the built-in ads play.
+    (void)adUnitId;
+    result.Error = "the browser build does not fetch an ad catalogue";
+    return result;
+#else
     auto client = std::make_shared<httplib::Client>(base_);
     if (!client->is_valid()) {
         result.Error = "the ad catalogue's address cannot be used";
@@ -121,6 +133,7 @@ RemoteCatalogue::Result RemoteCatalogue::Fetch(const std::string& adUnitId) {
         result.Creatives.push_back(std::move(*creative));
     }
     return result;
+#endif
 }
 
 } // namespace ads

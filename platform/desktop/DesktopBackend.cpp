@@ -6,8 +6,9 @@
 
 #include <SDL.h>
 
-#include "platform/desktop/GlFunctions.h"
+#include "platform/gl/GlFunctions.h"
 #include "platform/desktop/PngWriter.h"
+#include "platform/desktop/SdlTextRasterizer.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/time/Time.h"
 #include "platform/services/Log.h"
@@ -71,15 +72,15 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         }
     }
     const char* missing = nullptr;
-    if (!gl::Load(&missing)) {
+    if (!gl::Load([](const char* name) { return SDL_GL_GetProcAddress(name); }, &missing)) {
         if (error) *error = std::string("the OpenGL driver lacks ") + (missing ? missing : "a needed function");
         return false;
     }
     if (auto* name = gl::GetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
 
-    renderer_ = std::make_unique<Renderer>();
+    renderer_ = std::make_unique<gldraw::Renderer>();
     std::string why;
-    if (!renderer_->Init(gles, options.font, options.boldFont, &why)) {
+    if (!renderer_->Init(gles, std::make_unique<SdlTextRasterizer>(options.font, options.boldFont), &why)) {
         if (error) *error = why;
         return false;
     }

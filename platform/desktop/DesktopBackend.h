@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/desktop/MixerAudioDevice.h"
-#include "platform/desktop/Renderer.h"
 #include "platform/desktop/SdlClipboard.h"
+#include "platform/gl/Renderer.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/engine/scene/Backend.h"
 #include "platform/engine/audio/RecordingAudioDevice.h"
@@ -87,7 +87,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<gldraw::Renderer> renderer_;
     SdlInput input_;
     MixerAudioDevice mixer_;
     engine::RecordingAudioDevice silent_;

@@ -4,7 +4,9 @@
 #include "platform/services/Json.h"
 #include "platform/services/Log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#endif
 
 #include <atomic>
 #include <cctype>
@@ -102,7 +104,12 @@ Analytics::Analytics(Options options) : options_(std::move(options)) {
                    " is not an http:// or https:// address; usage events are only written to the events file.");
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads to post with; events stay in memory there.
+    Log::Info("Usage events are not posted from the browser.");
+#else
     worker_ = std::thread([this] { run(); });
+#endif
 }
 
 Analytics::~Analytics() {
@@ -178,6 +185,10 @@ void Analytics::run() {
 }
 
 bool Analytics::post(const std::vector<std::string>& batch) {
+#ifdef __EMSCRIPTEN__
+    (void)batch;
+    return false;
+#else
     std::string body = "[";
     for (size_t i = 0; i < batch.size(); ++i) {
         if (i) body += ",";
@@ -190,6 +201,7 @@ bool Analytics::post(const std::vector<std::string>& batch) {
     client.set_write_timeout(std::chrono::milliseconds(options_.transferTimeoutMs));
     auto result = client.Post(path_, body, "application/json");
     return result && result->status >= 200 && result->status < 300;
+#endif
 }
 
 std::vector<Analytics::Event> Analytics::Recorded() const {

@@ -1,6 +1,6 @@
 #include "platform/services/LeaderboardKeys.h"
 
-#include <openssl/rand.h>
+#include "platform/services/SecureRandom.h"
 
 #include <stdexcept>
 
@@ -9,9 +9,7 @@ namespace {
 
 std::string randomHex64() {
     unsigned char bytes[32];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        throw std::runtime_error("The system's secure random source failed");
-    }
+    SecureRandomBytes(bytes, sizeof bytes);
     static constexpr char digits[] = "0123456789abcdef";
     std::string out(64, '0');
     for (int i = 0; i < 32; ++i) {

@@ -1,8 +1,12 @@
 #include "platform/services/LeaderboardSignature.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/services/Sha256.h"
+#else
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#endif
+#include "platform/services/SecureRandom.h"
 
 #include <chrono>
 #include <cstring>
@@ -23,6 +27,25 @@ std::string toHex(const unsigned char* data, std::size_t size) {
     return out;
 }
 
+constexpr std::size_t Sha256Size = 32;
+constexpr std::size_t Sha256Block = 64;
+
+#ifdef __EMSCRIPTEN__
+
+void digest(std::initializer_list<std::string_view> parts, unsigned char* out) {
+    Sha256 sha;
+    for (std::string_view part : parts) sha.Update(part);
+    auto hash = sha.Final();
+    std::memcpy(out, hash.data(), hash.size());
+}
+
+void cleanse(void* p, std::size_t n) {
+    volatile unsigned char* v = static_cast<volatile unsigned char*>(p);
+    while (n--) *v++ = 0;
+}
+
+#else
+
 // Fetched once: the implicit fetch behind EVP_sha256() and HMAC() takes a process-wide
 // lock on every call, which many request threads would queue on.
 const EVP_MD* sha256() {
@@ -41,9 +64,6 @@ EVP_MD_CTX* threadContext() {
     return ctx.get();
 }
 
-constexpr std::size_t Sha256Size = 32;
-constexpr std::size_t Sha256Block = 64;
-
 void digest(std::initializer_list<std::string_view> parts, unsigned char* out) {
     EVP_MD_CTX* ctx = threadContext();
     if (EVP_DigestInit_ex2(ctx, sha256(), nullptr) != 1) throw std::runtime_error("SHA-256 failed");
@@ -53,6 +73,10 @@ void digest(std::initializer_list<std::string_view> parts, unsigned char* out) {
     unsigned int size = 0;
     if (EVP_DigestFinal_ex(ctx, out, &size) != 1 || size != Sha256Size) throw std::runtime_error("SHA-256 failed");
 }
+
+void cleanse(void* p, std::size_t n) { OPENSSL_cleanse(p, n); }
+
+#endif
 
 bool isLowerHex(std::string_view text) {
     for (char c : text) {
@@ -86,9 +110,7 @@ std::string LeaderboardSignature::Sign(std::string_view secretKey, std::string_v
 
 std::string LeaderboardSignature::NewNonce() {
     unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        throw std::runtime_error("The system's secure random source failed");
-    }
+    SecureRandomBytes(bytes, sizeof bytes);
     return toHex(bytes, sizeof bytes);
 }
 
@@ -123,15 +145,21 @@ std::string LeaderboardSignature::HmacSha256Hex(std::string_view key, std::strin
     digest({view(inner, sizeof inner), data}, innerHash);
     unsigned char mac[Sha256Size];
     digest({view(outer, sizeof outer), view(innerHash, sizeof innerHash)}, mac);
-    OPENSSL_cleanse(block, sizeof block);
-    OPENSSL_cleanse(inner, sizeof inner);
-    OPENSSL_cleanse(outer, sizeof outer);
+    cleanse(block, sizeof block);
+    cleanse(inner, sizeof inner);
+    cleanse(outer, sizeof outer);
     return toHex(mac, sizeof mac);
 }
 
 bool LeaderboardSignature::EqualInConstantTime(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+#ifdef __EMSCRIPTEN__
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+#else
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+#endif
 }
 
 std::int64_t LeaderboardSignature::UnixSecondsNow() {

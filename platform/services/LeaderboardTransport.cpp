@@ -6,6 +6,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "platform/services/LeaderboardAnswer.h"
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardSignature.h"
@@ -170,51 +171,10 @@ LeaderboardTransport::Outcome LeaderboardTransport::send(const Job& job) {
         outcome.error = "Could not reach the leaderboard service at " + url_ + ": " + describe(result.error());
         return outcome;
     }
-    const std::string unreadable = "The leaderboard service sent an answer that could not be read (HTTP " +
-                                   std::to_string(result->status) + ")";
-    json answer = json::parse(result->body, nullptr, false);
-    if (result->status != 200) {
-        std::string reason;
-        if (answer.is_object() && answer.contains("error") && answer["error"].is_object()) {
-            const json& error = answer["error"];
-            if (error.contains("message") && error["message"].is_string()) {
-                reason = ": " + error["message"].get<std::string>();
-            }
-        }
-        outcome.error = "The leaderboard service refused the request (HTTP " +
-                        std::to_string(result->status) + ")" + reason;
-        return outcome;
-    }
-    if (!answer.is_object()) {
-        outcome.error = unreadable;
-        return outcome;
-    }
-    auto scores = answer.find("scores");
-    if (scores != answer.end()) {
-        if (!scores->is_array()) {
-            outcome.error = unreadable;
-            return outcome;
-        }
-        std::vector<LeaderboardScore> list;
-        for (const json& entry : *scores) {
-            if (!entry.is_object()) {
-                outcome.error = unreadable;
-                return outcome;
-            }
-            auto user = entry.find("user");
-            auto score = entry.find("score");
-            auto rank = entry.find("rank");
-            if (user == entry.end() || !user->is_string() || score == entry.end() ||
-                !score->is_number() || rank == entry.end() || !rank->is_number_integer() ||
-                rank->get<long long>() < 1) {
-                outcome.error = unreadable;
-                return outcome;
-            }
-            list.push_back({user->get<std::string>(), score->get<double>(), rank->get<long long>()});
-        }
-        outcome.response.Scores = std::move(list);
-    }
-    outcome.ok = true;
+    LeaderboardAnswer answer = ReadLeaderboardAnswer(result->status, result->body);
+    outcome.ok = answer.ok;
+    outcome.response = std::move(answer.response);
+    outcome.error = std::move(answer.error);
     return outcome;
 }
 

@@ -1,5 +1,9 @@
 #include "platform/services/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/services/Json.h"
 #include "platform/services/Log.h"
 
@@ -9,6 +13,7 @@
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -113,6 +118,11 @@ pid_t UrlOpener::Launch(const std::string& program, const std::string& url) {
 }
 
 bool UrlOpener::openWithXdgOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the page opens the link in a new tab.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#endif
     auto& s = state();
     std::lock_guard lock(s.mutex);
     reapFinished(s.children);

@@ -1,8 +1,12 @@
 #pragma once
-// The OpenGL 3.3 core entry points the renderer uses, loaded at run time through SDL (there
-// is no loader library in our dependencies). Everything here also exists in OpenGL ES 3.0,
-// so a phone or browser build can reuse the renderer.
+// The OpenGL 3.3 core entry points the renderer uses, loaded at run time through the
+// backend's lookup (there is no loader library in our dependencies). Everything here also
+// exists in OpenGL ES 3.0, so the browser build calls WebGL 2 through the same names.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #define ZS_GL_FUNCTIONS(X)                                              \
     X(PFNGLCREATESHADERPROC, CreateShader)                              \
@@ -77,12 +81,20 @@
 
 namespace gl {
 
+#ifdef __EMSCRIPTEN__
+// WebGL's functions are linked in directly; nothing to look up.
+#define ZS_GL_DECLARE(type, name) inline constexpr auto name = &::gl##name;
+#else
 #define ZS_GL_DECLARE(type, name) extern type name;
+#endif
 ZS_GL_FUNCTIONS(ZS_GL_DECLARE)
 #undef ZS_GL_DECLARE
 
+using ProcLookup = void* (*)(const char* name);
 // Needs a current context. Returns false, naming the first missing entry point, when the
 // driver lacks one.
-bool Load(const char** missing);
+bool Load(ProcLookup lookup, const char** missing);
+// Whether Load succeeded (always, in the browser).
+bool Loaded();
 
 } // namespace gl

@@ -1,14 +1,14 @@
 #pragma once
-// Label textures made with SDL2_ttf, kept while they are drawn and dropped a little after
-// they stop being drawn, so a running timer does not pile up textures.
-#include <cstdint>
+// Label textures, kept while they are drawn and dropped a little after they stop being
+// drawn, so a running timer does not pile up textures.
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
-typedef struct _TTF_Font TTF_Font;
+#include "platform/gl/TextRasterizer.h"
 
-namespace desktop {
+namespace gldraw {
 
 class TextCache {
 public:
@@ -17,25 +17,22 @@ public:
         int width = 0, height = 0;  // pixels
         long long lastUsed = 0;
     };
-    enum class Align { Left, Center, Right };
+    using Align = TextRasterizer::Align;
 
     TextCache() = default;
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    bool Open(const std::string& regularFont, const std::string& boldFont, std::string* error);
+    bool Open(std::unique_ptr<TextRasterizer> rasterizer, std::string* error);
     // Null for empty text or when the font cannot render it. `wrapWidth` 0: one line.
     const Entry* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align, long long frame);
     void Trim(long long frame);
 
 private:
-    TTF_Font* font(int pixelSize, bool bold);
-
-    std::string regular_, bold_;
+    std::unique_ptr<TextRasterizer> rasterizer_;
     bool open_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool, int, int>, Entry> entries_;
 };
 
-} // namespace desktop
+} // namespace gldraw

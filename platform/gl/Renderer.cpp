@@ -1,4 +1,4 @@
-#include "platform/desktop/Renderer.h"
+#include "platform/gl/Renderer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/desktop/GlFunctions.h"
-#include "platform/desktop/Shaders.h"
+#include "platform/gl/GlFunctions.h"
+#include "platform/gl/Shaders.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/widgets/Canvas.h"
 #include "platform/engine/widgets/CanvasGroup.h"
@@ -24,7 +24,7 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
 
-namespace desktop {
+namespace gldraw {
 namespace {
 
 glm::mat4 toGlm(const engine::Matrix4x4& m) { return glm::make_mat4(&m.m[0][0]); }
@@ -153,7 +153,7 @@ void Renderer::freeMultisample() {
     t = MultisampleTarget{};
 }
 
-bool Renderer::Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error) {
+bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string* error) {
     gles_ = gles;
     meshProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error);
     glowProgram_ = program(shaders::MeshVertex, shaders::GlowFragment, error);
@@ -189,7 +189,7 @@ bool Renderer::Init(bool gles, const std::string& regularFont, const std::string
     gl::BindVertexArray(0);
 
     std::string textError;
-    textReady_ = text_.Open(regularFont, boldFont, &textError);
+    textReady_ = text_.Open(std::move(text), &textError);
     if (!textReady_ && error) *error = textError;  // labels stay blank; the rest still draws
     ready_ = true;
     return true;
@@ -697,4 +697,4 @@ std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
     return out;
 }
 
-} // namespace desktop
+} // namespace gldraw

@@ -1,7 +1,7 @@
 #pragma once
 // GLSL sources, written to compile both as "#version 330 core" and as "#version 300 es";
 // the renderer puts the header in front.
-namespace desktop::shaders {
+namespace gldraw::shaders {
 
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;   // world space: meshes are put together on the CPU
@@ -291,4 +291,4 @@ void main() {
 }
 )";
 
-} // namespace desktop::shaders
+} // namespace gldraw::shaders

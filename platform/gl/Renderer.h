@@ -1,5 +1,5 @@
 #pragma once
-// Draws the scene with OpenGL: lit meshes from the main camera, glow objects added on top,
+// Draws the scene with OpenGL (or OpenGL ES 3.0 / WebGL 2): lit meshes from the main camera, glow objects added on top,
 // the camera's bloom as a blurred bright pass, then every canvas's images and labels.
 #include <array>
 #include <memory>
@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/TextCache.h"
 #include "platform/engine/math/Vector2.h"
+#include "platform/gl/TextCache.h"
 
 namespace engine {
 class Camera;
@@ -22,7 +22,7 @@ class Text;
 struct Mesh;
 }
 
-namespace desktop {
+namespace gldraw {
 
 class Renderer {
 public:
@@ -32,7 +32,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Needs a current context with the GL functions loaded. `gles`: the context is OpenGL ES 3.0.
-    bool Init(bool gles, const std::string& regularFont, const std::string& boldFont, std::string* error);
+    // Without usable fonts labels stay blank: Init succeeds and `error` says why.
+    bool Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string* error);
     // Samples per pixel to draw with, for smooth edges; at most what the GL offers, and
     // 1 (none) when it offers none. Call after Init.
     void SetSamples(int samples);
@@ -132,4 +133,4 @@ private:
     long long frame_ = 0;
 };
 
-} // namespace desktop
+} // namespace gldraw

@@ -1,0 +1,61 @@
+# The game in a web browser: the engine, the game and the browser backend compiled with
+# emscripten into zorveks-sphere.js + .wasm + .data (fonts), served with web/index.html.
+# Header-only libraries come from Debian's /usr/include through a folder of links, so the
+# rest of the host's headers never mix with the browser's.
+set(ZS_WEB_INCLUDE ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${ZS_WEB_INCLUDE})
+foreach(dir nlohmann glm stb)
+  if(NOT EXISTS ${ZS_WEB_INCLUDE}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${ZS_WEB_INCLUDE}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+
+# What the browser build leaves out; platform/browser has its own versions of these.
+set(ZS_NATIVE_ONLY
+  platform/services/PreferencesStore.cpp
+  platform/services/LeaderboardTransport.cpp
+  platform/ads/AdsThread.cpp)
+
+set(ZS_WEB_SRCS)
+foreach(dir platform/engine platform/services platform/ads platform/gl platform/browser core session stats ui content)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND ZS_WEB_SRCS ${srcs})
+endforeach()
+foreach(f ${ZS_NATIVE_ONLY})
+  list(REMOVE_ITEM ZS_WEB_SRCS ${PROJECT_SOURCE_DIR}/${f})
+endforeach()
+
+add_library(zs_web_game STATIC ${ZS_WEB_SRCS})
+target_include_directories(zs_web_game PUBLIC ${PROJECT_SOURCE_DIR})
+target_include_directories(zs_web_game SYSTEM PUBLIC ${PROJECT_SOURCE_DIR}/platform/browser/compat ${ZS_WEB_INCLUDE})
+target_compile_options(zs_web_game PUBLIC -fexceptions -Wno-deprecated-experimental-coroutine)
+
+set(ZS_FONT_DIR /usr/share/fonts/truetype/dejavu)
+add_executable(zorveks-sphere ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
+target_link_libraries(zorveks-sphere PRIVATE zs_web_game)
+target_link_options(zorveks-sphere PRIVATE
+  -fexceptions
+  -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=['ccall']
+  -sENVIRONMENT=web
+  -sERROR_ON_UNDEFINED_SYMBOLS=1
+  "SHELL:--preload-file ${ZS_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${ZS_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+# site/: what a player's browser loads, served by `zs-leaderboard serve --web`.
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/site/index.html COPYONLY)
+add_custom_command(TARGET zorveks-sphere POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.js
+    $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.wasm $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.data
+    ${CMAKE_BINARY_DIR}/site/)
+
+# checks/: the store and the leaderboard transport on their own in a real browser, for
+# tests/browser/browser_test.py.
+add_executable(browser-checks ${PROJECT_SOURCE_DIR}/web/checks/browser_checks.cpp)
+target_link_libraries(browser-checks PRIVATE zs_web_game)
+target_link_options(browser-checks PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sERROR_ON_UNDEFINED_SYMBOLS=1)
+configure_file(${PROJECT_SOURCE_DIR}/web/checks/index.html ${CMAKE_BINARY_DIR}/checks/index.html COPYONLY)
+add_custom_command(TARGET browser-checks POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:browser-checks>/browser-checks.js
+    $<TARGET_FILE_DIR:browser-checks>/browser-checks.wasm ${CMAKE_BINARY_DIR}/checks/)
