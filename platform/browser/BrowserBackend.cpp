@@ -116,14 +116,7 @@ bool BrowserBackend::Open(const Options& options, std::string* error) {
         return false;
     }
     if (!why.empty()) engine::Log::Error("Labels will be blank: " + why);
-    int samples = options.samples;
-    if (samples < 1) {
-        bool software = false;
-        for (const char* n : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
-            software = software || rendererName_.find(n) != std::string::npos;
-        samples = software ? 1 : 4;
-    }
-    renderer_->SetSamples(samples);
+    renderer_->SetSamples(options.samples >= 1 ? options.samples : gldraw::Renderer::DefaultSamples(rendererName_));
 
     if (options.sound && !audio_.Open()) engine::Log::Info("Playing without sound: this browser has no Web Audio");
 

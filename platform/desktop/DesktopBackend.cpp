@@ -85,14 +85,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         return false;
     }
     if (!why.empty()) engine::Log::Error("Labels will be blank: " + why);
-    int samples = options.samples;
-    if (samples < 1) {
-        bool software = false;
-        for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
-            software = software || rendererName_.find(name) != std::string::npos;
-        samples = software ? 1 : 4;
-    }
-    renderer_->SetSamples(samples);
+    renderer_->SetSamples(options.samples >= 1 ? options.samples : gldraw::Renderer::DefaultSamples(rendererName_));
 
     if (options.sound) {
         std::string audioError;

@@ -110,6 +110,12 @@ unsigned Renderer::program(const char* vertex, const char* fragment, std::string
     return p;
 }
 
+int Renderer::DefaultSamples(const std::string& rendererName) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (rendererName.find(software) != std::string::npos) return 1;
+    return 4;
+}
+
 void Renderer::SetSamples(int samples) {
     GLint most = 1;
     gl::GetIntegerv(GL_MAX_SAMPLES, &most);

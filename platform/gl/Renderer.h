@@ -37,6 +37,9 @@ public:
     // Samples per pixel to draw with, for smooth edges; at most what the GL offers, and
     // 1 (none) when it offers none. Call after Init.
     void SetSamples(int samples);
+    // Samples per pixel when none are asked for: multisampling on a graphics card, none on a
+    // software renderer, where it would cost the frame rate (the outline fade smooths there).
+    static int DefaultSamples(const std::string& rendererName);
     int samples() const { return samples_; }
     // Draws into the default framebuffer, `width` x `height` pixels, unless the picture
     // would be the one drawn last (and `force` is false). Returns whether it drew.
