@@ -127,11 +127,9 @@ TEST_F(GameWindow, AHeldButtonLooksPressed) {
                                 script + "' --screenshot '" + shot + "'",
                             dir.File(name + "-out.txt"));
         EXPECT_EQ(r.status, 0) << r.out;
-        std::ifstream f(shot, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         testsupport::DecodedPng img;
         std::string error;
-        EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+        EXPECT_TRUE(testsupport::ReadPngFile(shot, img, &error)) << error;
         return img;
     };
     // The pause button's disc, left of its icon: (90, 1190) is its middle, y up.
@@ -153,11 +151,9 @@ TEST_F(GameWindow, TheSpheresOutlineIsSmooth) {
                             shot + "'",
                         dir.File("out.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
-    std::ifstream f(shot, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     testsupport::DecodedPng img;
     std::string error;
-    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+    ASSERT_TRUE(testsupport::ReadPngFile(shot, img, &error)) << error;
     const int bg = static_cast<int>((content::GameSceneValues::BackgroundRgb >> 16) & 0xFF);
     int rows = 0, blended = 0;
     for (int y = 440; y < 630; ++y) {
@@ -171,21 +167,18 @@ TEST_F(GameWindow, TheSpheresOutlineIsSmooth) {
     EXPECT_GT(blended, rows * 3 / 4) << blended << " of " << rows << " rows begin with a blended pixel";
 }
 
-// The solved eight-colour sphere seen from the front, and the speaker icon below it:
-// seams stay dark all along (no sheen that leaves their crossings looking thicker), the
-// lower right blue piece carries no second highlight, and the speaker's cone is one shape
-// with no line through it.
+// The solved eight-colour sphere seen from the front: seams stay dark all along (no sheen
+// that leaves their crossings looking thicker) and the lower right blue piece carries no
+// second highlight.
 TEST_F(GameWindow, SeamsHighlightsAndIconsLookClean) {
     const std::string shot = dir.File("clean.png");
     GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --frames 30 --screenshot '" +
                             shot + "'",
                         dir.File("out.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
-    std::ifstream f(shot, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     testsupport::DecodedPng img;
     std::string error;
-    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+    ASSERT_TRUE(testsupport::ReadPngFile(shot, img, &error)) << error;
     ASSERT_EQ(img.width, 720);
     auto light = [&](int x, int y) { auto p = img.At(x, y); return p[0] + p[1] + p[2]; };  // rows from the top
 
@@ -258,11 +251,8 @@ TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
     EXPECT_GT(turned, 0u) << "no segment moved";
     EXPECT_LT(turned, before.SegmentStates.size()) << "one ring turns, not the whole sphere";
 
-    std::ifstream f(shot, std::ios::binary);
-    ASSERT_TRUE(f) << "no screenshot at " << shot;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     testsupport::DecodedPng img;
-    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+    ASSERT_TRUE(testsupport::ReadPngFile(shot, img, &error)) << error;
     ASSERT_EQ(img.width, 720);
     ASSERT_EQ(img.height, 1280);
 
@@ -306,11 +296,9 @@ class GameWindowFlow : public GameWindow, public ::testing::WithParamInterface<W
 using Pixel = std::array<uint8_t, 3>;
 
 testsupport::DecodedPng loadPng(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     testsupport::DecodedPng img;
     std::string error;
-    EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << path << ": " << error;
+    EXPECT_TRUE(testsupport::ReadPngFile(path, img, &error)) << path << ": " << error;
     return img;
 }
 

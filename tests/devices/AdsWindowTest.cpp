@@ -29,11 +29,9 @@
 namespace {
 
 testsupport::DecodedPng readPng(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     testsupport::DecodedPng img;
     std::string error;
-    EXPECT_TRUE(testsupport::DecodePng(bytes, img, &error)) << path << ": " << error;
+    EXPECT_TRUE(testsupport::ReadPngFile(path, img, &error)) << path << ": " << error;
     return img;
 }
 

@@ -59,10 +59,8 @@ TEST(IconDrawing, IconsHaveNoDarkLineThroughThem) {
         eng.Frame();
         ASSERT_TRUE(window.lastScreenshotOk());
     }
-    std::ifstream f(shot, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     testsupport::DecodedPng img;
-    ASSERT_TRUE(testsupport::DecodePng(bytes, img, &why)) << why;
+    ASSERT_TRUE(testsupport::ReadPngFile(shot, img, &why)) << why;
     ASSERT_EQ(img.height, 1280);
     auto light = [&](int x, int y) {
         auto p = img.At(x, y);

@@ -75,10 +75,8 @@ TEST(PopUpWindow, SettingsAndRateWindowOnScreen) {
             eng.Shutdown();
         }
         engine::PlayerPrefs::SetStore(nullptr);
-        std::ifstream f(shot, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
         testsupport::DecodedPng img;
-        ASSERT_TRUE(testsupport::DecodePng(bytes, img, &error)) << error;
+        ASSERT_TRUE(testsupport::ReadPngFile(shot, img, &error)) << error;
         // The card's dark blue fills the middle of the screen.
         auto c = img.At(img.width / 2, img.height / 2 + img.height / 20);
         EXPECT_LT(c[0], 60);

@@ -3,6 +3,8 @@
 // checking every chunk's CRC and the stream's Adler-32 on the way.
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,17 @@ inline bool DecodePng(const std::vector<uint8_t>& f, DecodedPng& out, std::strin
         out.rgb.insert(out.rgb.end(), raw.begin() + static_cast<long>(row * y + 1), raw.begin() + static_cast<long>(row * (y + 1)));
     }
     return true;
+}
+
+// A screenshot file: false (with the reason) when it is missing or not a PNG we wrote.
+inline bool ReadPngFile(const std::string& path, DecodedPng& out, std::string* error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        if (error) *error = "no file at " + path;
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return DecodePng(bytes, out, error);
 }
 
 } // namespace testsupport
