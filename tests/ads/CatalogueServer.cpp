@@ -29,8 +29,8 @@ const char* JavaScriptCatalogue = R"json({"units": {
 
 } // namespace
 
-CatalogueServer::CatalogueServer(Mode mode) : server_(std::make_unique<httplib::Server>()) {
-    server_->Get("/ads/catalogue.json", [this, mode](const httplib::Request&, httplib::Response& res) {
+CatalogueServer::CatalogueServer(Mode mode) {
+    http_.Routes().Get("/ads/catalogue.json", [this, mode](const httplib::Request&, httplib::Response& res) {
         {
             std::lock_guard lock(mutex_);
             ++requests_;
@@ -54,8 +54,7 @@ CatalogueServer::CatalogueServer(Mode mode) : server_(std::make_unique<httplib::
         case Mode::Missing: res.status = 404; break;
         }
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    http_.Start();
 }
 
 CatalogueServer::~CatalogueServer() {
@@ -64,12 +63,11 @@ CatalogueServer::~CatalogueServer() {
         release_ = true;
     }
     released_.notify_all();
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
+    http_.Stop();
 }
 
 std::string CatalogueServer::Url() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/ads/catalogue.json";
+    return "http://127.0.0.1:" + std::to_string(http_.Port()) + "/ads/catalogue.json";
 }
 
 int CatalogueServer::Requests() const {

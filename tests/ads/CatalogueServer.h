@@ -5,11 +5,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
-namespace httplib {
-class Server;
-}
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace adstest {
 
@@ -25,9 +22,7 @@ public:
     int Requests() const;
 
 private:
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
+    testing_support::LoopbackHttpServer http_;
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool release_ = false;

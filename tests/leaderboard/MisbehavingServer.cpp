@@ -8,8 +8,8 @@
 
 namespace leaderboard_test {
 
-MisbehavingServer::MisbehavingServer(Mode mode) : server_(std::make_unique<httplib::Server>()) {
-    server_->Post(R"(/v1/scores/.*)", [this, mode](const httplib::Request&, httplib::Response& response) {
+MisbehavingServer::MisbehavingServer(Mode mode) {
+    http_.Routes().Post(R"(/v1/scores/.*)", [this, mode](const httplib::Request&, httplib::Response& response) {
         {
             std::lock_guard lock(mutex_);
             ++arrived_;
@@ -31,17 +31,15 @@ MisbehavingServer::MisbehavingServer(Mode mode) : server_(std::make_unique<httpl
         }
         }
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    http_.Start();
 }
 
 MisbehavingServer::~MisbehavingServer() {
     Release();
-    server_->stop();
-    thread_.join();
+    http_.Stop();
 }
 
-std::string MisbehavingServer::Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string MisbehavingServer::Url() const { return "http://127.0.0.1:" + std::to_string(http_.Port()); }
 
 void MisbehavingServer::Release() {
     {

@@ -1,6 +1,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Json.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Numbered.h"
 #include "tests/support/TempDirectory.h"
 
@@ -54,24 +55,21 @@ std::vector<Json> readLines(const std::string& path) {
 class LoopbackCollector {
 public:
     LoopbackCollector() {
-        server_.Post("/events", [this](const httplib::Request& request, httplib::Response& response) {
+        http_.Routes().Post("/events", [this](const httplib::Request& request, httplib::Response& response) {
             std::unique_lock lock(mutex_);
             bodies_.push_back(request.body);
             changed_.notify_all();
             changed_.wait(lock, [&] { return !holding_; });
             response.set_content("{}", "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        http_.Start();
     }
     ~LoopbackCollector() {
         Release();
-        while (!server_.is_running()) std::this_thread::yield();
-        server_.stop();
-        thread_.join();
+        http_.Stop();
     }
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/events"; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(http_.Port()) + "/events"; }
     void Hold() {
         std::lock_guard lock(mutex_);
         holding_ = true;
@@ -92,9 +90,7 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    testing_support::LoopbackHttpServer http_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> bodies_;
