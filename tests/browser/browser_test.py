@@ -6,7 +6,12 @@ over the DevTools protocol:
      saved to and read back from the service that served the page;
   2. the game (build/web/site) on a phone-sized touch screen: loads without console
      errors, the first frame shows the sphere, a finger's drag turns a ring, it plays on
-     after a reload and in landscape.
+     after a reload and in landscape;
+  3. the eight-colour level in a fresh origin whose player has won the first two: a turn
+     saved when the tab
+     hides is the same arrangement and move count after a reload, and a win (F12, the
+     developer key) sends its scores to the service that served the page, whose figures
+     the win statistics show.
 Exits 77 (skipped) when Chromium or the browser build is missing.
 --figures also prints the download sizes, the time to the first frame and the frame rate
 during a drag."""
@@ -40,8 +45,9 @@ def free_port():
 class Service:
     def __init__(self, binary, web_dir, work):
         self.work = work
+        self.binary = binary
         keys = os.path.join(work, "keys.json")
-        db = os.path.join(work, "lb.sqlite")
+        db = self.db = os.path.join(work, "lb.sqlite")
         if not os.path.exists(keys):
             subprocess.run([binary, "keygen", "--keys-file", keys], check=True, stdout=subprocess.DEVNULL)
             subprocess.run([binary, "setup", "--sqlite", db], check=True, stdout=subprocess.DEVNULL)
@@ -60,6 +66,12 @@ class Service:
                 if time.monotonic() > deadline or self.process.poll() is not None:
                     raise RuntimeError("the leaderboard service did not start")
                 time.sleep(0.05)
+
+    def top(self, game):
+        """The service's store: (rank, score, user) of a game's entries."""
+        out = subprocess.run([self.binary, "top", game, "--count", "1000", "--sqlite", self.db], check=True,
+                             capture_output=True, text=True).stdout
+        return [(int(r), float(sc), u) for r, sc, u in (line.split("\t") for line in out.splitlines() if line)]
 
     def stop(self):
         self.process.terminate()
@@ -182,7 +194,9 @@ def wait_active(browser, name, what):
 
 
 def wait_playable(browser, what):
-    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'animating']) === 'false' && "
+    # "animations" spans the whole start animation (scramble, then settle); a finger counts
+    # only after it.
+    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'animations']) === 'false' && "
                      "+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'type']) > 0", 60, what)
     settle(browser, what)
 
@@ -297,6 +311,140 @@ def run_game(browser, url, figures):
     expect(not page_errors(browser), f"no console errors {page_errors(browser)}")
 
 
+def tap_menu_play(browser, ratio, height, what):
+    """Taps whichever of the menu's buttons starts the preselected level, once it stands still."""
+    deadline = time.monotonic() + 30
+    last = None
+    while True:
+        for name in ("Continue Button", "Play Button", "Start Button"):
+            if inspect(browser, name, "activeInHierarchy") == "true":
+                centre = inspect(browser, name, "screenCenter")
+                if centre == last:
+                    tap_object(browser, name, ratio, height)
+                    return name
+                last = centre
+                break
+        if time.monotonic() > deadline:
+            raise TimeoutError("a menu button to start the level " + what)
+        frames = browser.evaluate("Module.zsFrames")
+        browser.wait_for(f"Module.zsFrames >= {frames + 10}", 10, "ten frames")
+
+
+def arrangement(state_json):
+    """A saved sphere without its clock, which runs on: the pieces and the move count."""
+    state = json.loads(state_json)
+    state.pop("TimeElapsed", None)
+    return state
+
+
+def close(a, b):
+    if isinstance(a, dict) and isinstance(b, dict):
+        return a.keys() == b.keys() and all(close(a[k], b[k]) for k in a)
+    if isinstance(a, list) and isinstance(b, list):
+        return len(a) == len(b) and all(close(x, y) for x, y in zip(a, b))
+    if isinstance(a, float) or isinstance(b, float):
+        return abs(a - b) < 1e-4
+    return a == b
+
+
+SPHERE_GAMES = {1: ("Two Color Players", "Two Color Sphere"), 2: ("Four Color Players", "Four Color Sphere"),
+                3: ("Zorveks Sphere Players", "Zorveks Sphere")}
+
+
+def run_regular_game(browser, service):
+    width, height, ratio = 360, 640, 2
+    url = service.url + "?ads=0"
+    # A fresh origin's storage, written as the game writes it: both tutorials done and the
+    # first two spheres won, so the menu plays the eight-colour level. (One drag can solve
+    # a scrambled two-colour sphere; it cannot solve this one.)
+    open_page(browser, service.url + "v1/health", width, height, ratio)
+    browser.wait_for("document.readyState === 'complete'", 20, "the service's page")
+    browser.evaluate("""localStorage.clear();
+        for (const k of ['Tutorial0', 'Tutorial1', 'Regular0', 'Regular1']) localStorage.setItem('zorveks-sphere:' + k, 'i:1');
+        localStorage.setItem('zorveks-sphere:LastAssembledType', 'i:2');""")
+    open_page(browser, url, width, height, ratio)
+    browser.wait_for(FIRST_FRAME, 90, "the first frame of a regular game")
+    tap_menu_play(browser, ratio, height, "with the tutorials done")
+    wait_playable(browser, "in a regular game")
+    kind = int(inspect(browser, "Game", "type"))
+    # Only a regular level's win is sent: the win below tells it was not a tutorial.
+    expect(kind == 3, f"with the first two spheres won the menu plays the eight-colour level (sphere {kind})")
+    # A regular game's clock is in its state: the move count tells the turn.
+    before_moves = int(inspect(browser, "Game", "rotations"))
+    drag(browser, (width * 220 / 720, height * (1280 - 580) / 1280), (width * 220 / 720, height * (1280 - 840) / 1280), 16)
+    browser.wait_for(f"+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'rotations']) > {before_moves}"
+                     " && Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'animating']) === 'false'",
+                     20, "the dragged ring to turn in a regular game")
+    settle(browser, "after the turn in a regular game")
+    turned = arrangement(inspect(browser, "Game", "state"))
+    moves = int(inspect(browser, "Game", "rotations"))
+    expect(moves >= 1 and turned["Rotations"] == moves, f"a drag in a regular game is a move ({moves})")
+
+    # A hidden tab is the app losing focus, which saves the game.
+    browser.evaluate("""(() => {
+        Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+        Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+    })()""")
+    stored = {k: v for k, v in saves(browser).items() if k.startswith("zorveks-sphere:SavedSphere")}
+    expect(len(stored) == 1 and close(arrangement(next(iter(stored.values()))[2:]), turned),
+           f"a hidden tab saves the turned sphere in the browser's storage ({sorted(stored)})")
+
+    leave(browser)
+    browser.call("Page.reload")
+    browser.events.clear()
+    browser.wait_for(FIRST_FRAME, 90, "the first frame after reloading a saved game")
+    tap_menu_play(browser, ratio, height, "after a reload")
+    # The saved game skips the start animation: playable at once, not scrambled anew.
+    wait_playable(browser, "the saved game after a reload")
+    resumed = arrangement(inspect(browser, "Game", "state"))
+    expect(int(inspect(browser, "Game", "type")) == kind and close(resumed, turned)
+           and int(inspect(browser, "Game", "rotations")) == moves,
+           f"a reload continues the same game: the same arrangement and {moves} move(s)")
+    expect(not page_errors(browser), f"the resumed game has no console errors {page_errors(browser)}")
+
+    # A win under the service's least time (10.4 s) is not sent: the game plays that long.
+    browser.wait_for("+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'time']) > 10.6", 30,
+                     "the game's clock to pass the service's least time")
+    # A win: F12, the developer key, marks the sphere solved as a last turn would.
+    for kind_ in ("keyDown", "keyUp"):
+        browser.call("Input.dispatchKeyEvent", type=kind_, key="F12", code="F12", windowsVirtualKeyCode=123,
+                     nativeVirtualKeyCode=123)
+    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'winStarted']) === 'true'",
+                     10, "the developer key to win the game")
+    print("ok: F12 wins the game in the browser")
+    try:
+        browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'statisticsShown']) === 'true'"
+                         " && Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Statistics', 'statisticsReceived'])"
+                         " === 'true'", 30, "the win statistics with the service's figures")
+    except TimeoutError as e:
+        raise TimeoutError(f"{e} (shown {inspect(browser, 'Game', 'statisticsShown')}, "
+                           f"received {inspect(browser, 'Statistics', 'statisticsReceived')})") from None
+    shown = {f: int(inspect(browser, "Statistics", f)) for f in ("totalPlayers", "successfulPlayers")}
+    players_game, time_game = SPHERE_GAMES[kind]
+    # The store may take a moment to write what the service answered from.
+    deadline = time.monotonic() + 10
+    while True:
+        players, winners = service.top(players_game), service.top(time_game)
+        bottom = {g: next((r for r, _, u in entries if u == "bottomplayer"), 0)
+                  for g, entries in (("players", players), ("winners", winners))}
+        counted = {"players": bottom["players"] - 1, "winners": bottom["winners"] - 1}
+        # The panel shows the winners as a share of the players, in whole percent.
+        percent = 100 * counted["winners"] / max(1, counted["players"])
+        same = (shown["totalPlayers"] == counted["players"]
+                and int(percent) <= shown["successfulPlayers"] <= int(percent) + 1)
+        if same or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
+    expect(shown["totalPlayers"] >= 1 and counted["winners"] >= 1 and same,
+           f"the win's figures are the service's: {shown} for {counted} in its store")
+    expect(any(u != "bottomplayer" for _, _, u in winners), f"the win's time reached the service ({winners})")
+    browser.wait_for(f"Module.ccall('zs_inspect', 'string', ['string', 'string'], ['NumberOfPlayersText', 'text'])"
+                     f".includes('{shown['totalPlayers']}')", 20, "the statistics panel to show the players' figure")
+    print("ok: the statistics panel shows it:", inspect(browser, "NumberOfPlayersText", "text"))
+    expect(not page_errors(browser), f"the won game has no console errors {page_errors(browser)}")
+
+
 def sizes(site):
     total_raw = total_gz = 0
     for name in sorted(os.listdir(site)):
@@ -337,9 +485,21 @@ def main():
         run_checks(browser, services[-1].url)
         services.append(Service(a.server, site, work))
         run_game(browser, services[-1].url, a.figures)
+        # Another port is another origin: storage of its own, as a fresh install has.
+        services.append(Service(a.server, site, work))
+        run_regular_game(browser, services[-1])
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)
+        if browser:
+            # What the page showed, kept outside the work folder that goes below.
+            try:
+                shot = os.path.join(tempfile.gettempdir(), "zs-browser-test-failure.png")
+                with open(shot, "wb") as f:
+                    f.write(base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"]))
+                print("the page at the failure:", shot)
+            except (RuntimeError, OSError, TimeoutError):
+                pass
         for s in services:
             s.log.flush()
         log = os.path.join(work, "service.log")

@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{}, {}}}},
         PhaseCase{"an up in the frame of its down waits a frame",
                   {{{{Ev::Down, A}, {Ev::Up, A}}, {TouchPhase::Began}}, {{}, {TouchPhase::Ended}}, {{}, {}}}},
+        PhaseCase{"a move in the frame of its down waits a frame",
+                  {{{{Ev::Down, A}, {Ev::Move, B}}, {TouchPhase::Began}}, {{}, {TouchPhase::Moved}}, {{}, {TouchPhase::Stationary}}}},
+        PhaseCase{"down, move and up in one frame take three",
+                  {{{{Ev::Down, A}, {Ev::Move, B}, {Ev::Up, B}}, {TouchPhase::Began}}, {{}, {TouchPhase::Ended}}, {{}, {}}}},
         PhaseCase{"cancelled",
                   {{{{Ev::Down, A}}, {TouchPhase::Began}}, {{{Ev::Cancel, A}}, {TouchPhase::Canceled}}, {{}, {}}}},
         PhaseCase{"a move to the same place is no move",
@@ -66,6 +70,22 @@ TEST_F(EngineTest, PrimaryPointerDownAndDelta) {
     backend.PointerMove(0, B);
     eng.Frame();
     EXPECT_FALSE(engine::Input::GetMouseButtonDown(0));
+    EXPECT_EQ(engine::Input::GetTouch(0).deltaPosition, B - A);
+}
+
+// A slow frame sees the finger land and move on: the press is still where it landed, so
+// the piece under the finger is the one the player touched.
+TEST_F(EngineTest, APressIsReportedWhereItLandedEvenIfTheFingerMovedInTheSameFrame) {
+    eng.Frame();
+    backend.PointerDown(0, A);
+    backend.PointerMove(0, B);
+    eng.Frame();
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).position, A);
+    eng.Frame();
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(engine::Input::GetTouch(0).position, B);
     EXPECT_EQ(engine::Input::GetTouch(0).deltaPosition, B - A);
 }
 

@@ -30,6 +30,9 @@ void InputTracker::BeginFrame(const InputEvents& events) {
         case PointerEvent::Type::Down:
             if (it == contacts_.end()) {
                 contacts_.push_back(Contact{e.id, e.position, e.position});
+                // The press point is where the finger landed: what it does after that in
+                // the same frame is next frame's movement, not a different press point.
+                held.insert(e.id);
             } else if (it->ending || it->canceled) {
                 held.insert(e.id);
                 carried_.push_back(e);
