@@ -8,10 +8,9 @@ over the DevTools protocol:
      errors, the first frame shows the sphere, a finger's drag turns a ring, it plays on
      after a reload and in landscape;
   3. the eight-colour level in a fresh origin whose player has won the first two: a turn
-     saved when the tab
-     hides is the same arrangement and move count after a reload, and a win (F12, the
-     developer key) sends its scores to the service that served the page, whose figures
-     the win statistics show.
+     saved when the tab hides is the same arrangement and move count after a reload, and
+     a win (F12, the developer key) sends its scores to the service that served the page,
+     whose figures the win statistics show.
 Exits 77 (skipped) when Chromium or the browser build is missing.
 --figures also prints the download sizes, the time to the first frame and the frame rate
 during a drag."""
