@@ -30,8 +30,41 @@ target_include_directories(zs_web_game PUBLIC ${PROJECT_SOURCE_DIR})
 target_include_directories(zs_web_game SYSTEM PUBLIC ${PROJECT_SOURCE_DIR}/platform/browser/compat ${ZS_WEB_INCLUDE})
 target_compile_options(zs_web_game PUBLIC -fexceptions -Wno-deprecated-experimental-coroutine)
 
+# The labels need Latin letters, punctuation and a few symbols; the whole DejaVu fonts
+# are twenty times that, and a phone downloads them. Debian's fontTools cuts them down
+# (without hinting, which the rasterizer does not use).
 set(ZS_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(ZS_FONT_CHARACTERS "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2199,U+2212,U+25A0-25CF")
+find_program(ZS_HOST_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+set(ZS_WEB_FONTS ${ZS_FONT_DIR})
+if(ZS_HOST_PYTHON)
+  execute_process(COMMAND ${ZS_HOST_PYTHON} -c "import fontTools.subset" RESULT_VARIABLE ZS_FONTTOOLS_MISSING
+    OUTPUT_QUIET ERROR_QUIET)
+  if(NOT ZS_FONTTOOLS_MISSING)
+    set(ZS_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
+  endif()
+endif()
+set(ZS_WEB_FONT_FILES)
+foreach(font DejaVuSans DejaVuSans-Bold)
+  if(ZS_WEB_FONTS STREQUAL ZS_FONT_DIR)
+    continue()
+  endif()
+  add_custom_command(OUTPUT ${ZS_WEB_FONTS}/${font}.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZS_WEB_FONTS}
+    COMMAND ${ZS_HOST_PYTHON} -m fontTools.subset ${ZS_FONT_DIR}/${font}.ttf --unicodes=${ZS_FONT_CHARACTERS}
+      --layout-features=kern,liga --no-hinting --drop-tables+=FFTM --output-file=${ZS_WEB_FONTS}/${font}.ttf
+    DEPENDS ${ZS_FONT_DIR}/${font}.ttf
+    COMMENT "Cutting ${font} down to the characters the game shows")
+  list(APPEND ZS_WEB_FONT_FILES ${ZS_WEB_FONTS}/${font}.ttf)
+endforeach()
+if(ZS_WEB_FONTS STREQUAL ZS_FONT_DIR)
+  message(WARNING "python3-fonttools is missing: the browser build ships the whole fonts")
+endif()
+add_custom_target(zs_web_fonts DEPENDS ${ZS_WEB_FONT_FILES})
+
 add_executable(zorveks-sphere ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
+add_dependencies(zorveks-sphere zs_web_fonts)
+set_property(TARGET zorveks-sphere APPEND PROPERTY LINK_DEPENDS ${ZS_WEB_FONT_FILES})
 target_link_libraries(zorveks-sphere PRIVATE zs_web_game)
 target_link_options(zorveks-sphere PRIVATE
   -fexceptions
@@ -40,8 +73,8 @@ target_link_options(zorveks-sphere PRIVATE
   -sEXPORTED_RUNTIME_METHODS=['ccall']
   -sENVIRONMENT=web
   -sERROR_ON_UNDEFINED_SYMBOLS=1
-  "SHELL:--preload-file ${ZS_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${ZS_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${ZS_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${ZS_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 # site/: what a player's browser loads, served by `zs-leaderboard serve --web`.
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/site/index.html COPYONLY)
 add_custom_command(TARGET zorveks-sphere POST_BUILD

@@ -6,8 +6,9 @@ set -euo pipefail
 BUILD_PKGS=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgl-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
   libhiredis-dev libboost-dev fonts-dejavu-core)
-# The browser build: emscripten (works offline), stb_truetype for its labels, DejaVu fonts.
-WEB_PKGS=(emscripten libstb-dev fonts-dejavu-core)
+# The browser build: emscripten (works offline), stb_truetype for its labels, DejaVu fonts
+# and fontTools to cut them down to the characters the game shows.
+WEB_PKGS=(emscripten libstb-dev fonts-dejavu-core python3-fonttools)
 TEST_PKGS=(libgtest-dev libbenchmark-dev redis-server redis-tools xvfb xauth libgl1-mesa-dri python3 chromium)
 
 want=("${BUILD_PKGS[@]}")
