@@ -441,6 +441,18 @@ def run_regular_game(browser, service):
     browser.wait_for(f"Module.ccall('zs_inspect', 'string', ['string', 'string'], ['NumberOfPlayersText', 'text'])"
                      f".includes('{shown['totalPlayers']}')", 20, "the statistics panel to show the players' figure")
     print("ok: the statistics panel shows it:", inspect(browser, "NumberOfPlayersText", "text"))
+
+    # Share puts the sentence on the clipboard and says so.
+    browser.call("Browser.grantPermissions", origin=service.url.rstrip("/"),
+                 permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    browser.call("Emulation.setFocusEmulationEnabled", enabled=True)
+    wait_active(browser, "Share Button", "the win's share button")
+    tap_object(browser, "Share Button", ratio, height)
+    browser.wait_for("Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Copied Note', 'activeInHierarchy'])"
+                     " === 'true'", 10, "the note that the sentence was copied")
+    copied = browser.evaluate("navigator.clipboard.readText()")
+    expect(copied.startswith("I just solved Zorvek's Sphere, a unique complicated puzzle, in "),
+           f"share puts the sentence on the browser's clipboard ({copied!r})")
     expect(not page_errors(browser), f"the won game has no console errors {page_errors(browser)}")
 
 
