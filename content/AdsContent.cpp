@@ -54,6 +54,8 @@ AdsObjects AddAds(engine::Scene& scene, const engine::Canvas* gameCanvas, const 
     auto* canvasObj = scene.CreateObject("Ads Canvas");
     a.canvas = canvasObj->AddComponent<engine::Canvas>();
     a.canvas->referenceHeight = gameCanvas ? gameCanvas->referenceHeight : AdsValues::ReferenceHeight;
+    // The same width too, so the card and the strip stay whole on a phone narrower than 9:16.
+    a.canvas->referenceWidth = gameCanvas ? gameCanvas->referenceWidth : AdsValues::ReferenceWidth;
     a.canvas->sortingOrder = (gameCanvas ? gameCanvas->sortingOrder : 0) + AdsValues::SortingOrderAboveGame;
     a.surface = canvasObj->AddComponent<ads::AdSurface>();
 
@@ -69,10 +71,12 @@ AdsObjects AddAds(engine::Scene& scene, const engine::Canvas* gameCanvas, const 
         widgets.Picture("Ad Banner Icon Disc", a.bannerStrip, {0, 0.5f}, {62, -2}, {80, 80}, engine::Icon::Circle, Ink);
     a.surface->BannerIcon = widgets.Picture("Ad Banner Icon", &iconDisc->gameObject(), {0.5f, 0.5f}, {0, 0}, {48, 48},
                                             engine::Icon::Star, Accent);
-    a.surface->BannerHeadline = label(scene, "Ad Banner Headline", a.bannerStrip, {0, 0.5f}, {0, 0}, {120, 18},
-                                      {520, 40}, 28, Ink, true, engine::TextAnchor::MiddleLeft);
-    a.surface->BannerText = label(scene, "Ad Banner Text", a.bannerStrip, {0, 0.5f}, {0, 0}, {120, -24},
-                                  {560, 36}, 28, Muted, false, engine::TextAnchor::MiddleLeft);
+    // The line of text takes two rows beside the icon and clear of the "Ad" mark: every
+    // house creative's text fits them.
+    a.surface->BannerHeadline = label(scene, "Ad Banner Headline", a.bannerStrip, {0, 0.5f}, {0, 0.5f}, {120, 33},
+                                      {520, 36}, 28, Ink, true, engine::TextAnchor::MiddleLeft);
+    a.surface->BannerText = label(scene, "Ad Banner Text", a.bannerStrip, {0, 0.5f}, {0, 0.5f}, {120, -18},
+                                  {520, 62}, 28, Muted, false, engine::TextAnchor::MiddleLeft);
     label(scene, "Ad Banner Mark", a.bannerStrip, {1, 1}, {1, 1}, {-10, -8}, {50, 32}, 28, Muted, true,
           engine::TextAnchor::UpperRight)
         ->text = "Ad";

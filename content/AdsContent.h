@@ -29,6 +29,7 @@ struct AdsValues {
     static constexpr float BannerHeight = 110.0f;  // canvas units at the reference height
     static constexpr int SortingOrderAboveGame = 100;
     static constexpr float ReferenceHeight = 1280.0f;  // without a game canvas to follow
+    static constexpr float ReferenceWidth = 720.0f;
 };
 
 struct AdsObjects {

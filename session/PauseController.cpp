@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Sphere.h"
+#include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/InspectFormat.h"
 #include "platform/engine/time/Time.h"
@@ -49,6 +50,13 @@ engine::Routine PauseController::resume() {
     }
     co_await engine::WaitForSecondsRealtime{longest};
     resume_ = {};
+    // A full-screen ad came up while the menu closed (a restart shows one): the game stays
+    // paused under it, with its menu back, as the ad's loss of focus leaves a game.
+    if (engine::Engine::HasCurrent() && engine::Engine::Current().covered()) {
+        if (CameraEffect) CameraEffect->setEnabled(true);
+        for (engine::PanelTween* t : Tweens) t->toggle();
+        co_return;
+    }
     Paused = false;
     engine::Time::setTimeScale(1.0f);
     gameObject().SetActive(false);

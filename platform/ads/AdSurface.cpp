@@ -1,5 +1,6 @@
 #include "platform/ads/AdSurface.h"
 
+#include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Image.h"
@@ -27,6 +28,15 @@ void AdSurface::Awake() {
 
 void AdSurface::OnDestroy() {
     if (current_ == this) current_ = nullptr;
+    if (covering_ && engine::Engine::HasCurrent()) engine::Engine::Current().SetCovered(false);
+    covering_ = false;
+}
+
+// A phone's interstitial is another app's screen over the game, which takes the game's
+// focus: the clock stops and no finger reaches the sphere underneath.
+void AdSurface::cover(bool on) {
+    covering_ = on;
+    if (engine::Engine::HasCurrent()) engine::Engine::Current().SetCovered(on);
 }
 
 void AdSurface::fill(engine::Text* headline, engine::Text* text, engine::Image* icon, const Creative& c) {
@@ -53,12 +63,14 @@ void AdSurface::ShowInterstitial(const Creative& creative, std::function<void()>
     fill(InterstitialHeadline, InterstitialText, InterstitialIcon, creative);
     if (InterstitialLinkButton) InterstitialLinkButton->gameObject().SetActive(!creative.Link.empty());
     if (InterstitialPanel) InterstitialPanel->SetActive(true);
+    cover(true);
 }
 
 bool AdSurface::InterstitialShown() const { return InterstitialPanel && InterstitialPanel->activeSelf(); }
 
 void AdSurface::CloseInterstitial() {
     if (InterstitialPanel) InterstitialPanel->SetActive(false);
+    if (covering_) cover(false);
     auto closed = std::move(closed_);
     closed_ = nullptr;
     if (closed) closed();

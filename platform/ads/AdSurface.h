@@ -51,11 +51,13 @@ public:
 
 private:
     static void fill(engine::Text* headline, engine::Text* text, engine::Image* icon, const Creative& c);
+    void cover(bool on);
 
     inline static AdSurface* current_ = nullptr;
     Creative banner_;
     Creative interstitial_;
     std::function<void()> closed_;
+    bool covering_ = false;
 };
 
 } // namespace ads

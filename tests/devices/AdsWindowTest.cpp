@@ -99,8 +99,9 @@ TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialC
         const unsigned paper = 0xF4F1EA;
         testsupport::DecodedPng banner = readPng(bannerShot);
         ASSERT_EQ(banner.height, 1280);
-        // Rows counted from the top of the image: the strip fills the bottom 110 pixels.
-        EXPECT_TRUE(near(banner.At(360, 1280 - 10), paper));
+        // Rows counted from the top of the image: the strip fills the bottom 110 pixels
+        // (sampled right of its text).
+        EXPECT_TRUE(near(banner.At(700, 1280 - 10), paper));
         EXPECT_TRUE(near(banner.At(700, 1280 - 100), paper));
         EXPECT_FALSE(near(banner.At(360, 1280 - 130), paper));
         testsupport::DecodedPng interstitial = readPng(interstitialShot);

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Sphere.h"
 #include "platform/ads/AdSurface.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/engine/scene/GameObject.h"
+#include "session/PauseController.h"
 #include "session/SphereSwitcher.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LogCapture.h"
@@ -95,8 +97,17 @@ TEST_F(AdsFlow, EachMomentOfPlayShowsWhatItCallsForAndNeverDuringATutorial) {
     EXPECT_TRUE(InterstitialUp());
     EXPECT_TRUE(BannerUp());
     EXPECT_TRUE(UIBannerOffset::bannerShown);
+    // As a phone's full-screen ad does, it takes the game's focus: the game is paused under
+    // it, so its clock stands still and no finger reaches the sphere.
+    EXPECT_FALSE(h->eng->hasFocus());
+    EXPECT_TRUE(PauseController::Paused);
+    const float clock = h->game.switcher->CurrentSphere->TimeElapsed;
+    ASSERT_TRUE(h->Run("wait 3 realtime\ndrag 220 580 220 840 30\nwait 1 realtime\n"));
+    EXPECT_EQ(h->game.switcher->CurrentSphere->TimeElapsed, clock);
+    EXPECT_EQ(h->game.switcher->CurrentSphere->Rotations, 0);
 
-    // The player closes it: the next one loads; the banner is unchanged.
+    // The player closes it: the next one loads; the banner is unchanged; the game waits on
+    // its pause menu until the player resumes.
     ASSERT_TRUE(h->Run("press \"Ad Interstitial Close\"\n"));
     Settle();
     said = Said();
@@ -106,6 +117,10 @@ TEST_F(AdsFlow, EachMomentOfPlayShowsWhatItCallsForAndNeverDuringATutorial) {
     EXPECT_EQ(said[2], "Interstitial ad loaded");
     EXPECT_FALSE(InterstitialUp());
     EXPECT_TRUE(BannerUp());
+    EXPECT_TRUE(h->eng->hasFocus());
+    EXPECT_TRUE(PauseController::Paused);
+    ASSERT_TRUE(h->Run("press \"Resume Button\"\nwait 1 realtime\n"));
+    EXPECT_FALSE(PauseController::Paused);
     ASSERT_TRUE(h->UntilPlayable());
 
     // A restart through the pause menu: an interstitial again, the banner unchanged.
@@ -117,8 +132,13 @@ TEST_F(AdsFlow, EachMomentOfPlayShowsWhatItCallsForAndNeverDuringATutorial) {
     EXPECT_EQ(said[0], Showing);
     EXPECT_TRUE(InterstitialUp());
     EXPECT_TRUE(BannerUp());
+    // The pause menu was closing for the restart when the ad came up: the game stays paused.
+    ASSERT_TRUE(h->Run("wait 2 realtime\n"));
+    EXPECT_TRUE(PauseController::Paused);
     ASSERT_TRUE(h->Run("press \"Ad Interstitial Close\"\n"));
     Settle();
+    ASSERT_TRUE(h->Run("press \"Resume Button\"\nwait 1 realtime\n"));
+    EXPECT_FALSE(PauseController::Paused);
     ASSERT_TRUE(h->UntilPlayable());
     Said();
 

@@ -71,7 +71,8 @@ void Engine::Frame() {
     InputEvents events;
     backend_->PollEvents(events);
     input_.BeginFrame(events);
-    if (events.focusChanges > 0 && events.focus != hasFocus_) sendFocus(events.focus);
+    if (events.focusChanges > 0) windowFocus_ = events.focus;
+    if ((windowFocus_ && !covered_) != hasFocus_) sendFocus(windowFocus_ && !covered_);
     if (events.quit) quitRequested_ = true;
 
     double now = backend_->Now();

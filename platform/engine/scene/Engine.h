@@ -53,6 +53,11 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool hasFocus() const { return hasFocus_; }
+    // A full-screen panel of the app's own covers the game as another app's screen would
+    // (an interstitial ad): the game hears of it as a loss of focus, and of its end as the
+    // focus coming back, at the next frame's focus step.
+    void SetCovered(bool covered) { covered_ = covered; }
+    bool covered() const { return covered_; }
 
     // Component registry, in creation order; used for the per-frame calls.
     void Register(Component* c);
@@ -108,6 +113,8 @@ private:
     bool shutDown_ = false;
     bool quitRequested_ = false;
     bool hasFocus_ = true;
+    bool windowFocus_ = true;
+    bool covered_ = false;
     bool firstFrame_ = true;
     double lastNow_ = 0.0;
     double startNow_ = 0.0;
