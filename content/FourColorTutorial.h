@@ -1,4 +1,5 @@
 #pragma once
+#include "content/TutorialPanels.h"
 // The four-colour sphere's tutorial: only what is new there (a fixed corner, four sides),
 // then the player solves it. Start arrangement, steps, hints and values in one place.
 #include <vector>
@@ -42,7 +43,7 @@ struct FourColorTutorialTexts {
     static constexpr const char* WrongMoves = "Lost your way? Tap undo to take turns back, one at a time.";
 };
 
-void BuildFourColorTutorial(WidgetFactory& ui, engine::GameObject* hints, Tutorial& tutorial, const BuiltSphere& sphere,
+void BuildFourColorTutorial(WidgetFactory& ui, const TutorialHintLayers& hints, Tutorial& tutorial, const BuiltSphere& sphere,
                             const TutorialButtons& buttons);
 
 } // namespace content

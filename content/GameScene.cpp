@@ -10,6 +10,9 @@
 #include "content/MainMenuPanel.h"
 #include "content/SoundLoader.h"
 #include "content/SphereStage.h"
+#include "content/CameraFraming.h"
+#include "platform/engine/widgets/RectTransform.h"
+#include "content/TutorialHintsLayout.h"
 #include "content/TwoColorTutorial.h"
 #include "content/WidgetFactory.h"
 #include "core/Sphere.h"
@@ -138,7 +141,19 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
 
     // Tutorials: their arrangements, steps and hints, over the play display.
     {
-        engine::GameObject* hints = ui.FullScreen("Tutorial Hints", g.hud.root);
+        engine::GameObject* root = ui.FullScreen("Tutorial Hints", g.hud.root);
+        const TutorialHintLayers hints{ui.FullScreen("Tutorial Sphere Hints", root),
+                                       ui.FullScreen("Tutorial Screen Hints", root),
+                                       ui.FullScreen("Tutorial Texts", root)};
+        auto* layout = root->AddComponent<TutorialHintsLayout>();
+        layout->SphereLayer = hints.sphere->GetComponent<engine::RectTransform>();
+        layout->TextLayer = hints.texts->GetComponent<engine::RectTransform>();
+        layout->Canvas = g.canvas;
+        layout->Framing = g.rig.camera->gameObject().GetComponent<CameraFraming>();
+        layout->ReferenceWidth = GameSceneValues::CanvasReferenceWidth;
+        layout->PlateTop = -TutorialPanelValues::TextTop - TutorialPanelValues::TextHeight * 0.5f;
+        layout->PlateBottom = -TutorialPanelValues::TextTop + TutorialPanelValues::TextHeight * 0.5f;
+        layout->Margin = TutorialPanelValues::TextMargin;
         const TutorialButtons buttons{g.hud.undoButton, g.hud.pauseButton};
         BuildTwoColorTutorial(ui, hints, *g.tutorial2Colors, g.spheres.Sphere2Colors, buttons);
         BuildFourColorTutorial(ui, hints, *g.tutorial4Colors, g.spheres.Sphere4Colors, buttons);

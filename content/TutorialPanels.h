@@ -22,6 +22,9 @@ struct TutorialPanelValues {
     static constexpr float TextTop = -250.0f;  // from the top edge
     static constexpr float TextWidth = 640.0f;
     static constexpr float TextHeight = 160.0f;
+    // Kept between a plate and the sphere below it (or the screen's top edge) where the
+    // plates move up on a wide screen.
+    static constexpr float TextMargin = 16.0f;
     // Long enough to see the plate go, short enough not to keep the player waiting: the
     // next step starts when it has closed.
     static constexpr float TextCloseSeconds = 0.5f;
@@ -32,6 +35,14 @@ struct TutorialPanelValues {
     static constexpr float TurnArrowRadius = 120.0f;
     // Just above the undo button, from the bottom-left corner.
     static constexpr engine::Vector2 UndoPointer{90.0f, 215.0f};
+};
+
+// Where a tutorial's hints go: on the sphere (arrows, markers; scaled with the sphere), on
+// the screen (a pointer at a button) and the text plates (kept clear of the sphere).
+struct TutorialHintLayers {
+    engine::GameObject* sphere = nullptr;
+    engine::GameObject* screen = nullptr;
+    engine::GameObject* texts = nullptr;
 };
 
 // The step's words on a plate; its PanelTween (game time) opens and closes it. Without

@@ -1,4 +1,5 @@
 #pragma once
+#include "content/TutorialPanels.h"
 // The two-colour sphere's tutorial: its start arrangement, its steps and hints, its
 // wrong-move hint, and the values behind them, in one place.
 #include <vector>
@@ -55,7 +56,7 @@ struct TwoColorTutorialTexts {
     static constexpr const char* WrongMoves = "Lost your way? Tap undo to take turns back, one at a time.";
 };
 
-void BuildTwoColorTutorial(WidgetFactory& ui, engine::GameObject* hints, Tutorial& tutorial, const BuiltSphere& sphere,
+void BuildTwoColorTutorial(WidgetFactory& ui, const TutorialHintLayers& hints, Tutorial& tutorial, const BuiltSphere& sphere,
                            const TutorialButtons& buttons);
 
 // The segments that fill the ring's slots once `moves` are made from solved.

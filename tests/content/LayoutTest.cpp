@@ -2,11 +2,15 @@
 // control and text that shows lies inside the window, and text is at least 14 pixels tall.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "content/CameraFraming.h"
+#include "platform/engine/physics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/widgets/Button.h"
@@ -93,12 +97,15 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
             // Every hint of both tutorials at once, opened (they do not show together in play).
             std::vector<engine::GameObject*> shown;
             engine::Transform& hints = h.eng->scene().Find("Tutorial Hints", true)->transform();
-            for (int i = 0; i < hints.childCount(); ++i) {
-                engine::GameObject& o = hints.GetChild(i)->gameObject();
-                if (o.activeSelf()) continue;
-                shown.push_back(&o);
-                o.SetActive(true);
-                if (auto* tween = o.GetComponent<engine::PanelTween>(); tween && !tween->isOpen()) tween->toggle();
+            for (int l = 0; l < hints.childCount(); ++l) {
+                engine::Transform& layer = *hints.GetChild(l);
+                for (int i = 0; i < layer.childCount(); ++i) {
+                    engine::GameObject& o = layer.GetChild(i)->gameObject();
+                    if (o.activeSelf()) continue;
+                    shown.push_back(&o);
+                    o.SetActive(true);
+                    if (auto* tween = o.GetComponent<engine::PanelTween>(); tween && !tween->isOpen()) tween->toggle();
+                }
             }
             ASSERT_TRUE(h.Run("wait 1 seconds\n"));
             EXPECT_GE(checkScreen(h, "tutorial hints", size), 10);
@@ -159,3 +166,51 @@ INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::ValuesIn(Sizes), [](const a
 });
 
 } // namespace
+
+namespace {
+
+struct HintPlacement {
+    engine::Vector2 chevron;  // the first chevron of the first step's arrow, from the sphere's centre in sphere radii
+    float plateGap = 0.0f;    // pixels from the sphere's top edge up to the text plate's bottom edge
+};
+
+HintPlacement firstStepHints(Size size) {
+    ScopedPreferences prefs;
+    GameHarness h({}, size.width, size.height);
+    h.Frames(2);
+    EXPECT_TRUE(h.Run("press \"Start Button\"\nwait 2 seconds\n"));
+    engine::Camera* camera = h.game.rig.camera;
+    const float radius = camera->gameObject().GetComponent<content::CameraFraming>()->Radius;
+    const engine::Vector3 centre = h.game.spheres.Sphere2Colors.object->transform().position();
+    const engine::Vector3 c = camera->WorldToScreenPoint(centre);
+    const engine::Vector3 top = camera->WorldToScreenPoint(centre + camera->transform().up() * radius);
+    // The silhouette is a little wider than the projected radius: the camera sees past it.
+    const float d = engine::Vector3::Distance(camera->transform().position(), centre);
+    const float onScreen = (top.y - c.y) * d / std::sqrt(d * d - radius * radius);
+    auto* chevron = h.eng->scene().Find("Tutorial2 Step1 Arrow 1", true);
+    auto* plate = h.eng->scene().Find("Tutorial2 Step1 Text", true);
+    EXPECT_TRUE(chevron && chevron->activeInHierarchy() && plate && plate->activeInHierarchy());
+    HintPlacement p;
+    if (!chevron || !plate) return p;
+    const engine::Vector2 at = chevron->GetComponent<engine::RectTransform>()->ScreenCenter();
+    p.chevron = {(at.x - c.x) / onScreen, (at.y - c.y) / onScreen};
+    p.plateGap = plate->GetComponent<engine::RectTransform>()->ScreenCorners()[0].y - (c.y + onScreen);
+    return p;
+}
+
+} // namespace
+
+// The arrows are laid out on the portrait screen, and the sphere is framed by the narrower
+// side: on a wide or squat screen they must scale with the sphere to stay on the piece they
+// point at, and the text plate must stay clear of the sphere.
+TEST(TutorialHints, StayOnTheirPieceAndThePlateClearOfTheSphereAtEveryShape) {
+    const HintPlacement portrait = firstStepHints({720, 1280});
+    EXPECT_GT(portrait.plateGap, 0.0f);
+    for (Size size : {Size{360, 640}, Size{432, 960}, Size{720, 1000}, Size{1280, 720}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const HintPlacement p = firstStepHints(size);
+        EXPECT_NEAR(p.chevron.x, portrait.chevron.x, 0.02f);
+        EXPECT_NEAR(p.chevron.y, portrait.chevron.y, 0.02f);
+        EXPECT_GT(p.plateGap, 0.0f) << "the plate covers the sphere";
+    }
+}
