@@ -10,10 +10,8 @@ namespace {
 // clang-format off
 EM_JS(int, zs_clipboard_put, (const char* utf8), {
     var text = UTF8ToString(utf8);
-    if (window.isSecureContext && navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(text).catch(function() {});
-        return 1;
-    }
+    // The copy command answers at once, so the game says "copied" only when it is; the
+    // asynchronous clipboard is the fallback, and its outcome comes too late to report.
     var field = document.createElement("textarea");
     field.value = text;
     field.setAttribute("readonly", "");
@@ -26,6 +24,8 @@ EM_JS(int, zs_clipboard_put, (const char* utf8), {
     document.body.removeChild(field);
     var canvas = document.getElementById("canvas");
     if (canvas) canvas.focus();
+    if (!ok && window.isSecureContext && navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(text).catch(function() {});
     return ok ? 1 : 0;
 });
 // clang-format on
