@@ -47,6 +47,7 @@ const char* Usage =
     "  --no-sound                play silently\n"
     "  --no-ads                  show no ads (scripted runs show none anyway)\n"
     "  --fps                     show the frame time and frame rate\n"
+    "  --developer               F12 marks the sphere solved (scripted runs have it)\n"
     "  --uncapped                ignore the frame-rate target (for measuring)\n"
     "  --samples N               samples per pixel for smooth edges (default 4, 1 on a\n"
     "                            software renderer; 1: none)\n"
@@ -65,6 +66,7 @@ struct Options {
     bool sound = true;
     bool ads = true;
     bool fps = false;
+    bool developer = false;
     bool uncapped = false;
     int samples = -1;
     bool bench = false;
@@ -143,6 +145,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.ads = false;
         } else if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--samples") {
             const char* v = value("--samples");
             if (!v || !parseInt(v, n) || n < 1 || n > 16) return fail("--samples takes a number from 1 to 16");
@@ -237,6 +241,7 @@ int main(int argc, char** argv) {
         so.scrambleTurns = opt.scramble;
         // An ad lands on whichever frame its thread is ready: a script would play differently.
         so.ads = opt.ads && opt.script.empty();
+        so.developerKeys = opt.developer || !opt.script.empty();
         FPSDisplay::Shown = opt.fps;
         content::GameScene game = content::BuildGameScene(eng.scene(), so);
         // A scripted run must not depend on how fast the sounds are made.

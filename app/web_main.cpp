@@ -151,6 +151,7 @@ int main() {
     const double sceneStart = emscripten_get_now();
     content::GameSceneOptions options;
     options.ads = zs_url_number("ads", 1) != 0;
+    options.developerKeys = zs_url_number("dev", 0) != 0;
     options.scrambleTurns = std::clamp(zs_url_number("scramble", options.scrambleTurns), 0, 1000);
     content::BuildGameScene(game->engine->scene(), options);
     // When the game started and how long its scene took (its sounds are made in it here).

@@ -29,7 +29,7 @@ void DesktopKeys::Update() {
         else if (!PauseController::Paused) pause->Pause();
         else pause->Unpause();
     }
-    if (Input::GetKeyDown(KeyCode::F12) && switcher) switcher->SimulateWin();
+    if (DeveloperKeys && Input::GetKeyDown(KeyCode::F12) && switcher) switcher->SimulateWin();
 }
 
 } // namespace content

@@ -1,6 +1,6 @@
 #pragma once
 // Keys for playing at a desk: Escape is the back key (pause, resume), U, Z or Backspace
-// undo, and F12 makes the sphere report itself solved (a developer aid).
+// undo, and, for developers and scripts only, F12 makes the sphere report itself solved.
 #include <vector>
 
 #include "platform/engine/scene/Component.h"
@@ -16,6 +16,8 @@ public:
     SphereSwitcher* switcher = nullptr;
     PauseController* pause = nullptr;
     std::vector<UISettings*> popUps;  // Escape answers an open question with no
+    // F12 wins the level at once, and its time goes to the leaderboard: never for players.
+    bool DeveloperKeys = false;
 
     void Update() override;
 

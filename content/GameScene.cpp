@@ -246,6 +246,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     keys->switcher = sw;
     keys->pause = g.pause.pause;
     keys->popUps = {g.pause.skipPopUp, g.pause.restartPopUp, g.pause.switchPopUp};
+    keys->DeveloperKeys = options.developerKeys;
 
     if (options.startLevel || options.startProposedLevel) {
         auto* dev = scene.CreateObject("Developer Start")->AddComponent<DeveloperStart>();

@@ -50,6 +50,8 @@ struct GameSceneOptions {
     // not about ads leave them out, since an ad arrives from its own thread and would land
     // on whichever frame it is ready.
     bool ads = false;
+    // F12 makes the sphere report itself solved: for developers, scripts and tests.
+    bool developerKeys = false;
 };
 
 struct GameScene {

@@ -352,7 +352,7 @@ SPHERE_GAMES = {1: ("Two Color Players", "Two Color Sphere"), 2: ("Four Color Pl
 
 def run_regular_game(browser, service):
     width, height, ratio = 360, 640, 2
-    url = service.url + "?ads=0"
+    url = service.url + "?ads=0&dev=1"  # F12, the developer key, wins below
     # A fresh origin's storage, written as the game writes it: both tutorials done and the
     # first two spheres won, so the menu plays the eight-colour level. (One drag can solve
     # a scrambled two-colour sphere; it cannot solve this one.)

@@ -73,6 +73,13 @@ int checkScreen(GameHarness& h, const std::string& screen, Size size) {
     return checked;
 }
 
+// The wins below come from F12, the developer key.
+content::GameSceneOptions developer() {
+    content::GameSceneOptions o;
+    o.developerKeys = true;
+    return o;
+}
+
 class Layout : public ::testing::TestWithParam<Size> {};
 
 TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
@@ -81,7 +88,7 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
     {
         // A first run: the menu with its welcome, then the first level, its pause menu and
         // the restart question, and the win with the unlock news.
-        GameHarness h({}, size.width, size.height);
+        GameHarness h(developer(), size.width, size.height);
         h.Frames(2);
         EXPECT_GT(checkScreen(h, "first-run menu", size), 8);
         ASSERT_TRUE(h.Run("press \"Start Button\"\n"));
@@ -132,7 +139,7 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
     // line, and the retry of the eight-colour sphere.
     GamePrefs::SetLastAssembledType(3);
     GamePrefs::SetProModeOn(false);
-    GameHarness h({}, size.width, size.height);
+    GameHarness h(developer(), size.width, size.height);
     h.Frames(2);
     ASSERT_TRUE(h.Run("wait 0.5 realtime\n"));
     EXPECT_GT(checkScreen(h, "menu", size), 8);

@@ -37,6 +37,7 @@ struct AdsFlow : ::testing::Test {
     void Start() {
         content::GameSceneOptions o;
         o.ads = true;
+        o.developerKeys = true;  // the win comes from F12
         h = std::make_unique<GameHarness>(o);
         Settle();
     }
