@@ -2,7 +2,11 @@
 
 #include "content/WidgetFactory.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/widgets/Button.h"
+#include "platform/engine/widgets/Image.h"
 #include "platform/engine/widgets/Text.h"
+#include "ui/UILockedLook.h"
 
 namespace content {
 
@@ -15,6 +19,11 @@ BuiltHud BuildHudPanel(WidgetFactory& ui, engine::GameObject* canvas, std::funct
     // The corners: pause where a thumb rarely lands by mistake, undo within easy reach.
     h.pauseButton = ui.RoundButton("Pause Button", h.root, {0, 1}, {90, -90}, engine::Icon::Pause, std::move(onPause));
     h.undoButton = ui.RoundButton("Undo Button", h.root, {0, 0}, {90, 110}, engine::Icon::Undo, std::move(onUndo));
+    for (engine::Button* b : {h.pauseButton, h.undoButton}) {
+        auto* look = b->gameObject().AddComponent<UILockedLook>();
+        look->Icon = b->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
+        look->LockedAlpha = HudValues::LockedIconAlpha;
+    }
     h.timeText->gameObject().SetActive(false);
     h.movesText->gameObject().SetActive(false);
     h.root->SetActive(false);

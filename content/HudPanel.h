@@ -12,6 +12,11 @@ namespace content {
 
 class WidgetFactory;
 
+struct HudValues {
+    // A button a tutorial step holds keeps a third of its icon: there, but plainly not now.
+    static constexpr float LockedIconAlpha = 0.35f;
+};
+
 struct BuiltHud {
     engine::GameObject* root = nullptr;
     engine::Text* timeText = nullptr;

@@ -19,6 +19,7 @@
 #include "ui/UICancelButton.h"
 #include "ui/UIGlowAnimation.h"
 #include "ui/UILoading.h"
+#include "ui/UILockedLook.h"
 #include "ui/UIOpenURL.h"
 #include "ui/UITutorialCrossArrow.h"
 
@@ -263,3 +264,23 @@ TEST_F(LinkButtons, OwnLinkWinsOverTheSettings) {
 }
 
 } // namespace
+
+TEST_F(SmallBehaviours, AHeldButtonFadesItsIconAndGetsItBackWhenFreed) {
+    auto* o = Object("Undo Button");
+    auto* button = o->AddComponent<engine::Button>();
+    auto* icon = Object("Undo Button Icon", o)->AddComponent<engine::Image>();
+    icon->color.a = 0.9f;
+    auto* look = o->AddComponent<UILockedLook>();
+    look->Icon = icon;
+    look->LockedAlpha = 0.5f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(icon->color.a, 0.9f);
+    button->interactable = false;  // a tutorial step holds it
+    Frames(1);
+    EXPECT_FLOAT_EQ(icon->color.a, 0.45f);
+    Frames(3);
+    EXPECT_FLOAT_EQ(icon->color.a, 0.45f) << "faded once, not again each frame";
+    button->interactable = true;
+    Frames(1);
+    EXPECT_FLOAT_EQ(icon->color.a, 0.9f);
+}
