@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/CameraFraming.h"
 #include "content/DesktopKeys.h"
 #include "content/DeveloperStart.h"
 #include "content/FourColorTutorial.h"
@@ -10,8 +11,6 @@
 #include "content/MainMenuPanel.h"
 #include "content/SoundLoader.h"
 #include "content/SphereStage.h"
-#include "content/CameraFraming.h"
-#include "platform/engine/widgets/RectTransform.h"
 #include "content/TutorialHintsLayout.h"
 #include "content/TwoColorTutorial.h"
 #include "content/WidgetFactory.h"
@@ -26,6 +25,7 @@
 #include "platform/engine/widgets/Canvas.h"
 #include "platform/engine/widgets/EventSystem.h"
 #include "platform/engine/widgets/Image.h"
+#include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 #include "session/CameraBehaviour.h"
 #include "session/GameAnimator.h"
