@@ -152,9 +152,11 @@ int main() {
     content::GameSceneOptions options;
     options.ads = zs_url_number("ads", 1) != 0;
     options.developerKeys = zs_url_number("dev", 0) != 0;
+    // No thread to make the sounds on: the page shows the game first.
+    options.soundsAfterFirstFrame = true;
     options.scrambleTurns = std::clamp(zs_url_number("scramble", options.scrambleTurns), 0, 1000);
     content::BuildGameScene(game->engine->scene(), options);
-    // When the game started and how long its scene took (its sounds are made in it here).
+    // When the game started and how long its scene took (its sounds come after the first frame).
     EM_ASM({ Module.zsMainStartMs = $0; Module.zsSceneMs = $1; }, sceneStart, emscripten_get_now() - sceneStart);
     // Hidden or closed, the page gets no more frames: the game hears of it in one now.
     game->backend->SetUrgentHandler([] {

@@ -70,7 +70,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.lightFX = lights.lightFX;
 
     // Sound and music; every control under the canvases clicks (the roots are added below).
-    g.audio = AddSounds(scene);
+    g.audio = AddSounds(scene, {}, {}, options.soundsAfterFirstFrame);
     g.soundLoader = g.audio.loader;
 
     // The session: who plays which sphere, saved games, the presentation.

@@ -52,6 +52,8 @@ struct GameSceneOptions {
     bool ads = false;
     // F12 makes the sphere report itself solved: for developers, scripts and tests.
     bool developerKeys = false;
+    // The sounds are made once the first frame is out (for hosts without threads).
+    bool soundsAfterFirstFrame = false;
 };
 
 struct GameScene {

@@ -22,19 +22,36 @@ SoundLoader::Clips SoundLoader::MakeAll() {
     return c;
 }
 
-void SoundLoader::Begin() {
+void SoundLoader::Begin(bool afterFirstFrame) {
     if (done_ || pending_.valid()) return;
+    if (afterFirstFrame) {
+        waiting_ = true;
+        return;
+    }
+    start();
+}
+
+void SoundLoader::start() {
+    waiting_ = false;
     // The worker gets its own copy of the maker, so it shares nothing with the main thread.
     pending_ = std::async(std::launch::async, make ? make : std::function<Clips()>(&SoundLoader::MakeAll));
 }
 
 void SoundLoader::Finish() {
     if (done_) return;
-    Begin();
+    if (!pending_.valid()) start();
     handOver(pending_.get());
 }
 
 void SoundLoader::Update() {
+    if (waiting_) {
+        // The first frame's update comes before that frame is drawn; the next one after.
+        if (!sawFrame_) {
+            sawFrame_ = true;
+            return;
+        }
+        start();
+    }
     if (done_ || !pending_.valid()) return;
     if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     handOver(pending_.get());

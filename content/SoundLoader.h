@@ -35,8 +35,10 @@ public:
     // What the worker runs; MakeAll unless a scene or test asks for other clips.
     std::function<Clips()> make;
 
-    // Starts the work; safe to call before the scene has finished loading.
-    void Begin();
+    // Starts the work; safe to call before the scene has finished loading. With
+    // `afterFirstFrame` it starts once the first frame is out: where the work cannot go to
+    // a thread of its own (the browser), the player then sees the game before it is done.
+    void Begin(bool afterFirstFrame = false);
     bool done() const { return done_; }
     // Waits for the clips and hands them over now (for runs that must not depend on timing).
     void Finish();
@@ -49,8 +51,12 @@ public:
 private:
     void handOver(Clips clips);
 
+    void start();
+
     std::future<Clips> pending_;
     bool done_ = false;
+    bool waiting_ = false;  // to start after the first frame
+    bool sawFrame_ = false;
 };
 
 } // namespace content

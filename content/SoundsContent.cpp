@@ -22,7 +22,7 @@ engine::AudioSource* effectSource(engine::GameObject* o) {
 } // namespace
 
 SceneSounds AddSounds(engine::Scene& scene, std::vector<engine::GameObject*> clickRoots,
-                      std::function<SoundLoader::Clips()> makeClips) {
+                      std::function<SoundLoader::Clips()> makeClips, bool afterFirstFrame) {
     SceneSounds s;
     s.soundObject = scene.CreateObject("Sounds");
     effectSource(s.soundObject);
@@ -51,7 +51,7 @@ SceneSounds AddSounds(engine::Scene& scene, std::vector<engine::GameObject*> cli
     s.loader->uiSounds = s.uiSounds;
     s.loader->musicSource = s.musicSource;
     s.loader->make = std::move(makeClips);
-    s.loader->Begin();
+    s.loader->Begin(afterFirstFrame);
     return s;
 }
 

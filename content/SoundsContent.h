@@ -37,10 +37,11 @@ struct SoundsValues {
 };
 
 // Every button and switch under `clickRoots` (the canvases) clicks. Call while the scene
-// loads; the loader starts at once.
+// loads; the loader starts at once (or once the first frame is out).
 // `makeClips` replaces the game's clips (tests use short ones).
+// `afterFirstFrame`: see SoundLoader::Begin.
 SceneSounds AddSounds(engine::Scene& scene, std::vector<engine::GameObject*> clickRoots = {},
-                      std::function<SoundLoader::Clips()> makeClips = {});
+                      std::function<SoundLoader::Clips()> makeClips = {}, bool afterFirstFrame = false);
 
 // Lowers the music while `statisticsDisplay` is active.
 StatsMusicBehaviour* AddStatsMusic(engine::GameObject& statisticsDisplay, const SceneSounds& sounds);

@@ -225,7 +225,8 @@ def run_game(browser, url, figures):
         main_start, scene = browser.evaluate("[Module.zsMainStartMs, Module.zsSceneMs]")
         print(f"figure: first frame {first:.0f} ms after the page started loading "
               f"({(time.monotonic() - start) * 1000:.0f} ms from the navigation command): the game's code "
-              f"started at {main_start:.0f} ms, its scene took {scene:.0f} ms (sounds included)")
+              f"started at {main_start:.0f} ms, its scene took {scene:.0f} ms (the sounds are made after "
+              f"the first frame)")
     image = screenshot(browser)
     expect(image[0] == width * ratio and image[1] == height * ratio,
            f"the canvas fills the phone's screen in device pixels ({image[0]}x{image[1]})")

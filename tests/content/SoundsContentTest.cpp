@@ -3,6 +3,8 @@
 // silence the effects and the music.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "content/MusicComposer.h"
 #include "content/SoundClips.h"
 #include "content/SoundsContent.h"
@@ -73,6 +75,27 @@ TEST(SoundsContent, SwitchedObjectsSilenceTheirSources) {
     rec.ClearRecords();
     s.musicObject->SetActive(true);
     EXPECT_EQ(rec.CountPlayed("Music"), 1) << "and it comes back with its object";
+    eng.Shutdown();
+}
+
+// Where the sounds cannot be made on a thread of their own (the browser), they are made
+// once the first frame is out, so the player sees the game before that work is done.
+TEST(SoundsContent, MadeOnlyOnceTheFirstFrameIsOutWhenAskedTo) {
+    engine::HeadlessBackend backend(720, 1280, 0.02);
+    engine::Engine eng(backend);
+    auto& scene = eng.scene();
+    std::atomic<int> made{0};
+    scene.BeginLoad();
+    content::SceneSounds s = content::AddSounds(
+        scene, {}, [&made] { ++made; return ShortClips(); }, true);
+    scene.EndLoad();
+    eng.Frame();
+    EXPECT_EQ(made.load(), 0) << "nothing is made before the first frame is drawn";
+    EXPECT_FALSE(s.loader->done());
+    eng.Frame();
+    s.loader->Finish();
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_TRUE(s.musicSource->isPlaying());
     eng.Shutdown();
 }
 
