@@ -67,6 +67,19 @@ protected:
         if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb xauth): no virtual display to open the window on";
     }
     testing_support::TempDirectory dir;
+
+    // The window's 30th frame of a solved sphere (two or eight), at 720x1280.
+    testsupport::DecodedPng SolvedSphereShot(const std::string& sphere, const std::string& name) {
+        const std::string shot = dir.File(name + ".png");
+        GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere " + sphere +
+                                " --scramble 0 --size 720x1280 --frames 30 --screenshot '" + shot + "'",
+                            dir.File("out.txt"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        testsupport::DecodedPng img;
+        std::string error;
+        EXPECT_TRUE(testsupport::ReadPngFile(shot, img, &error)) << error;
+        return img;
+    }
 };
 
 // The runs of frames the window drew, from the "frames drawn:" line of --bench.
@@ -146,14 +159,8 @@ TEST_F(GameWindow, AHeldButtonLooksPressed) {
 // The sphere's outline is smooth: where the white upper half meets the background, the
 // first pixel of nearly every row is a blend of the two rather than a stair step.
 TEST_F(GameWindow, TheSpheresOutlineIsSmooth) {
-    const std::string shot = dir.File("outline.png");
-    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere two --scramble 0 --size 720x1280 --frames 30 --screenshot '" +
-                            shot + "'",
-                        dir.File("out.txt"));
-    ASSERT_EQ(r.status, 0) << r.out;
-    testsupport::DecodedPng img;
-    std::string error;
-    ASSERT_TRUE(testsupport::ReadPngFile(shot, img, &error)) << error;
+    testsupport::DecodedPng img = SolvedSphereShot("two", "outline");
+    ASSERT_FALSE(HasFailure());
     const int bg = static_cast<int>((content::GameSceneValues::BackgroundRgb >> 16) & 0xFF);
     int rows = 0, blended = 0;
     for (int y = 440; y < 630; ++y) {
@@ -171,14 +178,8 @@ TEST_F(GameWindow, TheSpheresOutlineIsSmooth) {
 // that leaves their crossings looking thicker) and the lower right blue piece carries no
 // second highlight.
 TEST_F(GameWindow, SeamsHighlightsAndIconsLookClean) {
-    const std::string shot = dir.File("clean.png");
-    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --frames 30 --screenshot '" +
-                            shot + "'",
-                        dir.File("out.txt"));
-    ASSERT_EQ(r.status, 0) << r.out;
-    testsupport::DecodedPng img;
-    std::string error;
-    ASSERT_TRUE(testsupport::ReadPngFile(shot, img, &error)) << error;
+    testsupport::DecodedPng img = SolvedSphereShot("eight", "clean");
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(img.width, 720);
     auto light = [&](int x, int y) { auto p = img.At(x, y); return p[0] + p[1] + p[2]; };  // rows from the top
 
