@@ -44,6 +44,8 @@ public:
     void UpdateButton(int currentLevel);
     void UpdateButtonSprites(int unlockedLevel);
 
+    // The menu is closing on its way back to the game.
+    bool Resuming() const { return static_cast<bool>(resume_); }
     int UnlockedLevel() const { return unlockedLevel; }
     int PreselectedLevel() const { return preselectedLevel; }
 

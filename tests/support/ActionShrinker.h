@@ -1,0 +1,14 @@
+#pragma once
+// Makes a failing action list short enough to read: drops runs of actions, longest first,
+// while the replay still breaks the same invariant (a simple delta-debugging pass).
+#include <vector>
+
+#include "tests/support/RandomRun.h"
+
+namespace testing_support {
+
+// `failure` is a failed run; at most `replays` replays are spent. Returns the shortest
+// failing run found (the failure itself when nothing could be dropped).
+RandomRunResult Shrink(const RandomRunResult& failure, RandomRunScreen screen, int replays = 200);
+
+} // namespace testing_support
