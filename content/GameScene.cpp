@@ -174,6 +174,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
                                           [settingsPopUp] { settingsPopUp->Open(); });
     g.pauseSettingsButton = ui.RoundButton("Pause Settings Button", g.pause.root, {1, 1}, {-90, -90},
                                            engine::Icon::Settings, [settingsPopUp] { settingsPopUp->Open(); });
+    // Under the pause menu's questions, whose backdrops must cover it: a question answered
+    // with the settings open over it would act from behind them.
+    g.pauseSettingsButton->gameObject().transform().SetSiblingIndex(g.pause.skipPopUp->gameObject().transform().GetSiblingIndex());
     engine::PanelTween* statsPanel = g.stats.Screen.Panel;
     g.menuStatisticsButton = ui.RoundButton("Menu Statistics Button", g.menu.root, {0, 0}, {90, 110},
                                             engine::Icon::Statistics, [statsPanel] { statsPanel->toggle(); });

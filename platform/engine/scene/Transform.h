@@ -65,6 +65,8 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
+    // Moves the object among its siblings (so in drawing order); clamped to the last place.
+    void SetSiblingIndex(int index);
 
 private:
     friend class GameObject;

@@ -1,0 +1,39 @@
+// What the random player found, each as the shortest action list that showed it: every
+// list must now replay with every invariant holding.
+#include <gtest/gtest.h>
+
+#include "tests/support/RandomRun.h"
+
+namespace {
+
+using testing_support::ParseActions;
+using testing_support::RandomRunScreen;
+using testing_support::Replay;
+
+struct FoundFault {
+    const char* name;
+    RandomRunScreen screen;
+    const char* actions;
+};
+
+void PrintTo(const FoundFault& f, std::ostream* os) { *os << f.name; }
+
+const FoundFault Found[] = {
+    // The pause menu's settings gear stayed tappable over the restart question's backdrop.
+    {"SettingsGearOverAQuestion", {720, 1280}, "tap 289 236; focus 23; tap 419 746"},
+};
+
+class FoundFaults : public testing::TestWithParam<FoundFault> {};
+
+TEST_P(FoundFaults, ReplayWithEveryInvariantHolding) {
+    const FoundFault& f = GetParam();
+    const auto actions = ParseActions(f.actions);
+    ASSERT_FALSE(actions.empty()) << "the list does not parse";
+    const auto result = Replay(actions, f.screen);
+    EXPECT_TRUE(result.ok()) << result.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, FoundFaults, testing::ValuesIn(Found),
+                         [](const testing::TestParamInfo<FoundFault>& i) { return std::string(i.param.name); });
+
+} // namespace
