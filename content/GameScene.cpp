@@ -244,8 +244,6 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
 
     auto* keys = game->AddComponent<DesktopKeys>();
     keys->switcher = sw;
-    keys->pause = g.pause.pause;
-    keys->popUps = {g.pause.skipPopUp, g.pause.restartPopUp, g.pause.switchPopUp};
     keys->DeveloperKeys = options.developerKeys;
 
     if (options.startLevel || options.startProposedLevel) {
