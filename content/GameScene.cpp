@@ -122,7 +122,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         return PlayedSphere{static_cast<int>(sw->CurrentSphereType), sw->CurrentSphere->TimeElapsed,
                             sw->CurrentSphere->Rotations};
     };
-    AddStatsMusic(*g.stats.WinPanel.Root, g.audio);
+    // On the backdrop, which is up exactly while the win's statistics are.
+    AddStatsMusic(g.stats.WinPanel.Grey->gameObject(), g.audio);
     AddStatsMusic(*g.stats.Screen.Root, g.audio);
 
     // The undo button is shown exactly while a turn can be undone.
@@ -247,8 +248,6 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
 
     auto* keys = game->AddComponent<DesktopKeys>();
     keys->switcher = sw;
-    keys->pause = g.pause.pause;
-    keys->popUps = {g.pause.skipPopUp, g.pause.restartPopUp, g.pause.switchPopUp};
     keys->DeveloperKeys = options.developerKeys;
 
     if (options.startLevel || options.startProposedLevel) {

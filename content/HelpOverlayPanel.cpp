@@ -23,6 +23,7 @@
 #include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 #include "session/HelpSphere.h"
+#include "ui/UIBackButton.h"
 #include "ui/UIHelpButton.h"
 #include "ui/UIHelpDragDemo.h"
 #include "ui/UIHelpPages.h"
@@ -144,6 +145,8 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     // The overlay: a title panel from above, the explanation and the close button from below,
     // with the middle left clear for the model sphere and the finger.
     h.help = widgets.FullScreen("Help", &canvas);
+    // The overlay owns the screen: a tap beside its panels reaches nothing under it.
+    WidgetFactory::Fill(widgets.FullScreen("Help Shield", h.help), Color(0, 0, 0, 0));
     h.pages = h.help->AddComponent<UIHelpPages>();
     h.pages->CurrentSphereType = flow.currentSphereType;
 
@@ -177,6 +180,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     WidgetFactory::Fill(closeObj, Color::FromRgb(0x3D7BD9));
     widgets.Label("Help Close Label", closeObj, centre, {0, 0}, {280, 76}, 32, Color(1, 1, 1, 1), true, "Got it");
     h.closeButton = closeObj->AddComponent<engine::Button>();
+    closeObj->AddComponent<UIBackButton>();
 
     // The finger mark of the demonstration, over the middle of the sphere.
     engine::Image* fingerImg = widgets.Picture("Help Finger", h.help, centre, {-150, 40}, {76, 76},

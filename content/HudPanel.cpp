@@ -6,6 +6,7 @@
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Image.h"
 #include "platform/engine/widgets/Text.h"
+#include "ui/UIBackButton.h"
 #include "ui/UILockedLook.h"
 
 namespace content {
@@ -18,6 +19,8 @@ BuiltHud BuildHudPanel(WidgetFactory& ui, engine::GameObject* canvas, std::funct
     h.movesText = ui.Label("ProMovesText", h.root, {0.5f, 1}, {0, -152}, {380, 44}, 30, Palette::Dim(), false, "Moves: 0");
     // The corners: pause where a thumb rarely lands by mistake, undo within easy reach.
     h.pauseButton = ui.RoundButton("Pause Button", h.root, {0, 1}, {90, -90}, engine::Icon::Pause, std::move(onPause));
+    // The back key during play pauses; the screens over the play display take it first.
+    h.pauseButton->gameObject().AddComponent<UIBackButton>();
     h.undoButton = ui.RoundButton("Undo Button", h.root, {0, 0}, {90, 110}, engine::Icon::Undo, std::move(onUndo));
     for (engine::Button* b : {h.pauseButton, h.undoButton}) {
         auto* look = b->gameObject().AddComponent<UILockedLook>();

@@ -8,6 +8,7 @@
 #include "platform/engine/widgets/Image.h"
 #include "platform/engine/widgets/Text.h"
 #include "session/PauseController.h"
+#include "ui/UIBackButton.h"
 #include "ui/UISettings.h"
 
 using engine::Color;
@@ -35,6 +36,7 @@ BuiltPauseMenu BuildPauseMenuPanel(WidgetFactory& ui, GameObject* canvas, std::f
     ui.Label("Paused Title", panel, {0.5f, 0.5f}, {0, 340}, {560, 80}, WidgetValues::TitleFont, Palette::Gold(), true, "Paused");
     p.resume = ui.TextButton("Resume Button", panel, {0.5f, 0.5f}, {0, 220}, 520, "Resume", Icon::Play, Palette::Accent(),
                              [pause] { pause->Unpause(); });
+    p.resume->gameObject().AddComponent<UIBackButton>();
     p.restart = ui.TextButton("Restart Button", panel, {0.5f, 0.5f}, {0, 100}, 520, "Restart", Icon::Undo,
                               Palette::ButtonFace(), [pause] { pause->Restart(); });
     ui.Label("Levels Title", panel, {0.5f, 0.5f}, {0, -5}, {560, 50}, WidgetValues::BodyFont, Palette::Dim(), false, "Spheres");

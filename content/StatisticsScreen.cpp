@@ -9,6 +9,7 @@
 #include "platform/engine/widgets/Text.h"
 #include "stats/UIStatitsicsScreen.h"
 #include "stats/UIStatsLoadingText.h"
+#include "ui/UIBackButton.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -107,9 +108,8 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
 
     s.CloseButton = widgets.PanelButton("Close Statistics", content, {0.0f, -545.0f}, {300.0f, 84.0f}, "Back");
     engine::PanelTween* panel = s.Panel;
-    s.CloseButton->onClick.AddListener([panel] {
-        if (panel->isOpen()) panel->toggle();
-    });
+    s.CloseButton->onClick.AddListener([panel] { panel->close(); });
+    s.CloseButton->gameObject().AddComponent<UIBackButton>();
 
     screen->Reset();
     s.Root->SetActive(false);

@@ -10,6 +10,7 @@
 #include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/engine/widgets/Toggle.h"
+#include "ui/UIBackButton.h"
 #include "ui/UISettings.h"
 
 using engine::Color;
@@ -242,16 +243,21 @@ UISettings* WidgetFactory::PopUp(const std::string& name, GameObject* parent, co
     auto* plate = box->AddComponent<engine::Image>();
     plate->color = Palette::Plate();
     Label(name + " Question", box, {0.5f, 0.5f}, {0, 80}, {580, 180}, WidgetValues::BodyFont, Palette::Text(), false, question);
+    // An answer counts once: the question acts only while it is up and not on its way out.
     TextButton(name + " Yes", box, {0.5f, 0.5f}, {-150, -110}, 270, yes, engine::Icon::Check, Palette::Accent(),
                [popUp, onYes = std::move(onYes)] {
+                   if (!popUp->IsOpen()) return;
                    popUp->Close();
                    if (onYes) onYes();
                });
-    TextButton(name + " No", box, {0.5f, 0.5f}, {150, -110}, 270, no, engine::Icon::Close, Palette::ButtonFace(),
-               [popUp, onNo = std::move(onNo)] {
-                   popUp->Close();
-                   if (onNo) onNo();
-               });
+    engine::Button* noButton =
+        TextButton(name + " No", box, {0.5f, 0.5f}, {150, -110}, 270, no, engine::Icon::Close, Palette::ButtonFace(),
+                   [popUp, onNo = std::move(onNo)] {
+                       if (!popUp->IsOpen()) return;
+                       popUp->Close();
+                       if (onNo) onNo();
+                   });
+    noButton->gameObject().AddComponent<UIBackButton>();
     popUp->Tweens = {Opening(box)};
     root->SetActive(false);
     return popUp;

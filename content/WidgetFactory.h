@@ -115,7 +115,8 @@ public:
     // With `everyActivation` it opens anew each time it is shown and is simply hidden;
     // without, the next toggle closes it (pop-ups, the pause panel).
     engine::PanelTween* Opening(engine::GameObject* panel, bool everyActivation = false);
-    // A question with a yes and a no answer; both close it, yes then runs `onYes`.
+    // A question with a yes and a no answer; both close it, yes then runs `onYes`. The back
+    // key answers no.
     UISettings* PopUp(const std::string& name, engine::GameObject* parent, const std::string& question,
                       const std::string& yes, const std::string& no, std::function<void()> onYes,
                       std::function<void()> onNo = {});

@@ -28,8 +28,9 @@ void CameraBehaviour::Reset() {
     mousePressed = false;
     raycast = false;
     if (cTransform) {
-        cTransform->setRotation(engine::Quaternion::identity());
-        cTransform->setPosition(Vector3::zero());
+        // Relative to the anchor the start animation turns, so the two never add up.
+        cTransform->setLocalRotation(engine::Quaternion::identity());
+        cTransform->setLocalPosition(Vector3::zero());
     }
     if (Bloom) Bloom->enabled = false;
     tutorialCompleteStep = false;

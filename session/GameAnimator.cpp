@@ -77,7 +77,12 @@ void GameAnimator::Reset(bool animate) {
     }
     _finishAnimStarted = _assembledShown = _statisticsShown = false;
     statisticsShown_ = false;
-    if (CameraRotationAnchor) engine::Tweens::KillTarget(CameraRotationAnchor);
+    if (CameraRotationAnchor) {
+        engine::Tweens::KillTarget(CameraRotationAnchor);
+        // The win turns the anchor; a level begins from the view at rest, with the rig
+        // under it reset by the camera.
+        CameraRotationAnchor->setRotation(engine::Quaternion::identity());
+    }
     if (LightFX) {
         LightFX->SetActive(false);
         engine::Tweens::KillTarget(&LightFX->transform());

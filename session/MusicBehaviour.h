@@ -13,7 +13,14 @@ public:
     float StartUpTime = 3.0f;  // seconds of the fade-in
 
     void Start() override;
+    void OnEnable() override;
 
 private:
-    engine::Routine fadeIn();
+    // From `volume` on, at the rate of a whole fade over StartUpTime.
+    engine::Routine fadeIn(float volume);
+
+    bool started_ = false;
+    // The music switch deactivates this object, which ends the routine: a fade cut short
+    // goes on from where it stood when the music comes back.
+    bool fading_ = false;
 };

@@ -33,10 +33,13 @@ void PauseController::Pause() {
         StopCoroutine(resume_);
         resume_ = {};
     }
+    // Paused again while the menu was closing: it opens again rather than finishing its way out.
+    for (engine::PanelTween* t : Tweens) t->open();
 }
 
 void PauseController::Unpause() {
-    if (resume_) StopCoroutine(resume_);
+    // A second resume while the menu closes (a double tap, Escape twice) changes nothing.
+    if (resume_) return;
     resume_ = StartCoroutine(resume());
 }
 
@@ -45,7 +48,7 @@ engine::Routine PauseController::resume() {
     if (CameraEffect) CameraEffect->setEnabled(false);
     float longest = 0.0f;
     for (engine::PanelTween* t : Tweens) {
-        t->toggle();
+        t->close();
         longest = std::max(longest, t->duration());
     }
     co_await engine::WaitForSecondsRealtime{longest};
@@ -54,7 +57,7 @@ engine::Routine PauseController::resume() {
     // paused under it, with its menu back, as the ad's loss of focus leaves a game.
     if (engine::Engine::HasCurrent() && engine::Engine::Current().covered()) {
         if (CameraEffect) CameraEffect->setEnabled(true);
-        for (engine::PanelTween* t : Tweens) t->toggle();
+        for (engine::PanelTween* t : Tweens) t->open();
         co_return;
     }
     Paused = false;

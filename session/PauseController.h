@@ -32,6 +32,7 @@ public:
     std::array<engine::Button*, 3> LevelButtons{};
 
     void Pause();
+    // Does nothing while the menu is already on its way out.
     void Unpause();
     void PlayLevel1() { playLevel(0); }
     void PlayLevel2() { playLevel(1); }

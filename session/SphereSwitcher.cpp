@@ -58,6 +58,8 @@ void SphereSwitcher::HideAllSpheres() {
         if (s) s->gameObject().SetActive(false);
     CurrentSphere = nullptr;
     CurrentSphereType = SphereType::None;
+    // A hidden sphere that is still solved would otherwise start its win again.
+    if (GameAnimator) GameAnimator->Sphere = nullptr;
 }
 
 void SphereSwitcher::startTutorial() {
@@ -189,6 +191,10 @@ void SphereSwitcher::SaveAndStop() {
     if (CurrentSphereType == SphereType::None) return;
     endPlaySession("exitToMenu");
     if (SaveLoadController) SaveLoadController->Save();
+    leaveLevel();
+}
+
+void SphereSwitcher::leaveLevel() {
     if (GameAnimator) GameAnimator->Reset(false);
     if (StatisticsController::I) StatisticsController::I->Reset();
     WinSound::IStop();
@@ -210,10 +216,8 @@ void SphereSwitcher::OnApplicationFocus(bool hasFocus) {
 
 void SphereSwitcher::ReturnToMenu() {
     if (StatisticsController::I) StatisticsController::I->CancelDisplay();
-    WinSound::IStop();
-    HideAllSpheres();
+    leaveLevel();
     if (UIMainMenu) UIMainMenu->ReturnToMenu();
-    if (Ads::I) Ads::I->HideBanner();
 }
 
 void SphereSwitcher::Continue() {

@@ -80,4 +80,7 @@ private:
     void stopRunningTutorial();
     // Steps 1-3 of leaving a level: the play-session records and the exit event.
     void endPlaySession(const char* eventName);
+    // Every way out of a level ends here, so nothing of a win outlives it: the win
+    // sequence, its statistics and jingle, a running tutorial, the spheres and the banner.
+    void leaveLevel();
 };

@@ -44,6 +44,19 @@ void applyToCurrent(const engine::LeaderboardResponse& response, Apply apply) {
     current->CheckSuccess();
 }
 
+// The player's own rank asked for, and the service holds no result of the player (a
+// best under the minimums is never sent): the place stays 0, and the request goes on.
+// True when the answer was such an empty list.
+template <class Mark>
+bool applyUnranked(const engine::LeaderboardResponse& response, Mark mark) {
+    if (!response.Scores || !response.Scores->empty() || !LeaderboardClient::I) return false;
+    std::shared_ptr<LeaderboardClient::Statistics> current = LeaderboardClient::I->CurrentStatisticsShared();
+    if (!current) return true;
+    mark(*current);
+    current->CheckSuccess();
+    return true;
+}
+
 } // namespace
 
 class LeaderboardClient::ScoreSavedCallBack : public engine::LeaderboardCallBack {
@@ -108,6 +121,7 @@ public:
 class LeaderboardClient::Statistics::SlowerPlayersCallBack : public engine::LeaderboardCallBack {
 public:
     void OnSuccess(const engine::LeaderboardResponse& response) override {
+        if (applyUnranked(response, [](Statistics& s) { s.slowerReceived = true; })) return;
         applyToCurrent(response, [](Statistics& s, const engine::LeaderboardScore& first) {
             s.Container.TimePlace = rankOf(first);
             s.slowerReceived = true;
@@ -119,6 +133,7 @@ public:
 class LeaderboardClient::Statistics::MovesPlaceCallBack : public engine::LeaderboardCallBack {
 public:
     void OnSuccess(const engine::LeaderboardResponse& response) override {
+        if (applyUnranked(response, [](Statistics& s) { s.placeReceived = true; })) return;
         applyToCurrent(response, [](Statistics& s, const engine::LeaderboardScore& first) {
             s.Container.MovesPlace = rankOf(first);
             s.placeReceived = true;
@@ -203,8 +218,9 @@ void LeaderboardClient::SendUserTimeAndMoves(const std::string& userID, int sphe
     timeSent = false;
     movesSent = false;
     try {
-        SendUserTime(userID, sphere, time);
-        SendUserMoves(userID, sphere, moves);
+        const bool timeGone = SendUserTime(userID, sphere, time);
+        const bool movesGone = SendUserMoves(userID, sphere, moves);
+        confirmUnsent(timeGone, movesGone);
     } catch (const std::invalid_argument& error) {
         logRefusedCall(error);
     }
@@ -217,7 +233,7 @@ void LeaderboardClient::SendUserTime(const std::string& userID, int sphere, floa
     timeSent = false;
     movesSent = true;
     try {
-        SendUserTime(userID, sphere, time);
+        confirmUnsent(SendUserTime(userID, sphere, time), false);
     } catch (const std::invalid_argument& error) {
         logRefusedCall(error);
     }
@@ -230,20 +246,29 @@ void LeaderboardClient::SendUserMoves(const std::string& userID, int sphere, int
     timeSent = true;
     movesSent = false;
     try {
-        SendUserMoves(userID, sphere, moves);
+        confirmUnsent(false, SendUserMoves(userID, sphere, moves));
     } catch (const std::invalid_argument& error) {
         logRefusedCall(error);
     }
 }
 
-void LeaderboardClient::SendUserTime(const std::string& userID, int sphere, float time) {
-    if (!IsTimeSubmitted(time)) return;
+bool LeaderboardClient::SendUserTime(const std::string& userID, int sphere, float time) {
+    if (!IsTimeSubmitted(time)) return false;
     scoreBoard->SaveUserScore(TimeGameName[sphere], userID, TimeScore(time), std::make_shared<SentTimeCallBack>());
+    return true;
 }
 
-void LeaderboardClient::SendUserMoves(const std::string& userID, int sphere, int moves) {
-    if (!AreMovesSubmitted(moves)) return;
+bool LeaderboardClient::SendUserMoves(const std::string& userID, int sphere, int moves) {
+    if (!AreMovesSubmitted(moves)) return false;
     scoreBoard->SaveUserScore(MovesGameName[sphere], userID, MovesScore(moves), std::make_shared<SentMovesCallBack>());
+    return true;
+}
+
+void LeaderboardClient::confirmUnsent(bool timeGone, bool movesGone) {
+    if (!timeGone) timeSent = true;
+    if (!movesGone) movesSent = true;
+    // Answers come between frames: both marks set now means nothing went out to wait for.
+    if (timeSent && movesSent) submissionConfirmed();
 }
 
 void LeaderboardClient::submissionConfirmed() {

@@ -100,6 +100,10 @@ public:
     static float WorldBestTimeFromScore(double score);
     static bool IsTimeSubmitted(float time) { return !(time < MinTime); }
     static bool AreMovesSubmitted(int moves) { return !(moves < MinMoves); }
+    // The player's place from the service's rank: a best the service does not take stands
+    // ahead of every result it holds.
+    static int PlaceOfTime(float bestTime, int rankedPlace) { return IsTimeSubmitted(bestTime) ? rankedPlace : 1; }
+    static int PlaceOfMoves(int bestMoves, int rankedPlace) { return AreMovesSubmitted(bestMoves) ? rankedPlace : 1; }
 
     bool HasService() const { return scoreBoard != nullptr; }
     engine::LeaderboardTransport* ScoreBoard() const { return scoreBoard.get(); }
@@ -113,8 +117,12 @@ private:
     friend class SentMovesCallBack;
     friend class Statistics;
 
-    void SendUserTime(const std::string& userID, int sphere, float time);
-    void SendUserMoves(const std::string& userID, int sphere, int moves);
+    // False when the half is below the service's minimum and nothing was sent.
+    bool SendUserTime(const std::string& userID, int sphere, float time);
+    bool SendUserMoves(const std::string& userID, int sphere, int moves);
+    // A half that did not go out (not sent, or not part of the submission) has nothing to
+    // wait for: it counts as confirmed at once, and with both so the completion runs.
+    void confirmUnsent(bool timeGone, bool movesGone);
     // Both halves confirmed: clear the marks and run the completion.
     void submissionConfirmed();
 

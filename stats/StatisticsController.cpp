@@ -142,8 +142,8 @@ void StatisticsController::OnStatisticsReceived(LeaderboardClient::StatisticsCon
     totalPlayers = c.Players;
     successfulPlayers = StatisticsTexts::SuccessfulPercent(c.Winners, c.Players);
     worldBestTime = c.WorldBestTime;
-    slowerPlayers = StatisticsTexts::SlowerPercent(c.Winners, c.TimePlace);
-    if (proMode) placeAmongPlayers = c.MovesPlace;
+    slowerPlayers = StatisticsTexts::SlowerPercent(c.Winners, LeaderboardClient::PlaceOfTime(bestTime, c.TimePlace));
+    if (proMode) placeAmongPlayers = LeaderboardClient::PlaceOfMoves(bestMoves, c.MovesPlace);
     DisplayStatistics();
 }
 

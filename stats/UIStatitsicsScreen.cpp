@@ -73,8 +73,8 @@ void UIStatitsicsScreen::OnStatisticsReceived(LeaderboardClient::StatisticsConta
     successfulPlayers = StatisticsTexts::SuccessfulPercent(c.Winners, c.Players);
     worldBestTime = successfulPlayers != 0 ? c.WorldBestTime : 0.0f;
     if (solved) {
-        slowerPlayers = StatisticsTexts::SlowerPercent(c.Winners, c.TimePlace);
-        if (proMode) placeAmongPlayers = c.MovesPlace;
+        slowerPlayers = StatisticsTexts::SlowerPercent(c.Winners, LeaderboardClient::PlaceOfTime(bestTime, c.TimePlace));
+        if (proMode) placeAmongPlayers = LeaderboardClient::PlaceOfMoves(bestMoves, c.MovesPlace);
     }
     place(ShareButton, solved);
     DisplayStatistics();

@@ -27,7 +27,8 @@ engine::GameObject* UIHelpButton::helpSphereOfCurrent() const {
 }
 
 void UIHelpButton::ShowHelp() {
-    if (!CanHelp()) return;
+    // Up already, or still closing: the overlay owns the screen until it is gone.
+    if (!CanHelp() || HelpActive) return;
     HelpActive = true;
     engine::Time::setTimeScale(0.0f);
     if (Sphere* s = currentSphere()) s->OnPause();
@@ -73,6 +74,7 @@ void UIHelpButton::hideSphere() {
 }
 
 void UIHelpButton::HideHelp() {
+    if (!HelpActive || IsInvoking("hideHelp")) return;
     for (engine::GameObject* h : HelpSpheres)
         if (h) h->SetActive(false);
     if (Sphere* s = currentSphere()) s->gameObject().SetActive(true);
@@ -80,11 +82,11 @@ void UIHelpButton::HideHelp() {
     routine_ = {};
     CancelInvoke("hideSphere");
     float delay = 0.0f;
+    // Closed, not toggled: the panels' companions leave them reading closed while open.
     for (engine::PanelTween* t : helpTweens) {
         delay = std::max(delay, t->duration());
-        t->toggle();
+        t->close();
     }
-    CancelInvoke("hideHelp");
     Invoke("hideHelp", [this] { hideHelp(); }, delay, engine::TimeBase::Real);
 }
 

@@ -18,11 +18,12 @@ void UISettings::Open() {
 bool UISettings::IsOpen() const { return gameObject().activeSelf() && !IsInvoking("close"); }
 
 void UISettings::Close() {
+    if (IsInvoking("close")) return;  // on its way out already
     float delay = 0.0f;
     for (engine::PanelTween* t : Tweens) {
         if (!t) continue;
         const float d = t->duration();
-        t->toggle();
+        t->close();
         delay = std::max(delay, d);
     }
     if (delay <= 0.0f) {

@@ -1,6 +1,7 @@
 #pragma once
 // A pop-up panel: opens by activating its object, closes with its panel animations and
 // deactivates when the longest has ended. The confirmations of the pause menu are these.
+// Closing again while it closes changes nothing.
 #include <vector>
 
 #include "platform/engine/scene/Component.h"

@@ -1,6 +1,7 @@
 #include "platform/engine/widgets/CanvasGroup.h"
 #include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/tween/PanelTweenActivator.h"
+#include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/RectTransform.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -146,12 +147,13 @@ struct CompanionCase {
     const char* what;
     bool alwaysOpen;
     bool openAfterFirst;   // isOpen after the first activation
-    bool openingSecond;    // the second activation plays the opening again
 };
 
 class PanelCompanionTest : public PanelTweenTest, public ::testing::WithParamInterface<CompanionCase> {};
 
-TEST_P(PanelCompanionTest, EachActivationTogglesThePanel) {
+// Whatever state the panel was hidden in, open or on its way out, the next activation
+// plays the opening from the start: an activation never plays a closing.
+TEST_P(PanelCompanionTest, EachActivationPlaysTheOpening) {
     const CompanionCase& c = GetParam();
     scene().BeginLoad();
     auto* obj = scene().CreateObject("Popup");
@@ -169,13 +171,24 @@ TEST_P(PanelCompanionTest, EachActivationTogglesThePanel) {
     Frames(15);
     obj->SetActive(false);
     obj->SetActive(true);
-    EXPECT_EQ(p->isOpening(), c.openingSecond) << c.what;
+    EXPECT_TRUE(p->isOpening()) << c.what;
     EXPECT_FLOAT_EQ(p->progress(), 0.0f) << c.what;
+    EXPECT_EQ(p->isOpen(), c.openAfterFirst) << c.what;
+
+    // Hidden while it closed, or while it still read open (a second toggle that came too late).
+    for (int toggles : {1, 2}) {
+        for (int i = 0; i < toggles; ++i) p->toggle();
+        obj->SetActive(false);
+        obj->SetActive(true);
+        EXPECT_TRUE(p->isOpening()) << c.what << ", after " << toggles << " toggles";
+        Frames(15);
+        EXPECT_FLOAT_EQ(p->progress(), 1.0f) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, PanelCompanionTest,
-                         ::testing::Values(CompanionCase{"always open", true, false, true},
-                                           CompanionCase{"plain", false, true, false}),
+                         ::testing::Values(CompanionCase{"always open", true, false},
+                                           CompanionCase{"plain", false, true}),
                          [](const auto& info) { return info.param.alwaysOpen ? "AlwaysOpen" : "Plain"; });
 
 TEST_F(PanelTweenTest, ToggleThatActivatesThroughItsCompanionCountsOnce) {
@@ -188,6 +201,71 @@ TEST_F(PanelTweenTest, ToggleThatActivatesThroughItsCompanionCountsOnce) {
     p->toggle();
     EXPECT_TRUE(p->isOpen());
     EXPECT_TRUE(p->isOpening());
+}
+
+// open and close go only one way: a second call while the first plays changes nothing,
+// and the closed pose is reached in one animation's time.
+TEST_F(PanelTweenTest, OpenAndCloseAskedTwiceAnimateOnce) {
+    PanelTween* p = MakePanel("Panel", true);
+    p->open();
+    Frames(10);
+    const float y = Y(p);
+    p->open();
+    EXPECT_FLOAT_EQ(Y(p), y) << "no restart";
+    EXPECT_TRUE(p->isOpen());
+    Frames(15);
+    ASSERT_FLOAT_EQ(Y(p), 0.0f);
+
+    p->close();
+    Frames(10);
+    const float closing = Y(p);
+    p->close();
+    EXPECT_FLOAT_EQ(Y(p), closing) << "no turning back";
+    EXPECT_FALSE(p->isOpen());
+    Frames(15);
+    EXPECT_FLOAT_EQ(Y(p), -500.0f);
+    EXPECT_FALSE(p->isPlaying());
+
+    // Closing what is not shown poses it closed at once, and its next showing opens it.
+    p->open();
+    Frames(25);
+    p->gameObject().SetActive(false);
+    p->close();
+    EXPECT_FLOAT_EQ(Y(p), -500.0f);
+    EXPECT_FALSE(p->isPlaying());
+    p->open();
+    EXPECT_TRUE(p->gameObject().activeSelf());
+    EXPECT_TRUE(p->isOpening());
+    Frames(25);
+    EXPECT_FLOAT_EQ(Y(p), 0.0f);
+}
+
+// A panel on its way out takes no taps: every control under it is inert until it opens.
+TEST_F(PanelTweenTest, ControlsInAClosingPanelAreInert) {
+    PanelTween* p = MakePanel("Panel", true);
+    scene().BeginLoad();
+    auto* child = scene().CreateObject("Row", &p->gameObject());
+    auto* button = scene().CreateObject("Yes", child)->AddComponent<engine::Button>();
+    scene().EndLoad();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    struct Step {
+        const char* what;
+        void (PanelTween::*call)();
+        int frames;
+        bool interactable;
+    };
+    const Step steps[] = {{"opening", &PanelTween::open, 5, true},  {"open", &PanelTween::open, 30, true},
+                          {"closing", &PanelTween::close, 5, false}, {"closed", &PanelTween::close, 30, false},
+                          {"opening again", &PanelTween::toggle, 1, true}};
+    for (const Step& s : steps) {
+        (p->*s.call)();
+        Frames(s.frames);
+        EXPECT_EQ(button->IsInteractable(), s.interactable) << s.what;
+        const int before = clicks;
+        button->Click();
+        EXPECT_EQ(clicks - before, s.interactable ? 1 : 0) << s.what;
+    }
 }
 
 } // namespace

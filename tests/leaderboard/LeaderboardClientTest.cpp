@@ -119,6 +119,7 @@ TEST_F(LeaderboardClientTest, TimesAndMovesBelowTheMinimumsAreNotSubmitted) {
         {"just below both", std::nextafter(LeaderboardClient::MinTime, 0.0f), LeaderboardClient::MinMoves - 1,
          false, false},
         {"25 moves", 30.0f, 25, true, true},
+        {"a time below, moves enough", 9.0f, 40, false, true},
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -137,8 +138,10 @@ TEST_F(LeaderboardClientTest, TimesAndMovesBelowTheMinimumsAreNotSubmitted) {
         if (moves) {
             EXPECT_EQ(*moves, 10000.0 - c.moves);
         }
-        // A half skipped by a minimum never confirms, so such a submission never completes.
-        EXPECT_EQ(completions, c.timeSaved && c.movesSaved ? 1 : 0);
+        // A half skipped by a minimum counts as confirmed: every submission completes once.
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(client->TimeSent());
+        EXPECT_FALSE(client->MovesSent());
     }
     EXPECT_EQ(storedScore("Four Color Sphere Moves", "limits2"), 9975.0);
 }

@@ -198,6 +198,53 @@ TEST_F(WinStatisticsTest, OnlyABetterResultIsSubmitted) {
     }
 }
 
+TEST_F(WinStatisticsTest, AWinFasterOrShorterThanTheServiceTakesStillShowsItsFigures) {
+    // The service takes no time under MinTime and no move count under MinMoves: such a
+    // half is not sent, and the player stands ahead of everything it holds.
+    struct Case {
+        const char* name;
+        int sphere;
+        bool pro;
+        float time;
+        int moves;
+    };
+    const Case cases[] = {
+        {"regular, two moves on the two-colour sphere", 0, false, 4.2f, 2},
+        {"pro, both halves too small", 1, true, 8.0f, 12},
+        {"pro, the time too small, the moves sent", 2, true, 9.5f, 30},
+        {"pro, only fewer moves, too few to send", 2, true, 30.0f, 14},
+        {"pro, nothing better, the service has never ranked the player", 1, true, 45.0f, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamePrefs::SetProModeOn(c.pro);
+        controller().SendNewPlayer(c.sphere);
+        Settle();
+        WinAndShow(c.sphere, c.time, c.moves);
+        const std::string user = controller().UserID();
+        const auto& games = leaderboard::SphereGames::All[static_cast<std::size_t>(c.sphere)];
+        const StatisticsController& s = controller();
+        EXPECT_FALSE(s.StatisticsLoading->isOpen());
+        EXPECT_TRUE(Shown(s.QuickerThanText));
+        EXPECT_EQ(TextOf(s.YourBestTimeText),
+                  "Your best time: " + StatisticsTexts::TimeToString(GamePrefs::BestTime(c.sphere), c.pro));
+        if (GamePrefs::BestTime(c.sphere) < LeaderboardClient::MinTime) {
+            EXPECT_FALSE(stored(games.Time, user));
+            EXPECT_EQ(TextOf(s.QuickerThanText), "You were quicker than 100%");
+        }
+        if (c.pro) {
+            EXPECT_TRUE(Shown(s.MovesPlaceText));
+            if (GamePrefs::BestMoves(c.sphere) >= LeaderboardClient::MinMoves) {
+                EXPECT_EQ(stored(games.Moves, user), LeaderboardClient::MovesScore(GamePrefs::BestMoves(c.sphere)));
+            }
+            if (GamePrefs::BestMoves(c.sphere) < LeaderboardClient::MinMoves) {
+                EXPECT_EQ(TextOf(s.MovesPlaceText), "1st among the players");
+            }
+        }
+        controller().Reset();
+    }
+}
+
 TEST_F(WinStatisticsTest, RegistrationIsSentOncePerSphereWithOneId) {
     controller().SendNewPlayer(0);
     const std::string user = controller().UserID();

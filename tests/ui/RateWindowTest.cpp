@@ -112,12 +112,31 @@ TEST_F(RateWindow, WithoutAStoreLinkRatingIsStillRecorded) {
     EXPECT_TRUE(log.Contains("No store rating link is set"));
 }
 
-TEST_F(RateWindow, AStoreLinkOfAnotherSchemeIsNotOpenedButRatingIsRecorded) {
-    settings.Set(engine::Settings::Key::StoreRatingLink, "market://details?id=com.example.sphere");
-    Start(1, 0);
-    rate->Rate();
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(GamePrefs::Rated(), 1);
+TEST_F(RateWindow, AStoreLinkThatDoesNotOpenKeepsTheAskingGoing) {
+    struct Case {
+        const char* name;
+        const char* link;
+        bool opens;  // what the player's system does with a link the game lets through
+    };
+    const Case cases[] = {
+        {"a link of another scheme, refused", "market://details?id=com.example.sphere", true},
+        {"no program opens it", "https://play.google.com/store/apps/details?id=com.example.sphere", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Set(engine::Settings::Key::StoreRatingLink, c.link);
+        engine::UrlOpener::SetHandler([this, &c](const std::string& url) {
+            opened.push_back(url);
+            return c.opens;
+        });
+        Start(1, 0);
+        rate->Rate();
+        EXPECT_EQ(GamePrefs::Rated(), 0);
+        EXPECT_TRUE(button->activeSelf()) << "the rate button stays";
+        EXPECT_FALSE(Continue()) << "the second completed level does not ask";
+        EXPECT_TRUE(Continue()) << "the third still asks";
+        EXPECT_EQ(GamePrefs::LevelsCompleted(), 3);
+    }
 }
 
 } // namespace

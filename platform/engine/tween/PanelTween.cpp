@@ -35,16 +35,59 @@ void PanelTween::ensureSetUp() {
     applyPose();
 }
 
-void PanelTween::toggle() {
+bool PanelTween::activate() {
     long long before = ++toggles_;
     gameObject().SetActive(true);
-    // The activation's own companion already toggled: that was this toggle.
-    if (toggles_ != before) return;
+    // The activation's own companion already played: that was this call.
+    return toggles_ != before;
+}
+
+void PanelTween::toggle() {
+    if (activate()) return;
     ensureSetUp();
+    play(!open_);
+}
+
+void PanelTween::open() {
+    if (activate()) return;
+    ensureSetUp();
+    if (opening_ && (playing_ || t_ >= 1.0f)) {
+        open_ = true;
+        return;
+    }
+    play(true);
+}
+
+void PanelTween::close() {
+    ensureSetUp();
+    const bool shown = gameObject().activeInHierarchy();
+    if (!opening_ && shown) {
+        open_ = false;
+        return;
+    }
+    if (!opening_ || !shown || (!playing_ && t_ <= 0.0f)) {
+        // Nothing shown to animate: it stands closed from here on.
+        open_ = false;
+        opening_ = false;
+        playing_ = false;
+        t_ = 1.0f;
+        applyPose();
+        return;
+    }
+    play(false);
+}
+
+void PanelTween::playOpening() {
+    ++toggles_;
+    ensureSetUp();
+    play(true);
+}
+
+void PanelTween::play(bool opening) {
     bool wasPlaying = playing_;
     bool wasOpening = opening_;
-    open_ = !open_;
-    opening_ = open_;
+    open_ = opening;
+    opening_ = opening;
     // Turning back mid-way starts where the pose stands.
     t_ = (wasPlaying && wasOpening != opening_) ? 1.0f - t_ : 0.0f;
     playing_ = true;
@@ -55,6 +98,13 @@ void PanelTween::toggle() {
     }
     applyPose();
     if (!playing_ && !opening_ && deactivateWhenClosed) gameObject().SetActive(false);
+}
+
+bool PanelTween::AllowsInteraction(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        for (const PanelTween* p : t->gameObject().GetComponents<PanelTween>())
+            if (p->enabled() && p->isClosing()) return false;
+    return true;
 }
 
 void PanelTween::setOpenState(bool open) {

@@ -12,10 +12,14 @@
 // nothing.
 //
 // toggle activates the object and flips the state at once (isOpen reports the new state
-// as the animation starts). Closing leaves the object active at its closed pose unless
+// as the animation starts). open and close do the same but only towards that state, so a
+// second call while the first still plays changes nothing. Closing leaves the object active at its closed pose unless
 // deactivateWhenClosed; callers that hide a panel after its closing deactivate it
 // themselves after duration(). The animation advances in Update, so it stands still while
 // the object is inactive, and on game time with timeBase Game.
+//
+// A panel on its way out (or shut by its last animation) takes no input: controls in its
+// subtree are inert until it opens again, so a second tap lands on nothing.
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/tween/Ease.h"
 #include "platform/engine/math/Vector2.h"
@@ -63,6 +67,14 @@ public:
     Fade fade;
 
     void toggle();
+    // Plays the opening unless it is open or opening already; activates the object.
+    void open();
+    // Plays the closing unless it is closed or closing already. A panel that is not shown
+    // takes its closed pose at once.
+    void close();
+    // The opening from where the pose stands, whatever the state says: what an activation
+    // companion plays.
+    void playOpening();
     bool isOpen() const { return open_; }
     // Sets the state only; an animation under way goes on.
     void setOpenState(bool open);
@@ -76,6 +88,10 @@ public:
     bool isPlaying() const { return playing_; }
     bool isSetUp() const { return setUp_; }
     bool isOpening() const { return opening_; }
+    // Its last animation was a closing, played or under way.
+    bool isClosing() const { return setUp_ && !opening_; }
+    // No panel on `object` or its ancestors is closing.
+    static bool AllowsInteraction(const GameObject& object);
     // Fraction of the current animation played.
     float progress() const { return t_; }
 
@@ -85,6 +101,9 @@ public:
 
 private:
     void ensureSetUp();
+    // Activates the object; true when its companion played the opening meanwhile.
+    bool activate();
+    void play(bool opening);
     void applyPose();
     Vector2 currentPosition() const;
 

@@ -8,7 +8,7 @@ namespace engine {
 void PanelTweenActivator::OnEnable() {
     PanelTween* p = panel ? panel : gameObject().GetComponent<PanelTween>();
     if (!p) return;
-    p->toggle();
+    p->playOpening();
     if (alwaysOpen) p->setOpenState(false);
 }
 

@@ -4,11 +4,13 @@
 #include "platform/engine/widgets/EventSystem.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/InspectFormat.h"
+#include "platform/engine/tween/PanelTween.h"
 
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+    return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject()) &&
+           PanelTween::AllowsInteraction(gameObject());
 }
 
 bool Selectable::IsHeldDown() const {

@@ -1,6 +1,6 @@
 #pragma once
 // A control a tap can reach (button, toggle). It reacts only while interactable, active,
-// enabled, and not under a canvas group that makes it inert.
+// enabled, not under a canvas group that makes it inert and not in a panel on its way out.
 #include "platform/engine/scene/Component.h"
 
 namespace engine {
