@@ -178,6 +178,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     // Under the pause menu's questions, whose backdrops must cover it: a question answered
     // with the settings open over it would act from behind them.
     g.pauseSettingsButton->gameObject().transform().SetSiblingIndex(g.pause.skipPopUp->gameObject().transform().GetSiblingIndex());
+    // It comes and goes with the menu, so it takes no tap while the menu closes.
+    g.pause.pause->Tweens.push_back(ui.Opening(&g.pauseSettingsButton->gameObject()));
     engine::PanelTween* statsPanel = g.stats.Screen.Panel;
     g.menuStatisticsButton = ui.RoundButton("Menu Statistics Button", g.menu.root, {0, 0}, {90, 110},
                                             engine::Icon::Statistics, [statsPanel] { statsPanel->toggle(); });

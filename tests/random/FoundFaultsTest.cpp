@@ -21,6 +21,8 @@ void PrintTo(const FoundFault& f, std::ostream* os) { *os << f.name; }
 const FoundFault Found[] = {
     // The pause menu's settings gear stayed tappable over the restart question's backdrop.
     {"SettingsGearOverAQuestion", {720, 1280}, "tap 289 236; focus 23; tap 419 746"},
+    // ... and while the pause menu closed.
+    {"SettingsGearWhileThePauseMenuCloses", {432, 960}, "tap 162 124; focus 24; escape"},
 };
 
 class FoundFaults : public testing::TestWithParam<FoundFault> {};
