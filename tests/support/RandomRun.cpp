@@ -35,6 +35,7 @@ public:
             harness_->Quit();
             harness_.reset();
             start();
+            harness_->Frames(1);  // the new run's first frame
         } else {
             harness_->Run(a.Script());
         }
