@@ -11,6 +11,9 @@
 namespace ads {
 namespace {
 
+// { "units": { "<unit>": [ { creative } ] } } and a little room.
+constexpr int MaxCatalogueDepth = 8;
+
 const std::regex& urlPattern() {
     static const std::regex pattern(R"(^(https?://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?)(/[^\s#]*)?$)",
                                     std::regex::icase);
@@ -108,7 +111,8 @@ RemoteCatalogue::Result RemoteCatalogue::Fetch(const std::string& adUnitId) {
         result.Error = "the ad catalogue answered HTTP " + std::to_string(answer->status);
         return result;
     }
-    engine::Json document = engine::Json::parse(body, nullptr, false);
+    engine::Json document;
+    engine::ParseJson(body, document, nullptr, {limits_.MaxBytes, MaxCatalogueDepth});
     if (!document.is_object() || !document.contains("units") || !document["units"].is_object()) {
         result.Error = "the ad catalogue is not a JSON object with \"units\"";
         return result;

@@ -227,6 +227,25 @@ TEST_F(SettingsTest, UnreadableFileIsReportedAndKeptWhenReplaced) {
     EXPECT_EQ(Settings::Load(path).LeaderboardApiKey(), "generated");
 }
 
+TEST_F(SettingsTest, ADeeplyNestedFileIsReportedAndKeptAsideInsteadOfCrashingEveryStart) {
+    std::string deep = "{\"operatorNote\": ";
+    for (int i = 0; i < 70000; ++i) deep += '[';
+    for (int i = 0; i < 70000; ++i) deep += ']';
+    deep += ", \"leaderboardUrl\": \"http://127.0.0.1:8080\"}";
+    writeFile(path, deep);
+    LogCapture log;
+    Settings s = Settings::Load(path);
+    ASSERT_EQ(log.Errors().size(), 1u) << log.All();
+    EXPECT_NE(log.Errors()[0].find("could not be read"), std::string::npos) << log.All();
+    EXPECT_EQ(s.LeaderboardUrl(), "");
+    ASSERT_TRUE(s.Save());
+    bool kept = false;
+    for (auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        if (entry.path().filename().string().rfind("settings.json.broken-", 0) == 0) kept = readFile(entry.path()) == deep;
+    }
+    EXPECT_TRUE(kept) << "the damaged file is kept aside";
+}
+
 TEST_F(SettingsTest, ValuesOfTheWrongTypeAreIgnoredWithAReason) {
     writeFile(path, R"({"leaderboardUrl": 8080, "urlButtons": {"a": "https://a.example", "b": 3}})");
     LogCapture log;
