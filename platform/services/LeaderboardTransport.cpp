@@ -3,9 +3,10 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <stdexcept>
 
+#include "platform/services/Json.h"
+#include "platform/services/LeaderboardAddress.h"
 #include "platform/services/LeaderboardAnswer.h"
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardProtocol.h"
@@ -35,10 +36,7 @@ void requireUser(const std::string& userName) {
 
 } // namespace
 
-bool LeaderboardTransport::IsUsableUrl(const std::string& url) {
-    static const std::regex pattern(R"(^https?://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?/?$)");
-    return std::regex_match(url, pattern);
-}
+bool LeaderboardTransport::IsUsableUrl(const std::string& url) { return ReadLeaderboardAddress(url).has_value(); }
 
 LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
                                            MainThreadQueue& mainThread)
@@ -48,21 +46,18 @@ LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
                                            MainThreadQueue& mainThread, Limits limits)
     : url_(endpoint.Url), apiKey_(endpoint.ApiKey), secretKey_(endpoint.SecretKey),
       limits_(limits), mainThread_(mainThread), alive_(std::make_shared<Shared>()), token_(alive_) {
-    if (!IsUsableUrl(url_)) {
-        throw std::invalid_argument("The leaderboard URL \"" + url_ +
-                                    "\" is not an http:// or https:// address of a host");
-    }
+    std::string why;
+    std::optional<WebAddress> address = ReadLeaderboardAddress(url_, &why);
+    if (!address) throw std::invalid_argument(why);
     if (!LeaderboardKeys::IsWellFormed(apiKey_)) {
         throw std::invalid_argument("The leaderboard API key is not 64 lowercase hexadecimal characters");
     }
     if (!LeaderboardKeys::IsWellFormed(secretKey_)) {
         throw std::invalid_argument("The leaderboard secret key is not 64 lowercase hexadecimal characters");
     }
-    std::string base = url_;
-    if (base.back() == '/') base.pop_back();
-    client_ = std::make_unique<httplib::Client>(base);
+    client_ = std::make_unique<httplib::Client>(address->Origin());
     if (!client_->is_valid()) {
-        throw std::invalid_argument("The leaderboard URL \"" + url_ + "\" cannot be used");
+        throw std::invalid_argument("The leaderboard URL " + DumpJson(Json(url_)) + " cannot be used");
     }
     client_->set_keep_alive(true);
     client_->set_tcp_nodelay(true);

@@ -121,6 +121,10 @@ TEST(LeaderboardTransport, UnusableEndpointsAreRefusedWithoutNamingKeys) {
     const Case cases[] = {
         {"no scheme", {"127.0.0.1:8080", keys.ApiKey, keys.SecretKey}, "not an http"},
         {"path after host", {"http://127.0.0.1:8080/x", keys.ApiKey, keys.SecretKey}, "not an http"},
+        // A regular expression recursed once per character and overflowed the stack here.
+        {"30,000 characters", {"http://" + std::string(30000, 'a'), keys.ApiKey, keys.SecretKey},
+         "The leaderboard URL is 30007 characters long, more than the 2048 an address may have"},
+        {"port out of range", {"http://127.0.0.1:99999", keys.ApiKey, keys.SecretKey}, "not an http"},
         {"short api key", {"http://127.0.0.1:8080", "abc", keys.SecretKey}, "API key"},
         {"upper-case secret", {"http://127.0.0.1:8080", keys.ApiKey, std::string(64, 'A')}, "secret key"},
     };
