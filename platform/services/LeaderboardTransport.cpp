@@ -65,6 +65,7 @@ LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
     client_->set_read_timeout(limits_.ReadTimeout);
     client_->set_write_timeout(limits_.ReadTimeout);
     worker_ = std::thread([this] { run(); });
+    watchdog_ = std::thread([this] { watch(); });
 }
 
 LeaderboardTransport::~LeaderboardTransport() {
@@ -75,9 +76,11 @@ LeaderboardTransport::~LeaderboardTransport() {
         jobs_.clear();
     }
     wake_.notify_all();
+    watchWake_.notify_all();
     // Breaks off a request in flight so shutting down never waits for a slow service.
     client_->stop();
     if (worker_.joinable()) worker_.join();
+    if (watchdog_.joinable()) watchdog_.join();
 }
 
 void LeaderboardTransport::SaveUserScore(const std::string& gameName, const std::string& userName,
@@ -150,6 +153,20 @@ void LeaderboardTransport::run() {
     }
 }
 
+void LeaderboardTransport::watch() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (!deadline_) {
+            watchWake_.wait(lock);
+        } else if (watchWake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
+                   std::chrono::steady_clock::now() >= *deadline_) {
+            deadline_.reset();
+            overdue_ = true;
+            client_->stop();
+        }
+    }
+}
+
 LeaderboardTransport::Outcome LeaderboardTransport::send(const Job& job) {
     Outcome outcome;
     const std::int64_t timestamp = LeaderboardSignature::UnixSecondsNow();
@@ -161,12 +178,50 @@ LeaderboardTransport::Outcome LeaderboardTransport::send(const Job& job) {
         {LeaderboardSignature::SignatureHeader,
          LeaderboardSignature::Sign(secretKey_, "POST", job.path, apiKey_, timestamp, nonce, job.body)},
     };
-    auto result = client_->Post(job.path.c_str(), headers, job.body, "application/json");
+    httplib::Request request;
+    request.method = "POST";
+    request.path = job.path;
+    request.headers = std::move(headers);
+    request.body = job.body;
+    request.set_header("Content-Type", "application/json");
+    std::string body;
+    bool oversized = false;
+    request.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+        if (body.size() + length > limits_.MaxAnswerBytes) {
+            oversized = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    };
+    {
+        std::lock_guard lock(mutex_);
+        deadline_ = std::chrono::steady_clock::now() + limits_.AnswerTimeout;
+        overdue_ = false;
+    }
+    watchWake_.notify_all();
+    auto result = client_->send(request);
+    bool overdue = false;
+    {
+        std::lock_guard lock(mutex_);
+        deadline_.reset();
+        overdue = overdue_;
+    }
+    if (oversized) {
+        outcome.error = "The leaderboard service sent an answer larger than " + std::to_string(limits_.MaxAnswerBytes) +
+                        " bytes";
+        return outcome;
+    }
+    if (!result && overdue) {
+        outcome.error = "Could not reach the leaderboard service at " + url_ + ": no complete answer arrived within " +
+                        std::to_string(limits_.AnswerTimeout.count()) + " ms";
+        return outcome;
+    }
     if (!result) {
         outcome.error = "Could not reach the leaderboard service at " + url_ + ": " + describe(result.error());
         return outcome;
     }
-    LeaderboardAnswer answer = ReadLeaderboardAnswer(result->status, result->body);
+    LeaderboardAnswer answer = ReadLeaderboardAnswer(result->status, body);
     outcome.ok = answer.ok;
     outcome.response = std::move(answer.response);
     outcome.error = std::move(answer.error);
