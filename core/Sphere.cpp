@@ -413,6 +413,7 @@ void Sphere::finishSnap() {
     selectedGroup = nullptr;
     snapping = false;
     rotationAudioAngle = 0.0f;
+    if (startAngle != snapTarget) SphereEvents::MoveCompleted.Invoke();
 }
 
 // ---- undo -----------------------------------------------------------------------------
@@ -441,6 +442,7 @@ void Sphere::revertMotion() {
         RevertSegmentGroups(g);
         revertStates.pop_back();
         reverting = false;
+        SphereEvents::MoveCompleted.Invoke();
         return;
     }
     g->SetAngle(b >= 0.0f ? g->Angle() + step : g->Angle() - step);
