@@ -253,6 +253,7 @@ bool ScriptRunner::check(const Command& c, std::string& error) const {
         return true;
     }
     if (cmd == "echo") return true;
+    if (cmd == "flush") return n == 0 ? true : usage("flush");
     error = "unknown command '" + cmd + "'";
     return false;
 }
@@ -397,7 +398,11 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     } else if (cmd == "echo") {
         for (size_t i = 1; i < w.size(); ++i) *out_ << (i > 1 ? " " : "") << w[i];
         *out_ << "\n";
+    } else if (cmd == "flush") {
+        PlayerPrefs::Save();
     }
+    // Whoever watches the run (through a pipe, say) sees each line as it happens.
+    out_->flush();
     return true;
 }
 
