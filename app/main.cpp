@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -137,8 +138,11 @@ bool parse(int argc, char** argv, Options& o) {
             if (!v) return fail("--screenshot takes a file");
             o.screenshot = v;
         } else if (a == "--data-dir") {
-            if (!value("--data-dir")) return fail("--data-dir takes a folder");
+            const char* v = value("--data-dir");
+            if (!v || !*v) return fail("--data-dir takes a folder");
         } else if (a.rfind("--data-dir=", 0) == 0) {
+            // An empty folder would quietly mean the default one, the player's own.
+            if (a.size() == std::strlen("--data-dir=")) return fail("--data-dir takes a folder");
         } else if (a == "--no-sound") {
             o.sound = false;
         } else if (a == "--no-ads") {
@@ -183,7 +187,11 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onQuitSignal);
 
     engine::DataDirectory::ParseCommandLine(argc, argv);
-    engine::Log::SetFile(engine::DataDirectory::LogFile());
+    const std::string logFile = engine::DataDirectory::LogFile();
+    if (!engine::Log::SetFile(logFile)) {
+        engine::Log::Error("The log file " + logFile + " could not be opened (" + std::strerror(errno) +
+                           "); the game's messages go to this terminal only.");
+    }
     engine::PreferencesStore store(engine::DataDirectory::PreferencesFile());
     engine::PlayerPrefs::SetStore(&store);
     engine::Settings settings = engine::Settings::Load(engine::DataDirectory::SettingsFile());

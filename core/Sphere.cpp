@@ -13,6 +13,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/time/Time.h"
+#include "platform/services/Json.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 
@@ -56,6 +57,14 @@ void Sphere::Awake() {
     startStates.clear();
     startStates.reserve(segments.size());
     for (SphereSegment* s : segments) startStates.push_back(Snapshot(s));
+    slots_.Clear();
+    const Quaternion toSphere = Quaternion::Inverse(cTransform->rotation());
+    for (const SegmentState& st : startStates) {
+        SlotGrid::Slot slot{toSphere * (st.Center - cTransform->position()), {}, st.IDs, st.Vectors};
+        for (const SphereSegmentGroup* g : st.Groups) slot.GroupIDs.push_back(g->ID);
+        std::sort(slot.GroupIDs.begin(), slot.GroupIDs.end());
+        slots_.Add(std::move(slot));
+    }
 }
 
 void Sphere::OnEnable() { _isAssambled = false; }
@@ -413,6 +422,7 @@ void Sphere::finishSnap() {
     selectedGroup = nullptr;
     snapping = false;
     rotationAudioAngle = 0.0f;
+    if (startAngle != snapTarget) SphereEvents::MoveCompleted.Invoke();
 }
 
 // ---- undo -----------------------------------------------------------------------------
@@ -441,6 +451,7 @@ void Sphere::revertMotion() {
         RevertSegmentGroups(g);
         revertStates.pop_back();
         reverting = false;
+        SphereEvents::MoveCompleted.Invoke();
         return;
     }
     g->SetAngle(b >= 0.0f ? g->Angle() + step : g->Angle() - step);
@@ -600,7 +611,8 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
         auto it = std::find_if(state.GroupStates.begin(), state.GroupStates.end(),
                                [&](const SegmentGroupState& r) { return r.ID == g->ID; });
         if (it == state.GroupStates.end()) return fail("the saved sphere has no record of group " + std::to_string(g->ID));
-        if (!std::isfinite(it->Angle)) return fail("the saved angle of group " + std::to_string(g->ID) + " is not a number");
+        if (!SlotGrid::IsQuarterTurnAngle(it->Angle))
+            return fail("the saved angle of group " + std::to_string(g->ID) + " is not a whole number of quarter turns");
     }
     std::vector<const SphereSegmentState*> records;
     records.reserve(segments.size());
@@ -625,6 +637,12 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
         if (!std::isfinite(len2) || len2 < 1e-6f) return fail("segment " + name + " has a rotation that is not a rotation");
         records.push_back(&*it);
     }
+    if (state.Rotations < 0 || state.Rotations > MaximumRotations)
+        return fail("the saved move count " + std::to_string(state.Rotations) + " is out of range");
+    if (!(state.TimeElapsed >= 0.0f && state.TimeElapsed <= MaximumTimeElapsed))
+        return fail("the saved play time " + engine::ShortestFloatText(state.TimeElapsed) + " is out of range");
+    std::string misplaced;
+    if (!slots_.Fits(records, misplaced)) return fail(misplaced);
 
     clearMotionAndInput();
     Rotations = state.Rotations;

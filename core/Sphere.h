@@ -26,6 +26,7 @@
 
 #include "core/SphereSegment.h"
 #include "core/SphereSegmentGroup.h"
+#include "core/SlotGrid.h"
 #include "core/SphereState.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/math/Vector2.h"
@@ -185,6 +186,7 @@ private:
     float referenceScale() const;
     engine::Vector2 toCameraPlane(engine::Vector3 v);
 
+    SlotGrid slots_;                    // where the pieces can be, taken when created
     engine::Camera* camera_ = nullptr;  // the main camera of the frame step in progress
     double timeElapsedTotal = 0.0;      // TimeElapsed without a float's rounding
 };

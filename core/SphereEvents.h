@@ -9,6 +9,8 @@ struct SphereEvents {
     inline static engine::Event<> RotationPlayed;
     // A snap or a scramble turn has landed.
     inline static engine::Event<> RotationStopped;
+    // A move has landed: a snap that changed the arrangement, or an undo that has finished.
+    inline static engine::Event<> MoveCompleted;
     // An undo has started.
     inline static engine::Event<> RotationCanceled;
     // A sphere went back to its solved arrangement (Reset): the inner body goes back to black.

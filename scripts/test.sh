@@ -2,7 +2,8 @@
 # Installs what is missing, builds (the browser version too, which the browser test plays
 # in headless Chromium), and runs every test: once in a normal build and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded tests (the
-# ads, the leaderboard transport and the embedded service) under ThreadSanitizer.
+# ads, the leaderboard transport, the embedded service and the preferences store's writer)
+# under ThreadSanitizer.
 # --quick skips the sanitizer passes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -31,9 +32,9 @@ run_suite() {
 run_thread_suite() {
   local dir="$root/build/tsan"
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZS_SANITIZE_THREAD=ON -DZS_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$dir" -j"$jobs" --target test_ads test_leaderboard zs-leaderboard
+  cmake --build "$dir" -j"$jobs" --target test_ads test_leaderboard test_store zs-leaderboard
   (cd "$dir" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" \
-    ctest --output-on-failure -j"$jobs" --timeout 600 -L '^(ads|leaderboard)$')
+    ctest --output-on-failure -j"$jobs" --timeout 600 -L '^(ads|leaderboard|store)$')
 }
 
 echo "== Tests (RelWithDebInfo) =="

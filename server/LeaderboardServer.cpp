@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/services/Json.h"
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardSignature.h"
@@ -156,8 +157,10 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
         return refuse(401, "bad_signature", "The request's signature does not match it.");
     }
 
-    json body = json::parse(request.Body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    json body;
+    if (!engine::ParseJson(request.Body, body, nullptr,
+                           {LeaderboardProtocol::MaxBodyBytes, LeaderboardProtocol::MaxJsonDepth}) ||
+        !body.is_object()) {
         return refuse(400, "bad_json", "The request body must be a JSON object.");
     }
     auto game = body.find("game");

@@ -3,7 +3,10 @@
 #include <poll.h>
 #include <sys/time.h>
 
-#include <regex>
+#include <optional>
+#include <string_view>
+
+#include "platform/services/WebAddress.h"
 
 #include "server/ScoreStore.h"
 
@@ -15,18 +18,17 @@ constexpr long TimeoutMicros = 2'000'000;
 } // namespace
 
 bool RedisAddress::Parse(const std::string& url, RedisAddress& out) {
-    static const std::regex pattern(
-        R"(^redis://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:([0-9]{1,5}))?(/([0-9]{1,2}))?/?$)");
-    std::smatch m;
-    if (!std::regex_match(url, m, pattern)) return false;
+    std::optional<engine::WebAddress> parsed = engine::WebAddress::Parse(url);
+    if (!parsed || parsed->Scheme != "redis") return false;
+    // Nothing after the host but an optional database number of one or two digits.
+    std::string_view path = parsed->Path;
+    if (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    if (!path.empty()) path.remove_prefix(1);
+    if (path.size() > 2 || path.find_first_not_of("0123456789") != std::string_view::npos) return false;
     RedisAddress address = out;
-    address.Host = m[1].str();
-    if (address.Host.size() > 2 && address.Host.front() == '[') {
-        address.Host = address.Host.substr(1, address.Host.size() - 2);
-    }
-    address.Port = m[3].matched ? std::stoi(m[3].str()) : 6379;
-    address.Database = m[5].matched ? std::stoi(m[5].str()) : 0;
-    if (address.Port < 1 || address.Port > 65535) return false;
+    address.Host = parsed->BareHost();
+    address.Port = parsed->Port != 0 ? parsed->Port : 6379;
+    address.Database = path.empty() ? 0 : std::stoi(std::string(path));
     out = address;
     return true;
 }

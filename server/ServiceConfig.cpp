@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/services/Json.h"
 #include "server/RedisScoreStore.h"
 #include "server/SqliteScoreStore.h"
 
@@ -65,7 +66,8 @@ engine::LeaderboardKeys ServiceConfig::LoadKeys() const {
         if (!in) throw std::invalid_argument("The keys file " + KeysFile + " cannot be read");
         std::stringstream text;
         text << in.rdbuf();
-        auto json = nlohmann::json::parse(text.str(), nullptr, false);
+        nlohmann::json json;
+        engine::ParseJson(text.str(), json);
         if (!json.is_object() || !json.value("leaderboardApiKey", nlohmann::json()).is_string() ||
             !json.value("leaderboardSecretKey", nlohmann::json()).is_string()) {
             throw std::invalid_argument("The keys file " + KeysFile +

@@ -13,6 +13,7 @@
 #include "platform/engine/tween/Tweens.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/PlayerPrefs.h"
 #include "session/CameraBehaviour.h"
 #include "session/SaveLoadController.h"
 #include "session/SphereInnerColorController.h"
@@ -150,6 +151,9 @@ void GameAnimator::beginWin() {
     SphereSwitcher* switcher = SphereSwitcher::Instance;
     const int type = switcher ? static_cast<int>(switcher->CurrentSphereType) : 0;
     const int level = type - 1;
+    // A kill in the middle of the win must not leave a level won without its solve count
+    // or best time: the records reach the disk together.
+    engine::PlayerPrefs::Batch records;
 
     GamePrefs::SetBeatPreviousSphere(true);
     _startRotationTime = engine::Time::time();

@@ -3,11 +3,16 @@
 #include <string>
 
 #include "core/Sphere.h"
+#include "core/SphereEvents.h"
 #include "core/SphereState.h"
 #include "platform/services/Log.h"
 #include "ui/GamePrefs.h"
 
 using Type = SphereSwitcher::SphereType;
+
+void SaveLoadController::Awake() { SphereEvents::MoveCompleted.AddListener([this] { Save(); }, this); }
+
+void SaveLoadController::OnDestroy() { SphereEvents::MoveCompleted.RemoveListeners(this); }
 
 void SaveLoadController::Save() {
     if (!SphereSwitcher) return;

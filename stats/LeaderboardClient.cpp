@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/scene/Engine.h"
+#include "platform/services/LeaderboardAddress.h"
 #include "platform/services/LeaderboardLog.h"
 #include "platform/services/Log.h"
 #include "platform/services/Settings.h"
@@ -172,11 +173,16 @@ void LeaderboardClient::UseEndpoint(std::optional<engine::LeaderboardEndpoint> e
 void LeaderboardClient::Awake() {
     I = this;
     std::optional<engine::LeaderboardEndpoint> endpoint = chosenEndpoint;
+    std::string source;  // where an operator finds the address, when it is a setting
     if (!endpointChosen) {
         const engine::Settings& settings = engine::Settings::Current();
         if (!settings.LeaderboardUrl().empty()) {
             endpoint = engine::LeaderboardEndpoint{settings.LeaderboardUrl(), settings.LeaderboardApiKey(),
                                                    settings.LeaderboardSecretKey()};
+            using Key = engine::Settings::Key;
+            source = settings.IsOverridden(Key::LeaderboardUrl)
+                         ? std::string(engine::Settings::EnvironmentVariable(Key::LeaderboardUrl))
+                         : std::string("\"") + engine::Settings::FileKey(Key::LeaderboardUrl) + "\" in the settings file";
         }
     }
     if (!endpoint) {
@@ -188,8 +194,9 @@ void LeaderboardClient::Awake() {
         scoreBoard = std::make_unique<engine::LeaderboardTransport>(*endpoint, engine::Engine::Current().MainThread(),
                                                                   chosenLimits);
     } catch (const std::invalid_argument& error) {
-        engine::Log::Error(std::string("The leaderboard service cannot be used: ") + error.what() +
-                           "; online statistics are off.");
+        std::string why = error.what();
+        if (!source.empty() && !engine::ReadLeaderboardAddress(endpoint->Url)) why += " (set by " + source + ")";
+        engine::Log::Error("The leaderboard service cannot be used: " + why + "; online statistics are off.");
     }
 }
 

@@ -4,17 +4,22 @@
 #include <httplib.h>
 #endif
 
-#include <regex>
+#include <optional>
 
 #include "platform/services/Json.h"
+#include "platform/services/Settings.h"
+#include "platform/services/WebAddress.h"
 
 namespace ads {
 namespace {
 
-const std::regex& urlPattern() {
-    static const std::regex pattern(R"(^(https?://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?)(/[^\s#]*)?$)",
-                                    std::regex::icase);
-    return pattern;
+// { "units": { "<unit>": [ { creative } ] } } and a little room.
+constexpr int MaxCatalogueDepth = 8;
+
+std::optional<engine::WebAddress> catalogueAddress(const std::string& url) {
+    std::optional<engine::WebAddress> address = engine::WebAddress::Parse(url);
+    if (address && address->Scheme != "http" && address->Scheme != "https") address.reset();
+    return address;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -33,13 +38,20 @@ std::string describe(httplib::Error error) {
 
 } // namespace
 
-bool RemoteCatalogue::IsUsableUrl(const std::string& url) { return std::regex_match(url, urlPattern()); }
+bool RemoteCatalogue::IsUsableUrl(const std::string& url) { return catalogueAddress(url).has_value(); }
 
 RemoteCatalogue::RemoteCatalogue(std::string url, Limits limits) : limits_(limits) {
-    std::smatch m;
-    if (std::regex_match(url, m, urlPattern())) {
-        base_ = m[1].str();
-        path_ = m[4].matched && !m[4].str().empty() ? m[4].str() : "/";
+    if (std::optional<engine::WebAddress> address = catalogueAddress(url)) {
+        base_ = address->Origin();
+        path_ = address->Path.empty() ? "/" : address->Path;
+    } else if (url.size() > engine::WebAddress::MaxLength) {
+        using Key = engine::Settings::Key;
+        problem_ = std::string("the ad catalogue's address (") + engine::Settings::FileKey(Key::AdCatalogueUrl) + " or " +
+                   engine::Settings::EnvironmentVariable(Key::AdCatalogueUrl) + ") is " + std::to_string(url.size()) +
+                   " characters long, more than the " + std::to_string(engine::WebAddress::MaxLength) +
+                   " an address may have";
+    } else {
+        problem_ = "the ad catalogue's address is not an http or https URL";
     }
 }
 
@@ -56,7 +68,7 @@ void RemoteCatalogue::Stop() {
 RemoteCatalogue::Result RemoteCatalogue::Fetch(const std::string& adUnitId) {
     Result result;
     if (base_.empty()) {
-        result.Error = "the ad catalogue's address is not an http or https URL";
+        result.Error = problem_;
         return result;
     }
 #ifdef __EMSCRIPTEN__
@@ -108,7 +120,8 @@ RemoteCatalogue::Result RemoteCatalogue::Fetch(const std::string& adUnitId) {
         result.Error = "the ad catalogue answered HTTP " + std::to_string(answer->status);
         return result;
     }
-    engine::Json document = engine::Json::parse(body, nullptr, false);
+    engine::Json document;
+    engine::ParseJson(body, document, nullptr, {limits_.MaxBytes, MaxCatalogueDepth});
     if (!document.is_object() || !document.contains("units") || !document["units"].is_object()) {
         result.Error = "the ad catalogue is not a JSON object with \"units\"";
         return result;

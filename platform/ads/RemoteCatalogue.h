@@ -48,6 +48,7 @@ public:
 private:
     std::string base_;
     std::string path_;
+    std::string problem_;  // why there is no base_
     Limits limits_;
     std::mutex mutex_;
     std::shared_ptr<httplib::Client> inFlight_;

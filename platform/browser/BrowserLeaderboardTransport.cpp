@@ -8,9 +8,9 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <stdexcept>
 
+#include "platform/services/LeaderboardAddress.h"
 #include "platform/services/LeaderboardAnswer.h"
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardProtocol.h"
@@ -74,10 +74,7 @@ void requireUser(const std::string& userName) {
 
 } // namespace
 
-bool LeaderboardTransport::IsUsableUrl(const std::string& url) {
-    static const std::regex pattern(R"(^https?://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?/?$)");
-    return std::regex_match(url, pattern);
-}
+bool LeaderboardTransport::IsUsableUrl(const std::string& url) { return ReadLeaderboardAddress(url).has_value(); }
 
 LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint, MainThreadQueue& mainThread)
     : LeaderboardTransport(endpoint, mainThread, Limits{}) {}
@@ -86,8 +83,8 @@ LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint, 
                                            Limits limits)
     : url_(endpoint.Url), apiKey_(endpoint.ApiKey), secretKey_(endpoint.SecretKey), limits_(limits),
       mainThread_(mainThread), alive_(std::make_shared<Shared>()), token_(alive_) {
-    if (!IsUsableUrl(url_))
-        throw std::invalid_argument("The leaderboard URL \"" + url_ + "\" is not an http:// or https:// address of a host");
+    std::string why;
+    if (!ReadLeaderboardAddress(url_, &why)) throw std::invalid_argument(why);
     if (!LeaderboardKeys::IsWellFormed(apiKey_))
         throw std::invalid_argument("The leaderboard API key is not 64 lowercase hexadecimal characters");
     if (!LeaderboardKeys::IsWellFormed(secretKey_))

@@ -6,6 +6,10 @@
 //
 // A stored value that cannot be read (unknown type, a number that does not parse) reads
 // as the default, as a value of another type does on the desktop.
+//
+// The page has one thread and setItem returns once the value is kept, so there is no
+// writer thread here, and a batch needs nothing: no kill can fall between the writes of
+// one event handler and leave the page to run on.
 #include "platform/services/PreferencesStore.h"
 
 #include <emscripten.h>
@@ -116,6 +120,11 @@ PreferencesStore::PreferencesStore(const std::string& path) : path_(path) {
 
 PreferencesStore::~PreferencesStore() { zs_prefs_close(this); }
 
+void PreferencesStore::WriterDeleter::operator()(PreferencesWriter*) const {}
+
+PreferencesStore::Batch::Batch(PreferencesStore& store) : store_(store) {}
+PreferencesStore::Batch::~Batch() {}
+
 int32_t PreferencesStore::GetInt(std::string_view key, int32_t defaultValue) const {
     Raw r = read(this, key);
     if (r.type != 'i') return defaultValue;
@@ -181,7 +190,7 @@ std::vector<std::string> PreferencesStore::Keys() const {
 }
 
 // Every write is in the browser's storage already.
-void PreferencesStore::Flush() {}
+bool PreferencesStore::Flush() { return true; }
 // Afterwards reads give defaults and writes are refused, as on the desktop.
 void PreferencesStore::Close() { zs_prefs_close(this); }
 bool PreferencesStore::IsOpen() const { return zs_prefs_is_open(this) != 0; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <SDL.h>
@@ -42,6 +43,16 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         return false;
     }
     sdlStarted_ = true;
+    // With no display SDL falls back to drawing off screen, and the game would run on for
+    // ever with no window; only someone who asks for such a driver gets one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (error) *error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdlStarted_ = false;
+        return false;
+    }
 
     bool gles = false;
     auto attempt = [&](bool es) {

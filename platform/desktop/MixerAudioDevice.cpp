@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -16,8 +17,30 @@ MixerAudioDevice::~MixerAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// ALSA's own error lines (a dozen when there is no sound card) would bury the game's one
+// line saying it plays without sound. SDL loads the library by name at run time; loading it
+// first, here, and giving it a silent handler keeps that for SDL's use too.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler) setHandler(quietAlsaError);
+        return true;  // kept loaded: SDL and its handler use it from now on
+    }();
+    (void)done;
+}
+
+} // namespace
+
 bool MixerAudioDevice::Open(std::string* error) {
     if (open_) return true;
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return false;

@@ -3,6 +3,7 @@
 #include "platform/services/FileWrites.h"
 #include "platform/services/Json.h"
 #include "platform/services/Log.h"
+#include "platform/services/WebAddress.h"
 
 #ifndef __EMSCRIPTEN__
 #include <httplib.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,37 +61,12 @@ Json toJson(const Analytics::Event& event) {
 // scheme://host[:port][/path] with scheme http or https; IPv6 hosts in brackets.
 bool parseUrl(const std::string& url, std::string& scheme, std::string& host, int& port,
               std::string& path) {
-    auto sep = url.find("://");
-    if (sep == std::string::npos) return false;
-    scheme = url.substr(0, sep);
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https") return false;
-    std::string rest = url.substr(sep + 3);
-    auto slash = rest.find('/');
-    std::string authority = rest.substr(0, slash);
-    path = slash == std::string::npos ? "/" : rest.substr(slash);
-    if (authority.empty() || authority.find('@') != std::string::npos) return false;
-    std::string portText;
-    if (authority.front() == '[') {
-        auto close = authority.find(']');
-        if (close == std::string::npos) return false;
-        host = authority.substr(0, close + 1);
-        if (close + 1 < authority.size()) {
-            if (authority[close + 1] != ':') return false;
-            portText = authority.substr(close + 2);
-        }
-    } else {
-        auto colon = authority.find(':');
-        host = authority.substr(0, colon);
-        if (colon != std::string::npos) portText = authority.substr(colon + 1);
-    }
-    if (host.empty()) return false;
-    port = scheme == "https" ? 443 : 80;
-    if (!portText.empty()) {
-        if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) return false;
-        port = std::stoi(portText);
-        if (port <= 0 || port > 65535) return false;
-    }
+    std::optional<WebAddress> address = WebAddress::Parse(url);
+    if (!address || (address->Scheme != "http" && address->Scheme != "https")) return false;
+    scheme = address->Scheme;
+    host = address->Host;
+    port = address->Port != 0 ? address->Port : scheme == "https" ? 443 : 80;
+    path = address->Path.empty() ? "/" : address->Path;
     return true;
 }
 

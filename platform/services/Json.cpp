@@ -182,14 +182,56 @@ bool ReadBool(const Json& object, std::string_view key, bool& out) {
     return v && ReadBool(*v, out);
 }
 
-bool ParseJson(std::string_view text, Json& out, std::string* error) {
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+bool WithinJsonLimits(std::string_view text, JsonLimits limits, std::string* error) {
+    if (text.size() > limits.MaxBytes) {
+        if (error) *error = "the text is larger than " + std::to_string(limits.MaxBytes) + " bytes";
+        return false;
+    }
+    // Brackets inside strings do not nest. Where the text is malformed the parser stops
+    // at the fault, and up to there this scan reads it as the parser does.
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limits.MaxDepth) {
+                if (error) *error = "the text nests deeper than " + std::to_string(limits.MaxDepth) + " levels";
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+template <class Document>
+bool parseWithin(std::string_view text, Document& out, std::string* error, JsonLimits limits) {
+    if (!WithinJsonLimits(text, limits, error)) return false;
+    Document parsed = Document::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) {
         if (error) *error = "the text is not valid JSON";
         return false;
     }
     out = std::move(parsed);
     return true;
+}
+
+} // namespace
+
+bool ParseJson(std::string_view text, Json& out, std::string* error, JsonLimits limits) {
+    return parseWithin(text, out, error, limits);
+}
+
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string* error, JsonLimits limits) {
+    return parseWithin(text, out, error, limits);
 }
 
 } // namespace engine

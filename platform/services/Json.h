@@ -5,6 +5,7 @@
 // written as 0.1 and reads back to the very same float. (nlohmann's own dump() also reads
 // back exactly but writes a few floats in seventeen digits.) The Read functions check a value before anything is changed: they
 // fail, leaving the output alone, on a wrong type or a value out of range.
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,7 +40,20 @@ bool ReadInt32(const Json& object, std::string_view key, int32_t& out);
 bool ReadString(const Json& object, std::string_view key, std::string& out);
 bool ReadBool(const Json& object, std::string_view key, bool& out);
 
-// Parses text without throwing; false (with a short reason) on malformed text.
-bool ParseJson(std::string_view text, Json& out, std::string* error = nullptr);
+// What a document from outside may hold. The DOM copies and frees nested values
+// recursively, so a deep one overflows the stack; both bounds are checked on the text
+// before anything is built.
+struct JsonLimits {
+    std::size_t MaxBytes = 1024 * 1024;
+    int MaxDepth = 64;  // arrays and objects inside one another
+};
+
+// Parses text without throwing; false (with a short reason) on malformed text or text
+// beyond the limits.
+bool ParseJson(std::string_view text, Json& out, std::string* error = nullptr, JsonLimits limits = {});
+// The same into the unordered kind of document (the service's).
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string* error = nullptr, JsonLimits limits = {});
+// Whether a text stays within the limits; it need not be valid JSON. False with the reason.
+bool WithinJsonLimits(std::string_view text, JsonLimits limits, std::string* error = nullptr);
 
 } // namespace engine

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/Json.h"
+#include "platform/services/LeaderboardProtocol.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -10,7 +13,9 @@ LeaderboardAnswer ReadLeaderboardAnswer(int status, const std::string& body) {
     LeaderboardAnswer outcome;
     const std::string unreadable = "The leaderboard service sent an answer that could not be read (HTTP " +
                                    std::to_string(status) + ")";
-    json answer = json::parse(body, nullptr, false);
+    json answer;
+    if (!ParseJson(body, answer, nullptr, {LeaderboardProtocol::MaxAnswerBytes, LeaderboardProtocol::MaxJsonDepth}))
+        answer = json(json::value_t::discarded);
     if (status != 200) {
         std::string reason;
         if (answer.is_object() && answer.contains("error") && answer["error"].is_object()) {

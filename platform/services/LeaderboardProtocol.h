@@ -16,6 +16,10 @@ struct LeaderboardProtocol {
     static constexpr const char* HealthPath = "/v1/health";
 
     static constexpr std::size_t MaxBodyBytes = 4096;
+    // The largest answer the game reads: a hundred top scores take about 8 KiB.
+    static constexpr std::size_t MaxAnswerBytes = 64 * 1024;
+    // Bodies and answers are objects holding a list of objects at most.
+    static constexpr int MaxJsonDepth = 8;
     static constexpr int MaxTopCount = 100;
 };
 

@@ -3,9 +3,10 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <stdexcept>
 
+#include "platform/services/Json.h"
+#include "platform/services/LeaderboardAddress.h"
 #include "platform/services/LeaderboardAnswer.h"
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardProtocol.h"
@@ -35,10 +36,7 @@ void requireUser(const std::string& userName) {
 
 } // namespace
 
-bool LeaderboardTransport::IsUsableUrl(const std::string& url) {
-    static const std::regex pattern(R"(^https?://([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?/?$)");
-    return std::regex_match(url, pattern);
-}
+bool LeaderboardTransport::IsUsableUrl(const std::string& url) { return ReadLeaderboardAddress(url).has_value(); }
 
 LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
                                            MainThreadQueue& mainThread)
@@ -48,21 +46,18 @@ LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
                                            MainThreadQueue& mainThread, Limits limits)
     : url_(endpoint.Url), apiKey_(endpoint.ApiKey), secretKey_(endpoint.SecretKey),
       limits_(limits), mainThread_(mainThread), alive_(std::make_shared<Shared>()), token_(alive_) {
-    if (!IsUsableUrl(url_)) {
-        throw std::invalid_argument("The leaderboard URL \"" + url_ +
-                                    "\" is not an http:// or https:// address of a host");
-    }
+    std::string why;
+    std::optional<WebAddress> address = ReadLeaderboardAddress(url_, &why);
+    if (!address) throw std::invalid_argument(why);
     if (!LeaderboardKeys::IsWellFormed(apiKey_)) {
         throw std::invalid_argument("The leaderboard API key is not 64 lowercase hexadecimal characters");
     }
     if (!LeaderboardKeys::IsWellFormed(secretKey_)) {
         throw std::invalid_argument("The leaderboard secret key is not 64 lowercase hexadecimal characters");
     }
-    std::string base = url_;
-    if (base.back() == '/') base.pop_back();
-    client_ = std::make_unique<httplib::Client>(base);
+    client_ = std::make_unique<httplib::Client>(address->Origin());
     if (!client_->is_valid()) {
-        throw std::invalid_argument("The leaderboard URL \"" + url_ + "\" cannot be used");
+        throw std::invalid_argument("The leaderboard URL " + DumpJson(Json(url_)) + " cannot be used");
     }
     client_->set_keep_alive(true);
     client_->set_tcp_nodelay(true);
@@ -70,6 +65,7 @@ LeaderboardTransport::LeaderboardTransport(const LeaderboardEndpoint& endpoint,
     client_->set_read_timeout(limits_.ReadTimeout);
     client_->set_write_timeout(limits_.ReadTimeout);
     worker_ = std::thread([this] { run(); });
+    watchdog_ = std::thread([this] { watch(); });
 }
 
 LeaderboardTransport::~LeaderboardTransport() {
@@ -80,9 +76,11 @@ LeaderboardTransport::~LeaderboardTransport() {
         jobs_.clear();
     }
     wake_.notify_all();
+    watchWake_.notify_all();
     // Breaks off a request in flight so shutting down never waits for a slow service.
     client_->stop();
     if (worker_.joinable()) worker_.join();
+    if (watchdog_.joinable()) watchdog_.join();
 }
 
 void LeaderboardTransport::SaveUserScore(const std::string& gameName, const std::string& userName,
@@ -155,6 +153,20 @@ void LeaderboardTransport::run() {
     }
 }
 
+void LeaderboardTransport::watch() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (!deadline_) {
+            watchWake_.wait(lock);
+        } else if (watchWake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
+                   std::chrono::steady_clock::now() >= *deadline_) {
+            deadline_.reset();
+            overdue_ = true;
+            client_->stop();
+        }
+    }
+}
+
 LeaderboardTransport::Outcome LeaderboardTransport::send(const Job& job) {
     Outcome outcome;
     const std::int64_t timestamp = LeaderboardSignature::UnixSecondsNow();
@@ -166,12 +178,50 @@ LeaderboardTransport::Outcome LeaderboardTransport::send(const Job& job) {
         {LeaderboardSignature::SignatureHeader,
          LeaderboardSignature::Sign(secretKey_, "POST", job.path, apiKey_, timestamp, nonce, job.body)},
     };
-    auto result = client_->Post(job.path.c_str(), headers, job.body, "application/json");
+    httplib::Request request;
+    request.method = "POST";
+    request.path = job.path;
+    request.headers = std::move(headers);
+    request.body = job.body;
+    request.set_header("Content-Type", "application/json");
+    std::string body;
+    bool oversized = false;
+    request.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+        if (body.size() + length > limits_.MaxAnswerBytes) {
+            oversized = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    };
+    {
+        std::lock_guard lock(mutex_);
+        deadline_ = std::chrono::steady_clock::now() + limits_.AnswerTimeout;
+        overdue_ = false;
+    }
+    watchWake_.notify_all();
+    auto result = client_->send(request);
+    bool overdue = false;
+    {
+        std::lock_guard lock(mutex_);
+        deadline_.reset();
+        overdue = overdue_;
+    }
+    if (oversized) {
+        outcome.error = "The leaderboard service sent an answer larger than " + std::to_string(limits_.MaxAnswerBytes) +
+                        " bytes";
+        return outcome;
+    }
+    if (!result && overdue) {
+        outcome.error = "Could not reach the leaderboard service at " + url_ + ": no complete answer arrived within " +
+                        std::to_string(limits_.AnswerTimeout.count()) + " ms";
+        return outcome;
+    }
     if (!result) {
         outcome.error = "Could not reach the leaderboard service at " + url_ + ": " + describe(result.error());
         return outcome;
     }
-    LeaderboardAnswer answer = ReadLeaderboardAnswer(result->status, result->body);
+    LeaderboardAnswer answer = ReadLeaderboardAnswer(result->status, body);
     outcome.ok = answer.ok;
     outcome.response = std::move(answer.response);
     outcome.error = std::move(answer.error);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/engine/scene/MainThreadQueue.h"
+#include "platform/services/LeaderboardProtocol.h"
 
 namespace httplib {
 class Client;
@@ -56,6 +57,10 @@ public:
     struct Limits {
         std::chrono::milliseconds ConnectTimeout{3000};
         std::chrono::milliseconds ReadTimeout{5000};
+        // From sending a call until its whole answer is in: a service that trickles a byte
+        // now and then, each within ReadTimeout, is given up on all the same.
+        std::chrono::milliseconds AnswerTimeout{10000};
+        std::size_t MaxAnswerBytes = LeaderboardProtocol::MaxAnswerBytes;  // longer answers fail
         std::size_t MaxPending = 32;  // calls beyond this fail at once
     };
 
@@ -104,6 +109,7 @@ private:
     void enqueue(std::string path, std::string body, std::shared_ptr<LeaderboardCallBack> callBack);
     void deliver(std::shared_ptr<LeaderboardCallBack> callBack, Outcome outcome);
     void run();
+    void watch();
     Outcome send(const Job& job);
 
     std::string url_;
@@ -125,7 +131,12 @@ private:
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    // The call in flight must be answered by this time, or the watchdog breaks it off.
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    bool overdue_ = false;
+    std::condition_variable watchWake_;
     std::thread worker_;
+    std::thread watchdog_;
 };
 
 } // namespace engine

@@ -57,11 +57,12 @@ void Log::Write(LogLevel level, std::string_view line) {
     for (auto& [id, sink] : sinks) sink(level, line);
 }
 
-void Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    return path.empty() || s.file != nullptr;
 }
 
 void Log::SetConsole(bool enabled) {

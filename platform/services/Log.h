@@ -19,8 +19,9 @@ public:
     static void Error(std::string_view line);
     static void Write(LogLevel level, std::string_view line);
 
-    // Appends to this file from now on; an empty path closes it.
-    static void SetFile(const std::string& path);
+    // Appends to this file from now on; an empty path closes it. False (with errno set)
+    // when the file cannot be opened: the lines then go to the console and sinks only.
+    static bool SetFile(const std::string& path);
     static void SetConsole(bool enabled);
 
     static int AddSink(Sink sink);

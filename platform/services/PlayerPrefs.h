@@ -24,7 +24,17 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
+    // Waits until every write so far is in the file (the app losing focus or quitting).
     static void Save();
+
+    // The writes made while one lives reach the installed store's file together.
+    class Batch {
+    public:
+        Batch() : batch_(Store()) {}
+
+    private:
+        PreferencesStore::Batch batch_;
+    };
 };
 
 } // namespace engine

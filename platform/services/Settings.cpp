@@ -1,8 +1,10 @@
 #include "platform/services/Settings.h"
 
 #include "platform/services/FileWrites.h"
+#include "platform/services/LeaderboardKeys.h"
 #include "platform/services/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -49,6 +51,42 @@ std::string jsonQuoted(const std::string& text) { return DumpJson(Json(text)); }
 
 std::atomic<Settings*> current{nullptr};
 
+// Settings are a few lines; anything this big is not ours and is not read.
+constexpr size_t MaxFileBytes = 1024 * 1024;
+
+// A kill between writing a new file and renaming it over the old leaves the new one behind.
+void removeUnfinishedSaves(const std::string& path) {
+    std::filesystem::path target(path);
+    std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // mkstemp's six characters, nothing else: a player's own copies are left alone.
+        if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) continue;
+        std::error_code removed;
+        if (it->is_regular_file(removed) && std::filesystem::remove(it->path(), removed)) {
+            Log::Info("Removed " + it->path().string() + ", a settings file an earlier run did not finish.");
+        }
+    }
+}
+
+// The file holds the leaderboard's secret key: only the player may read it.
+void makePrivate(const std::string& path, mode_t mode) {
+    char octal[8], now[8];
+    const mode_t privateMode = mode & 0600;
+    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode & 07777));
+    std::snprintf(now, sizeof now, "%04o", static_cast<unsigned>(privateMode));
+    if (::chmod(path.c_str(), privateMode) == 0) {
+        Log::Info("The settings file " + path + " could be read by other users (mode " + octal +
+                  "); it holds secret keys, so it is now private (mode " + now + ").");
+    } else {
+        Log::Error("The settings file " + path + " holds secret keys and can be read by other users (mode " +
+                   octal + "), and it could not be made private (" + std::strerror(errno) +
+                   "); run: chmod 600 " + path);
+    }
+}
+
 } // namespace
 
 const char* Settings::FileKey(Key key) {
@@ -82,21 +120,31 @@ const char* Settings::EnvironmentVariable(Key key) {
 Settings Settings::Load(const std::string& path) {
     Settings settings;
     settings.path_ = path;
+    removeUnfinishedSaves(path);
 
+    struct stat st {};
+    const bool present = ::stat(path.c_str(), &st) == 0;
+    if (present && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) makePrivate(path, st.st_mode);
     std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::stringstream buffer;
-        buffer << in.rdbuf();
+    if (in && present && st.st_size > static_cast<off_t>(MaxFileBytes)) {
+        Log::Error("The settings file " + path + " is " + std::to_string(st.st_size / (1024 * 1024)) +
+                   " MB, far more than settings take (at most " + std::to_string(MaxFileBytes / 1024) +
+                   " KB); using empty settings.");
+        settings.fileWasBroken_ = true;
+    } else if (in) {
+        std::string text(std::min<size_t>(present ? static_cast<size_t>(st.st_size) : 0, MaxFileBytes), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
         Json parsed;
         std::string error;
-        if (!ParseJson(buffer.str(), parsed, &error) || !parsed.is_object()) {
+        if (!ParseJson(text, parsed, &error) || !parsed.is_object()) {
             Log::Error("The settings file " + path +
                        " could not be read (it is not a JSON object); using empty settings.");
             settings.fileWasBroken_ = true;
         } else {
             settings.file_ = std::move(parsed);
         }
-    } else if (std::filesystem::exists(path)) {
+    } else if (present) {
         Log::Error("The settings file " + path + " could not be opened (" + std::strerror(errno) +
                    "); using empty settings.");
     }
@@ -125,7 +173,15 @@ Settings Settings::Load(const std::string& path) {
 
     for (Key key : AllKeys) {
         const char* value = std::getenv(EnvironmentVariable(key));
-        if (value && *value) settings.overrides_[key] = value;
+        if (!value || !*value) continue;
+        // A key that cannot be one would only end in fresh keys written over the file's.
+        if (isSecret(key) && !LeaderboardKeys::IsWellFormed(value)) {
+            Log::Error(std::string("The environment variable ") + EnvironmentVariable(key) +
+                       " is not a leaderboard key (64 hexadecimal characters, lower case); it is ignored and "
+                       "the settings file's key stays in force.");
+            continue;
+        }
+        settings.overrides_[key] = value;
     }
     const std::string prefix = UrlButtonEnvironmentPrefix;
     for (char** env = environ; env && *env; ++env) {

@@ -82,6 +82,9 @@ TEST(RemoteCatalogue, NoCatalogueOrNoServiceIsALoadFailureAndHouseUnitsNeverAskT
               "the ad catalogue could not be fetched: no connection could be made");
     EXPECT_EQ(LoadFrom("ftp://127.0.0.1/ads.json", "acme/full").error,
               "the ad catalogue's address is not an http or https URL");
+    EXPECT_EQ(LoadFrom("http://127.0.0.1/" + std::string(30000, 'a'), "acme/full").error,
+              "the ad catalogue's address (adCatalogueUrl or ZORVEK_AD_CATALOGUE_URL) is 30017 characters long, more "
+              "than the 2048 an address may have");
     CatalogueServer server(Mode::Good);
     EXPECT_EQ(LoadFrom(server.Url(), "house/interstitial").responseInfo,
               "house ads, unit house/interstitial, creative 1 of 6: \"Zorvek's Sphere\"");

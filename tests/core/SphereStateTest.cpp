@@ -197,6 +197,34 @@ TEST(SphereState, RecordsAreFoundByName) {
     EXPECT_TRUE(SameArrangement(saved, h.sphere().Save()));
 }
 
+namespace {
+
+SphereHarness* fixture = nullptr;
+
+// A quarter-turn rotation that brings segment `piece` onto the place segment `onto` is on.
+engine::Quaternion ontoPlaceOf(const SphereState& s, size_t piece, size_t onto) {
+    const auto& start = fixture->sphere().startStates;
+    const engine::Vector3 target = s.SegmentStates[onto].LocalRotation * start[onto].Center;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+            for (int c = 0; c < 4; ++c) {
+                engine::Quaternion q = engine::Quaternion::Euler(90.0f * a, 90.0f * b, 90.0f * c);
+                if (engine::Vector3::Distance(q * start[piece].Center, target) < 0.01f) return q;
+            }
+    ADD_FAILURE() << "no quarter turn brings the piece there";
+    return {};
+}
+
+// The record of a piece whose place differs from record i's in its groups.
+SphereSegmentState& otherPlace(SphereState& s, size_t i) {
+    for (SphereSegmentState& r : s.SegmentStates)
+        if (r.GroupIDs != s.SegmentStates[i].GroupIDs && r.IDs != s.SegmentStates[i].IDs) return r;
+    ADD_FAILURE() << "every place has the same groups";
+    return s.SegmentStates[i];
+}
+
+} // namespace
+
 TEST(SphereState, ARecordThatDoesNotFitLeavesTheSphereUnchanged) {
     struct Case { const char* what; void (*spoil)(SphereState&); };
     const Case cases[] = {
@@ -207,9 +235,25 @@ TEST(SphereState, ARecordThatDoesNotFitLeavesTheSphereUnchanged) {
         {"directions without their IDs", [](SphereState& s) { s.SegmentStates[1].IDs.pop_back(); }},
         {"an ID twice", [](SphereState& s) { s.SegmentStates[1].IDs[1] = s.SegmentStates[1].IDs[0]; }},
         {"a zero rotation", [](SphereState& s) { s.SegmentStates[3].LocalRotation = {0, 0, 0, 0}; }},
+        // What only a damaged file holds: pieces off the places, two in one, memberships
+        // and directions of another place, angles between quarter turns, counts out of range.
+        {"a rotation between quarter turns", [](SphereState& s) {
+             s.SegmentStates[2].LocalRotation = engine::Quaternion::AngleAxis(30, {0, 1, 0}) * s.SegmentStates[2].LocalRotation;
+         }},
+        {"two pieces in one place", [](SphereState& s) { s.SegmentStates[1].LocalRotation = ontoPlaceOf(s, 1, 0); }},
+        {"a segment in no group", [](SphereState& s) { s.SegmentStates[0].GroupIDs.clear(); }},
+        {"the groups of another place", [](SphereState& s) { std::swap(s.SegmentStates[0].GroupIDs, otherPlace(s, 0).GroupIDs); }},
+        {"the directions of another place", [](SphereState& s) { std::swap(s.SegmentStates[0].Vectors, otherPlace(s, 0).Vectors); }},
+        {"a group at 45 degrees", [](SphereState& s) { s.GroupStates[0].Angle = 45.0f; }},
+        {"a group at 360 degrees", [](SphereState& s) { s.GroupStates[1].Angle = 360.0f; }},
+        {"minus seven moves", [](SphereState& s) { s.Rotations = -7; }},
+        {"more moves than a game can count", [](SphereState& s) { s.Rotations = Sphere::MaximumRotations + 1; }},
+        {"a play time of 1e30 seconds", [](SphereState& s) { s.TimeElapsed = 1e30f; }},
+        {"a negative play time", [](SphereState& s) { s.TimeElapsed = -1.0f; }},
     };
     for (const Case& c : cases) {
         SphereHarness h;
+        fixture = &h;
         scrambleByHand(h);
         h.Press(h.f.ScreenPoint({0, 0, -1}));  // a touch in progress stays too
         ASSERT_NE(h.sphere().selectedSegment, nullptr) << c.what;

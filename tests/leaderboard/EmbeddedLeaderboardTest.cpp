@@ -96,6 +96,31 @@ TEST_F(EmbeddedLeaderboardTest, LaterRunsKeepTheKeysAndTheScores) {
     StopGame();
 }
 
+// A mistyped key in the environment must not make the game generate new keys and write
+// them over the ones the file holds: the scores kept under those keys would be lost.
+TEST_F(EmbeddedLeaderboardTest, AMalformedKeyInTheEnvironmentKeepsTheFilesKeys) {
+    engine::LeaderboardEndpoint first;
+    {
+        Settings settings = Settings::Load(data.File("settings.json"));
+        EmbeddedLeaderboard embedded;
+        auto endpoint = embedded.Start(settings, data.Path());
+        ASSERT_TRUE(endpoint);
+        first = *endpoint;
+    }
+    environment.Set("ZORVEK_LEADERBOARD_API_KEY", "abc");
+    Settings settings = Settings::Load(data.File("settings.json"));
+    EmbeddedLeaderboard embedded;
+    auto endpoint = embedded.Start(settings, data.Path());
+    ASSERT_TRUE(endpoint);
+    EXPECT_EQ(endpoint->ApiKey, first.ApiKey);
+    EXPECT_EQ(endpoint->SecretKey, first.SecretKey);
+    EXPECT_TRUE(log.Contains("ZORVEK_LEADERBOARD_API_KEY")) << log.All();
+    environment.Unset("ZORVEK_LEADERBOARD_API_KEY");
+    Settings reread = Settings::Load(data.File("settings.json"));
+    EXPECT_EQ(reread.LeaderboardApiKey(), first.ApiKey);
+    EXPECT_EQ(reread.LeaderboardSecretKey(), first.SecretKey);
+}
+
 TEST_F(EmbeddedLeaderboardTest, AScoreFileThatCannotBeMadeFailsEachCallButNotTheStart) {
     // A plain file where the data folder should be: the score file cannot be created.
     std::ofstream(data.File("not-a-folder")) << "";

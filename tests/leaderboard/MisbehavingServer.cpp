@@ -22,6 +22,30 @@ MisbehavingServer::MisbehavingServer(Mode mode) {
         case Mode::WrongShape:
             response.set_content(R"({"scores":[{"user":"a","score":"high","rank":"1"}]})", "application/json");
             break;
+        case Mode::Endless:
+            // Nested JSON without end; bounded (256 MiB) so a test on a faulty client ends.
+            response.set_chunked_content_provider("application/json", [this](std::size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, '[');
+                {
+                    std::lock_guard lock(mutex_);
+                    if (release_ || sent_ >= 256LL * 1024 * 1024) return false;
+                    sent_ += static_cast<long long>(chunk.size());
+                }
+                return sink.write(chunk.data(), chunk.size());
+            });
+            break;
+        case Mode::Trickling:
+            // Each byte well within a read time-out; the whole answer takes about 4 s.
+            response.set_chunked_content_provider("application/json", [this](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string answer = "{" + std::string(78, ' ') + "}";
+                std::unique_lock lock(mutex_);
+                if (offset >= answer.size() || released_.wait_for(lock, std::chrono::milliseconds(50), [this] { return release_; })) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(answer.data() + offset, 1);
+            });
+            break;
         case Mode::Silent: {
             std::unique_lock lock(mutex_);
             // Bounded so a forgotten Release cannot hang the test run.
@@ -37,6 +61,11 @@ MisbehavingServer::MisbehavingServer(Mode mode) {
 MisbehavingServer::~MisbehavingServer() {
     Release();
     http_.Stop();
+}
+
+long long MisbehavingServer::BytesSent() {
+    std::lock_guard lock(mutex_);
+    return sent_;
 }
 
 std::string MisbehavingServer::Url() const { return "http://127.0.0.1:" + std::to_string(http_.Port()); }

@@ -1,6 +1,7 @@
 #pragma once
 // A loopback HTTP server that answers every leaderboard path badly: with text that is not
-// JSON, with JSON of the wrong shape, or not at all until released.
+// JSON, with JSON of the wrong shape, not at all until released, with an answer that never
+// ends, or one byte now and then.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,7 +13,7 @@ namespace leaderboard_test {
 
 class MisbehavingServer {
 public:
-    enum class Mode { NotJson, WrongShape, Silent };
+    enum class Mode { NotJson, WrongShape, Silent, Endless, Trickling };
 
     explicit MisbehavingServer(Mode mode);
     ~MisbehavingServer();
@@ -29,6 +30,10 @@ private:
     std::condition_variable released_;
     bool release_ = false;
     int arrived_ = 0;
+    long long sent_ = 0;  // bytes of endless answers written
+
+public:
+    long long BytesSent();
 };
 
 // A loopback URL where nothing listens.

@@ -228,6 +228,8 @@ TEST(RedisKeys, EveryKeyOfAGameSharesOneClusterSlot) {
     EXPECT_EQ(address.Database, 3);
     EXPECT_FALSE(leaderboard::RedisAddress::Parse("redis://host:port", address));
     EXPECT_FALSE(leaderboard::RedisAddress::Parse("http://127.0.0.1:6379", address));
+    EXPECT_FALSE(leaderboard::RedisAddress::Parse("redis://" + std::string(30000, 'a'), address)) << "too long";
+    EXPECT_FALSE(leaderboard::RedisAddress::Parse("redis://127.0.0.1/123", address));
 
     testing_support::RedisServer redis;
     leaderboard::RedisAddress local;

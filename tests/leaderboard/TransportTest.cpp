@@ -110,6 +110,35 @@ TEST(LeaderboardTransport, NothingIsDeliveredAfterItIsDestroyed) {
     EXPECT_TRUE(inFlight->errors.empty());
 }
 
+TEST(LeaderboardTransport, AnEndlessAnswerIsCutOffAt64KiBAndATricklingOneAtItsDeadline) {
+    struct Case {
+        MisbehavingServer::Mode mode;
+        const char* says;
+    };
+    const Case cases[] = {
+        // The whole answer was read and parsed: 400 MiB took 1.37 GB.
+        {MisbehavingServer::Mode::Endless, "The leaderboard service sent an answer larger than 65536 bytes"},
+        // Every byte within the read time-out, so the call never ended.
+        {MisbehavingServer::Mode::Trickling, "no complete answer arrived within 500 ms"},
+    };
+    for (const Case& c : cases) {
+        MisbehavingServer server(c.mode);
+        engine::MainThreadQueue queue;
+        engine::LeaderboardTransport::Limits limits;
+        limits.ReadTimeout = std::chrono::milliseconds(2000);
+        limits.AnswerTimeout = std::chrono::milliseconds(500);
+        engine::LeaderboardTransport transport(endpointAt(server.Url()), queue, limits);
+        auto recorder = std::make_shared<Recorder>();
+        transport.GetTopRankers("Two Color Sphere", 1, recorder);
+        drainAll(queue, transport);
+        EXPECT_EQ(recorder->successes, 0) << c.says;
+        ASSERT_EQ(recorder->errors.size(), 1u) << c.says;
+        EXPECT_NE(recorder->errors[0].find(c.says), std::string::npos) << recorder->errors[0];
+        server.Release();
+        EXPECT_LT(server.BytesSent(), 16LL * 1024 * 1024) << "the client stopped reading";
+    }
+}
+
 TEST(LeaderboardTransport, UnusableEndpointsAreRefusedWithoutNamingKeys) {
     engine::MainThreadQueue queue;
     auto keys = engine::LeaderboardKeys::Generate();
@@ -121,6 +150,10 @@ TEST(LeaderboardTransport, UnusableEndpointsAreRefusedWithoutNamingKeys) {
     const Case cases[] = {
         {"no scheme", {"127.0.0.1:8080", keys.ApiKey, keys.SecretKey}, "not an http"},
         {"path after host", {"http://127.0.0.1:8080/x", keys.ApiKey, keys.SecretKey}, "not an http"},
+        // A regular expression recursed once per character and overflowed the stack here.
+        {"30,000 characters", {"http://" + std::string(30000, 'a'), keys.ApiKey, keys.SecretKey},
+         "The leaderboard URL is 30007 characters long, more than the 2048 an address may have"},
+        {"port out of range", {"http://127.0.0.1:99999", keys.ApiKey, keys.SecretKey}, "not an http"},
         {"short api key", {"http://127.0.0.1:8080", "abc", keys.SecretKey}, "API key"},
         {"upper-case secret", {"http://127.0.0.1:8080", keys.ApiKey, std::string(64, 'A')}, "secret key"},
     };

@@ -191,3 +191,52 @@ TEST(JsonText, KeepsKeyOrderAndNeverThrows) {
     EXPECT_FALSE(engine::ParseJson("{\"a\":", parsed, &error));
     EXPECT_FALSE(error.empty());
 }
+
+namespace {
+
+std::string nested(int depth, const std::string& open, const std::string& close, const std::string& inner = "1") {
+    std::string text;
+    text.reserve(static_cast<size_t>(depth) * (open.size() + close.size()) + inner.size());
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+} // namespace
+
+TEST(JsonLimits, ADeepOrLargeTextIsRefusedBeforeAnyDocumentIsBuilt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    };
+    const std::string brackets(100000, '[');
+    const Case cases[] = {
+        // A later key makes the object grow, and the DOM copied the deep value recursively.
+        {"70,000 arrays deep, then another key", "{\"a\": " + nested(70000, "[", "]") + ", \"b\": 1}", false},
+        {"70,000 objects deep", nested(70000, "{\"a\":", "}"), false},
+        {"an unclosed run of brackets", brackets, false},
+        {"64 levels", nested(63, "[", "]", "{}"), true},
+        {"65 levels", nested(64, "[", "]", "{}"), false},
+        {"brackets inside a string do not nest", "[\"" + std::string(1000, '[') + "\\\"{{{\"]", true},
+        {"more than a mebibyte", "\"" + std::string(1024 * 1024, 'x') + "\"", false},
+    };
+    for (const Case& c : cases) {
+        Json ordered;
+        nlohmann::json plain;
+        std::string why;
+        EXPECT_EQ(engine::ParseJson(c.text, ordered, &why), c.accepted) << c.what;
+        EXPECT_EQ(engine::ParseJson(c.text, plain), c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_FALSE(why.empty()) << c.what;
+        }
+    }
+    std::string why;
+    Json out = Json::array();
+    EXPECT_FALSE(engine::ParseJson("[[[1]]]", out, &why, {1024, 2}));
+    EXPECT_EQ(why, "the text nests deeper than 2 levels");
+    EXPECT_EQ(out, Json::array()) << "nothing is changed on a refusal";
+    EXPECT_FALSE(engine::ParseJson("[1, 2]", out, &why, {4, 64}));
+    EXPECT_EQ(why, "the text is larger than 4 bytes");
+}

@@ -140,7 +140,7 @@ TEST(PreferencesStore, ClosedStoreGivesDefaultsAndRefusesWrites) {
 }
 
 // A writer killed at an arbitrary moment must leave a readable file that holds every
-// write it had finished. The child reports each finished write through a pipe.
+// write it had flushed. The child reports each flushed write through a pipe.
 TEST(PreferencesStore, KilledWriterLosesNoFinishedWrite) {
     TempDirectory dir;
     const std::string path = dir.File("preferences.sqlite");
@@ -163,7 +163,7 @@ TEST(PreferencesStore, KilledWriterLosesNoFinishedWrite) {
                     case 1: ok = store.SetFloat(numbered("k", i), static_cast<float>(i) + 0.25f); break;
                     case 2: ok = store.SetString(numbered("k", i), numbered("value ", i)); break;
                 }
-                ok = ok && store.SetInt("last", i);
+                ok = ok && store.SetInt("last", i) && store.Flush();
                 if (!ok || ::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
             }
             ::_exit(0);

@@ -21,6 +21,9 @@ namespace {
 
 const std::string ApiKey = "3f1c9a0b5e7d2468acef13579bdf02468ace13579bdf02468ace13579bdf0246";
 const std::string SecretKey = "9e8d7c6b5a4938271605f4e3d2c1b0a99e8d7c6b5a4938271605f4e3d2c1b0a9";
+// Well-formed keys that only the environment holds.
+const std::string EnvApiKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+const std::string EnvSecretKey = "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210";
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -95,14 +98,14 @@ TEST_F(SettingsTest, MissingFileIsEmptyAndQuiet) {
 TEST_F(SettingsTest, EnvironmentWinsButIsNeverWrittenBack) {
     writeFile(path, FullFile);
     env.Set("ZORVEK_LEADERBOARD_URL", "http://127.0.0.1:9999");
-    env.Set("ZORVEK_LEADERBOARD_SECRET_KEY", "envsecret");
+    env.Set("ZORVEK_LEADERBOARD_SECRET_KEY", EnvSecretKey);
     env.Set("ZORVEK_BANNER_AD_UNIT_ID", "");  // empty: ignored
     env.Set("ZORVEK_URL_BUTTON_MAIL", "mailto:other@example.org");
     env.Set("ZORVEK_URL_BUTTON_FORUM", "https://forum.example.org");
     Settings s = Settings::Load(path);
     EXPECT_EQ(s.LeaderboardUrl(), "http://127.0.0.1:9999");
     EXPECT_TRUE(s.IsOverridden(Key::LeaderboardUrl));
-    EXPECT_EQ(s.LeaderboardSecretKey(), "envsecret");
+    EXPECT_EQ(s.LeaderboardSecretKey(), EnvSecretKey);
     EXPECT_EQ(s.BannerAdUnitId(), "ca-app-pub-1/222");
     EXPECT_FALSE(s.IsOverridden(Key::BannerAdUnitId));
     EXPECT_EQ(s.UrlButtonLink("Mail"), "mailto:other@example.org");
@@ -113,7 +116,7 @@ TEST_F(SettingsTest, EnvironmentWinsButIsNeverWrittenBack) {
     ASSERT_TRUE(s.Save());
     const std::string written = readFile(path);
     EXPECT_EQ(written.find("9999"), std::string::npos) << written;
-    EXPECT_EQ(written.find("envsecret"), std::string::npos) << written;
+    EXPECT_EQ(written.find(EnvSecretKey), std::string::npos) << written;
     EXPECT_EQ(written.find("forum"), std::string::npos) << written;
 
     env.Unset("ZORVEK_LEADERBOARD_URL");
@@ -137,11 +140,11 @@ TEST_F(SettingsTest, DescriptionForTheLogMasksBothKeys) {
         EXPECT_NE(line.find("\"http://127.0.0.1:8080\""), std::string::npos) << line;
         EXPECT_NE(line.find("\"privacy\" \"https://example.org/privacy\""), std::string::npos) << line;
     }
-    env.Set("ZORVEK_LEADERBOARD_API_KEY", "secret-from-environment");
+    env.Set("ZORVEK_LEADERBOARD_API_KEY", EnvApiKey);
     Settings s = Settings::Load(path);
     s.Set(Key::LeaderboardSecretKey, "");
     const std::string line = s.DescribeForLog();
-    EXPECT_EQ(line.find("secret-from-environment"), std::string::npos) << line;
+    EXPECT_EQ(line.find(EnvApiKey.substr(0, 8)), std::string::npos) << line;
     EXPECT_NE(line.find("leaderboardApiKey set (from the environment)"), std::string::npos) << line;
     EXPECT_NE(line.find("leaderboardSecretKey not set"), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos);
@@ -227,6 +230,25 @@ TEST_F(SettingsTest, UnreadableFileIsReportedAndKeptWhenReplaced) {
     EXPECT_EQ(Settings::Load(path).LeaderboardApiKey(), "generated");
 }
 
+TEST_F(SettingsTest, ADeeplyNestedFileIsReportedAndKeptAsideInsteadOfCrashingEveryStart) {
+    std::string deep = "{\"operatorNote\": ";
+    for (int i = 0; i < 70000; ++i) deep += '[';
+    for (int i = 0; i < 70000; ++i) deep += ']';
+    deep += ", \"leaderboardUrl\": \"http://127.0.0.1:8080\"}";
+    writeFile(path, deep);
+    LogCapture log;
+    Settings s = Settings::Load(path);
+    ASSERT_EQ(log.Errors().size(), 1u) << log.All();
+    EXPECT_NE(log.Errors()[0].find("could not be read"), std::string::npos) << log.All();
+    EXPECT_EQ(s.LeaderboardUrl(), "");
+    ASSERT_TRUE(s.Save());
+    bool kept = false;
+    for (auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        if (entry.path().filename().string().rfind("settings.json.broken-", 0) == 0) kept = readFile(entry.path()) == deep;
+    }
+    EXPECT_TRUE(kept) << "the damaged file is kept aside";
+}
+
 TEST_F(SettingsTest, ValuesOfTheWrongTypeAreIgnoredWithAReason) {
     writeFile(path, R"({"leaderboardUrl": 8080, "urlButtons": {"a": "https://a.example", "b": 3}})");
     LogCapture log;
@@ -245,4 +267,86 @@ TEST_F(SettingsTest, CurrentFallsBackToEmptySettings) {
     Settings::SetCurrent(&s);
     EXPECT_EQ(Settings::Current().LeaderboardUrl(), "http://127.0.0.1:8080");
     Settings::SetCurrent(nullptr);
+}
+
+struct BadKeyCase {
+    const char* name;
+    Key key;
+    const char* value;
+};
+
+class MalformedKeyInTheEnvironment : public SettingsTest, public ::testing::WithParamInterface<BadKeyCase> {};
+
+TEST_P(MalformedKeyInTheEnvironment, IsRefusedByNameAndTheFileKeysStay) {
+    const BadKeyCase c = GetParam();
+    writeFile(path, FullFile);
+    const char* variable = Settings::EnvironmentVariable(c.key);
+    env.Set(variable, c.value);
+    LogCapture log;
+    Settings s = Settings::Load(path);
+    EXPECT_FALSE(s.IsOverridden(c.key));
+    EXPECT_EQ(s.LeaderboardApiKey(), ApiKey);
+    EXPECT_EQ(s.LeaderboardSecretKey(), SecretKey);
+    ASSERT_EQ(log.Errors().size(), 1u) << log.All();
+    EXPECT_NE(log.Errors()[0].find(variable), std::string::npos) << log.All();
+    EXPECT_FALSE(log.Contains(c.value)) << "a key, even a wrong one, never reaches the log";
+    ASSERT_TRUE(s.Save());
+    Settings reread = Settings::Load(path);
+    EXPECT_EQ(reread.LeaderboardApiKey(), ApiKey);
+    EXPECT_EQ(reread.LeaderboardSecretKey(), SecretKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedKeyInTheEnvironment,
+    ::testing::Values(BadKeyCase{"ShortApiKey", Key::LeaderboardApiKey, "abc"},
+                      BadKeyCase{"UpperCaseApiKey", Key::LeaderboardApiKey,
+                                 "3F1C9A0B5E7D2468ACEF13579BDF02468ACE13579BDF02468ACE13579BDF0246"},
+                      BadKeyCase{"SecretKeyOneShort", Key::LeaderboardSecretKey,
+                                 "9e8d7c6b5a4938271605f4e3d2c1b0a99e8d7c6b5a4938271605f4e3d2c1b0a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, AFileOthersCanReadIsMadePrivateAndSaid) {
+    writeFile(path, FullFile);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    LogCapture log;
+    Settings s = Settings::Load(path);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(log.Contains("mode 0644")) << log.All();
+    EXPECT_EQ(s.LeaderboardApiKey(), ApiKey);
+}
+
+TEST_F(SettingsTest, AHugeFileIsNotReadWhole) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "{\"storeRatingLink\": \"";
+        const std::string chunk(1 << 20, 'x');
+        for (int i = 0; i < 300; ++i) out << chunk;  // 300 MB
+        out << "\"}";
+    }
+    LogCapture log;
+    Settings s = Settings::Load(path);
+    EXPECT_TRUE(s.StoreRatingLink().empty());
+    EXPECT_TRUE(log.Contains("300 MB")) << log.All();
+    // Kept, as any unreadable file is, when the settings are next saved.
+    s.Set(Key::StoreRatingLink, "https://store.example/app");
+    ASSERT_TRUE(s.Save());
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        keptAside |= entry.path().filename().string().rfind("settings.json.broken-", 0) == 0;
+    }
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(SettingsTest, ASaveAKillInterruptedIsClearedAtTheNextStart) {
+    writeFile(path, FullFile);
+    writeFile(path + ".tmp-Ab12Cd", "{\"half\": ");
+    writeFile(path + ".tmp-mine.json", "a player's own copy");
+    LogCapture log;
+    Settings s = Settings::Load(path);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".tmp-mine.json"));
+    EXPECT_TRUE(log.Contains(path + ".tmp-Ab12Cd")) << log.All();
+    EXPECT_EQ(s.LeaderboardApiKey(), ApiKey);
 }

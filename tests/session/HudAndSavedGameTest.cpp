@@ -113,6 +113,59 @@ TEST(SavedGame, ADamagedSavedGameIsLoggedAndTheSphereStartsAnew) {
     EXPECT_FALSE(h.game.switcher->CurrentSphere->SphereAssembled());
 }
 
+// A saved game of the eight-colour sphere a few moves in, as the game stores it.
+std::string savedEightColorGame() {
+    ScopedPreferences prefs;
+    tutorialsDone();
+    GameHarness h;
+    h.Frames(2);
+    EXPECT_TRUE(h.Run("press \"Level 3 Button\"\npress \"Play Button\"\n"));
+    EXPECT_TRUE(h.UntilPlayable());
+    EXPECT_TRUE(h.Run("focus lost\n"));
+    return GamePrefs::SavedSphere(3);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(SavedGame, AnImpossibleOrOverDeepSavedGameIsLoggedAndTheSphereStartsAnewWithSaneCounters) {
+    const std::string good = savedEightColorGame();
+    ASSERT_NE(good.find("\"Rotations\":0,"), std::string::npos) << good;
+    const std::string angle = good.substr(good.find("\"Angle\":"), good.find(',', good.find("\"Angle\":")) - good.find("\"Angle\":"));
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"nested 70,000 deep", replaced(good, "\"Rotations\":0,", "\"Deep\":" + std::string(70000, '[') + std::string(70000, ']') + ",\"Rotations\":0,")},
+        {"a second move count of -7", replaced(good, "\"Rotations\":0,", "\"Rotations\":0,\"Rotations\":-7,")},
+        {"a group at 45 degrees", replaced(good, angle, "\"Angle\":45.0")},
+        {"a play time of 1e30 seconds", replaced(good, "\"TimeElapsed\":", "\"TimeElapsed\":1e30,\"Was\":")},
+    };
+    for (const Case& c : cases) {
+        ScopedPreferences prefs;
+        tutorialsDone();
+        GamePrefs::SetSavedSphere(3, c.text);
+        testing_support::LogCapture log;
+        GameHarness h;
+        h.Frames(2);
+        ASSERT_TRUE(h.Run("press \"Level 3 Button\"\npress \"Play Button\"\nwait 2 frames\n")) << c.what;
+        EXPECT_TRUE(log.Contains("The saved game of sphere 3 could not be loaded")) << c.what << "\n" << log.All().substr(0, 2000);
+        EXPECT_TRUE(h.game.animator->Animating()) << c.what << ": the start animation scrambles a new game";
+        ASSERT_TRUE(h.UntilPlayable()) << c.what;
+        EXPECT_EQ(h.game.switcher->CurrentSphere->Rotations, 0) << c.what;
+        EXPECT_LT(h.game.switcher->CurrentSphere->TimeElapsed, 60.0f) << c.what;
+        EXPECT_EQ(h.game.hud.timeText->text.rfind("00:", 0), 0u) << c.what << ": " << h.game.hud.timeText->text;
+        ASSERT_TRUE(h.Run("focus lost\n")) << c.what;
+        SphereState saved;
+        EXPECT_TRUE(SphereState::FromJson(GamePrefs::SavedSphere(3), saved)) << c.what << ": the next save replaces it";
+    }
+}
+
 TEST(SavedGame, APendingTutorialStartsFromItsArrangementAndAnotherTypeLoadsNothing) {
     const std::string nearSolved = testing_support::NearSolvedTwoColorGame();
     ScopedPreferences prefs;

@@ -9,6 +9,7 @@
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/tween/Tween.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace engine {
 namespace {
@@ -62,6 +63,9 @@ void Engine::sendFocus(bool focus) {
     hasFocus_ = focus;
     forEachLive([&](Component* c) { c->OnApplicationFocus(focus); });
     forEachLive([&](Component* c) { c->OnApplicationPause(!focus); });
+    // A phone may end an app in the background without a word: what was saved must be on
+    // the disk before then.
+    if (!focus) PlayerPrefs::Save();
 }
 
 void Engine::Frame() {
@@ -132,6 +136,7 @@ void Engine::Frame() {
 void Engine::Shutdown() {
     if (shutDown_) return;
     forEachLive([](Component* c) { c->OnApplicationQuit(); });
+    PlayerPrefs::Save();
     shutDown_ = true;
     tweens_->KillAll();
     // Routine frames go before the objects they may point into.

@@ -1,5 +1,7 @@
 #include "platform/engine/script/ScriptRunner.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -96,6 +98,12 @@ bool ScriptRunner::RunString(std::string_view script, std::string_view scriptNam
 }
 
 bool ScriptRunner::RunFile(const std::string& path) {
+    // A folder opens as a stream that simply has no lines: a run of nothing that succeeds.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *err_ << path << ": is not a script file (" << (S_ISDIR(st.st_mode) ? "a folder" : "not a plain file") << ")\n";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         *err_ << path << ": cannot read the script file\n";
@@ -245,6 +253,7 @@ bool ScriptRunner::check(const Command& c, std::string& error) const {
         return true;
     }
     if (cmd == "echo") return true;
+    if (cmd == "flush") return n == 0 ? true : usage("flush");
     error = "unknown command '" + cmd + "'";
     return false;
 }
@@ -389,7 +398,11 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
     } else if (cmd == "echo") {
         for (size_t i = 1; i < w.size(); ++i) *out_ << (i > 1 ? " " : "") << w[i];
         *out_ << "\n";
+    } else if (cmd == "flush") {
+        PlayerPrefs::Save();
     }
+    // Whoever watches the run (through a pipe, say) sees each line as it happens.
+    out_->flush();
     return true;
 }
 

@@ -27,6 +27,8 @@
 //   active NAME                "NAME.activeSelf = true|false"
 //   pref KEY                   "pref KEY = VALUE" from the preferences store ("(none)" if absent)
 //   echo TEXT...               prints the text
+//   flush                      waits until every stored value is on the disk, as the app
+//                              losing focus does (what is printed after it has been kept)
 //   screenshot PATH            saves the next frame as PNG (runs that frame); an error
 //                              where the backend has no screen to save
 // NAME is an object name, or a path from a root ("Canvas/Pause/Resume"); inactive objects
