@@ -10,22 +10,23 @@
 
 namespace {
 
-// Feeds what is there; false when the parser wants more than there is, or failed.
+// Feeds what is there, then the end of the stream; false when the parser failed or the
+// bytes ran out first.
 bool feed(leaderboard::HttpRequestParser& parser, const char*& at, const char* end, bool untilHeader,
           boost::beast::error_code& error) {
-    while (untilHeader ? !parser.is_header_done() : !parser.is_done()) {
-        const std::size_t used = parser.put(boost::asio::buffer(at, static_cast<std::size_t>(end - at)), error);
-        at += used;
-        if (error == boost::beast::http::error::need_more) {
-            if (at == end) {
-                error = {};
-                parser.put_eof(error);
-                return !error && (untilHeader ? parser.is_header_done() : parser.is_done());
-            }
-            error = {};
-            continue;
+    auto finished = [&] { return untilHeader ? parser.is_header_done() : parser.is_done(); };
+    while (!finished()) {
+        std::size_t used = 0;
+        if (at < end) {
+            used = parser.put(boost::asio::buffer(at, static_cast<std::size_t>(end - at)), error);
+            at += used;
+            if (error == boost::beast::http::error::need_more) error = {};
+            if (error) return false;
         }
-        if (error) return false;
+        if (used == 0) {
+            parser.put_eof(error);
+            return !error && finished();
+        }
     }
     return true;
 }
