@@ -3,8 +3,9 @@
 # in headless Chromium), and runs every test: once in a normal build and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded tests (the
 # ads, the leaderboard transport, the embedded service and the preferences store's writer)
-# under ThreadSanitizer.
-# --quick skips the sanitizer passes.
+# under ThreadSanitizer; then each fuzz target of tests/fuzz for a bounded time under
+# libFuzzer with the sanitizers.
+# --quick skips the sanitizer and fuzz passes. ZS_FUZZ_SECONDS: seconds per target (20).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 quick=0
@@ -37,6 +38,34 @@ run_thread_suite() {
     ctest --output-on-failure -j"$jobs" --timeout 600 -L '^(ads|leaderboard|store)$')
 }
 
+# Each parser of outside data under libFuzzer (clang) with AddressSanitizer and UBSan, for a
+# bounded time, starting from the committed corpus; new inputs go to a scratch folder so the
+# corpus stays small. A crash fails the run and leaves its input in build/fuzz/crashes/:
+# copy it into tests/fuzz/corpus/<target>/ with the fix, so every test pass replays it.
+run_fuzz_suite() {
+  local dir="$root/build/fuzz" seconds="${ZS_FUZZ_SECONDS:-20}"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZS_FUZZ=ON \
+    -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" -j"$jobs" --target $(cd "$root/tests/fuzz" && ls *Fuzz.cpp | sed -E 's/Fuzz\.cpp$//; s/([a-z])([A-Z])/\1-\2/g; s/^/fuzz-/' | tr 'A-Z' 'a-z')
+  mkdir -p "$dir/crashes"
+  local failed=0
+  for corpus in "$root"/tests/fuzz/corpus/*/; do
+    local name; name="$(basename "$corpus")"
+    local binary="$dir/fuzz-${name//_/-}" scratch="$dir/scratch/$name"
+    rm -rf "$scratch" && mkdir -p "$scratch"
+    echo "-- fuzz-${name//_/-} for ${seconds}s"
+    if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -artifact_prefix="$dir/crashes/$name-" -print_final_stats=1 "$scratch" "$corpus" \
+      2>"$dir/$name.log"; then
+      tail -40 "$dir/$name.log"
+      failed=1
+    fi
+    grep -E '^stat::number_of_executed_units' "$dir/$name.log" | sed "s/^/   $name /" || true
+  done
+  return "$failed"
+}
+
 echo "== Tests (RelWithDebInfo) =="
 run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "$quick" -eq 0 ]; then
@@ -47,4 +76,6 @@ if [ "$quick" -eq 0 ]; then
   unset ASAN_OPTIONS UBSAN_OPTIONS
   echo "== Threaded tests under ThreadSanitizer =="
   run_thread_suite
+  echo "== Fuzz targets under libFuzzer with the sanitizers =="
+  run_fuzz_suite
 fi

@@ -3,6 +3,7 @@
 #include <exception>
 #include <future>
 
+#include "platform/services/LeaderboardAddress.h"
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/Log.h"
 #include "server/DeferredScoreStore.h"
@@ -39,6 +40,15 @@ std::optional<engine::LeaderboardEndpoint> EmbeddedLeaderboard::Start(Settings& 
     const bool keysUsable = LeaderboardKeys::IsWellFormed(endpoint.ApiKey) &&
                             LeaderboardKeys::IsWellFormed(endpoint.SecretKey);
     if (!endpoint.Url.empty()) {
+        std::string why;
+        if (!engine::ReadLeaderboardAddress(endpoint.Url, &why)) {
+            const std::string source =
+                settings.IsOverridden(Settings::Key::LeaderboardUrl)
+                    ? std::string(Settings::EnvironmentVariable(Settings::Key::LeaderboardUrl))
+                    : "\"" + std::string(Settings::FileKey(Settings::Key::LeaderboardUrl)) + "\" in " + settings.Path();
+            Log::Error(why + " (set by " + source + "); online statistics are off.");
+            return std::nullopt;
+        }
         if (!keysUsable) {
             Log::Error("The leaderboard at " + endpoint.Url +
                        " needs the API key and secret key it issued (64 hexadecimal characters each) "

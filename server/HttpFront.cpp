@@ -1,4 +1,5 @@
 #include "server/HttpFront.h"
+#include "server/HttpRequestReader.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -25,17 +26,6 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // What is read of a refused request's remainder before its connection closes, so the
 // client sees the answer instead of a reset.
@@ -46,7 +36,7 @@ constexpr std::chrono::milliseconds LingerTime{2000};
 
 std::string HttpRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : Headers) {
-        if (equalNoCase(key, name)) return value;
+        if (HttpRequestReader::EqualNoCase(key, name)) return value;
     }
     return {};
 }
@@ -166,8 +156,7 @@ private:
         if (closing_) return;
         phase_ = Phase::Header;
         parser_.emplace();
-        parser_->header_limit(static_cast<std::uint32_t>(front_.limits().MaxHeaderBytes));
-        parser_->body_limit(front_.limits().MaxBodyBytes);
+        HttpRequestReader::Prepare(*parser_, front_.limits());
         arm(front_.limits().HeaderTimeout);
         http::async_read_header(socket_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -188,28 +177,11 @@ private:
     void onHeader(beast::error_code ec) {
         if (ec) {
             if (connectionGone(ec)) return closeNow();
-            if (ec == http::error::body_limit) return tooLarge();  // its Content-Length says so
-            if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
-                return refuse(431, "headers_too_large",
-                              "The request's header is larger than " +
-                                  std::to_string(front_.limits().MaxHeaderBytes) + " bytes.");
-            }
-            return refuse(400, "bad_request", "The request is not well-formed HTTP/1.1.");
+            return write(HttpRequestReader::HeaderFailure(ec, front_.limits()), true, true);
         }
+        if (auto broken = HttpRequestReader::BrokenRule(*parser_, front_.limits())) return write(std::move(*broken), true, true);
         auto& request = parser_->get();
-        // Both length headers, or a coding other than chunked: a proxy in front could find
-        // a different end of the body than we do.
-        if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked()) {
-            return refuse(400, "bad_request", "Only the chunked transfer coding is accepted.");
-        }
-        if (request.count(http::field::transfer_encoding) > 0 && request.count(http::field::content_length) > 0) {
-            return refuse(400, "bad_request", "A request may not carry both Content-Length and Transfer-Encoding.");
-        }
-        if (auto length = parser_->content_length(); length && *length > front_.limits().MaxBodyBytes) {
-            return tooLarge();
-        }
-        std::string_view target(request.target().data(), request.target().size());
-        path_ = std::string(target.substr(0, target.find('?')));
+        path_ = HttpRequestReader::Path(*parser_);
         std::string allow;
         const std::string_view method(request.method_string().data(), request.method_string().size());
         route_ = front_.route(method, path_, allow);
@@ -221,8 +193,8 @@ private:
             return write(std::move(response), true, true);
         }
         if (parser_->is_done()) return dispatch();
-        if (equalNoCase(std::string_view(request[http::field::expect].data(), request[http::field::expect].size()),
-                        "100-continue")) {
+        if (HttpRequestReader::EqualNoCase(
+                std::string_view(request[http::field::expect].data(), request[http::field::expect].size()), "100-continue")) {
             static constexpr std::string_view Continue = "HTTP/1.1 100 Continue\r\n\r\n";
             asio::async_write(socket_, asio::buffer(Continue.data(), Continue.size()),
                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -234,10 +206,6 @@ private:
         readBody();
     }
 
-    void tooLarge() {
-        refuse(413, "body_too_large",
-               "The request body is larger than " + std::to_string(front_.limits().MaxBodyBytes) + " bytes.");
-    }
 
     void readBody() {
         if (closing_) return;
@@ -246,31 +214,18 @@ private:
         http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (!ec) return self->dispatch();
             if (self->connectionGone(ec)) return self->closeNow();
-            if (ec == http::error::body_limit) return self->tooLarge();
-            if (ec == http::error::buffer_overflow) {
-                return self->refuse(400, "bad_request", "A chunk header of the request is too long.");
-            }
-            self->refuse(400, "bad_request", "The request's body is not well-formed.");
+            self->write(HttpRequestReader::BodyFailure(ec, self->front_.limits()), true, true);
         });
     }
 
     void dispatch() {
         phase_ = Phase::Handling;
         timer_.cancel();
-        auto message = parser_->release();
-        parser_.reset();
-        HttpRequest request;
-        request.Method = std::string(message.method_string());
-        request.Path = path_;
-        request.Body = std::move(message.body());
+        const bool keepAlive = parser_->get().keep_alive();
         beast::error_code ignored;
         auto remote = socket_.remote_endpoint(ignored);
-        request.RemoteAddress = ignored ? client_ : remote.address().to_string();
-        for (const auto& field : message) {
-            request.Headers.emplace_back(lower(std::string_view(field.name_string().data(), field.name_string().size())),
-                                         std::string(field.value()));
-        }
-        const bool keepAlive = message.keep_alive();
+        HttpRequest request = HttpRequestReader::Release(*parser_, path_, ignored ? client_ : remote.address().to_string());
+        parser_.reset();
         auto self = shared_from_this();
         auto executor = socket_.get_executor();
         front_.dispatch(*route_, std::move(request), [self, executor, keepAlive](HttpResponse response) mutable {

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "platform/services/Json.h"
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardSignature.h"
 #include "platform/services/Log.h"
 #include "server/NameRules.h"
+#include "server/ServiceRequestBody.h"
 #include "server/WebFiles.h"
 
 namespace leaderboard {
@@ -157,48 +157,14 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
         return refuse(401, "bad_signature", "The request's signature does not match it.");
     }
 
-    json body;
-    if (!engine::ParseJson(request.Body, body, nullptr,
-                           {LeaderboardProtocol::MaxBodyBytes, LeaderboardProtocol::MaxJsonDepth}) ||
-        !body.is_object()) {
-        return refuse(400, "bad_json", "The request body must be a JSON object.");
+    ServiceRequestBody body;
+    if (auto refusal = ServiceRequestBody::Read(operation, request.Body, body)) {
+        return refuse(refusal->Status, refusal->Code.c_str(), refusal->Message);
     }
-    auto game = body.find("game");
-    if (game == body.end() || !game->is_string() || !NameRules::IsValidGameName(game->get_ref<const std::string&>())) {
-        return refuse(400, "bad_game_name",
-                      "\"game\" must be 1 to 64 letters, digits, spaces, '-', '_', '.' or '\\''.");
-    }
-    const std::string& gameName = game->get_ref<const std::string&>();
-    std::string userName;
-    if (operation != Operation::Top) {
-        auto user = body.find("user");
-        if (user == body.end() || !user->is_string() || !NameRules::IsValidUserName(user->get_ref<const std::string&>())) {
-            return refuse(400, "bad_user_name", "\"user\" must be 1 to 64 letters, digits, '-' or '_'.");
-        }
-        userName = user->get<std::string>();
-    }
-    double score = 0.0;
-    if (operation == Operation::Save) {
-        auto value = body.find("score");
-        if (value == body.end() || !value->is_number() || !std::isfinite(value->get<double>())) {
-            return refuse(400, "bad_score", "\"score\" must be a finite number.");
-        }
-        score = value->get<double>();
-        if (userName == NameRules::BottomPlayerName) {
-            return refuse(403, "reserved_user", "Only the operator sets the scores of \"bottomplayer\".");
-        }
-    }
-    int count = 0;
-    if (operation == Operation::Top) {
-        auto value = body.find("count");
-        if (value == body.end() || !value->is_number_integer() || value->get<long long>() < 1 ||
-            value->get<long long>() > LeaderboardProtocol::MaxTopCount) {
-            return refuse(400, "bad_count",
-                          "\"count\" must be a whole number from 1 to " +
-                              std::to_string(LeaderboardProtocol::MaxTopCount) + ".");
-        }
-        count = static_cast<int>(value->get<long long>());
-    }
+    const std::string& gameName = body.Game;
+    const std::string& userName = body.User;
+    const double score = body.Score;
+    const int count = body.Count;
 
     // A replay can arrive as late as the tolerance after a timestamp that was itself that
     // far ahead, so nonces are remembered for twice the tolerance.

@@ -12,6 +12,7 @@
 
 #include "server/HttpFront.h"
 #include "server/ScoreStore.h"
+#include "server/ServiceRequestBody.h"
 
 namespace leaderboard {
 
@@ -52,7 +53,7 @@ public:
     std::string Url() const;
 
 private:
-    enum class Operation { Save, Rank, Top };
+    using Operation = ServiceRequestBody::Operation;
     HttpResponse handle(Operation operation, const HttpRequest& request);
 
     ServerOptions options_;

@@ -1,5 +1,6 @@
 #include "session/GameAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -125,7 +126,9 @@ void GameAnimator::settleStep() {
 
 std::string GameAnimator::FormatTime(double seconds, bool pro) {
     // Rounded to the millisecond before splitting, so 59.9996 s reads a full minute.
-    const long long total = std::llround(std::max(0.0, seconds) * 1000.0);
+    // Clamped to the clock's range first: a loaded 1e30 s must not overflow the rounding.
+    const double shown = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, static_cast<double>(Sphere::MaximumTimeElapsed));
+    const long long total = std::llround(shown * 1000.0);
     const long long m = total / 60000, s = (total / 1000) % 60, ms = total % 1000;
     char buf[48];
     if (pro) std::snprintf(buf, sizeof buf, "%02lld:%02lld:%03lld", m, s, ms);

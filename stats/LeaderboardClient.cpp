@@ -1,9 +1,12 @@
 #include "stats/LeaderboardClient.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
+#include "core/Sphere.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/services/LeaderboardAddress.h"
 #include "platform/services/LeaderboardLog.h"
@@ -111,6 +114,14 @@ public:
 class LeaderboardClient::Statistics::WorldTimeCallBack : public engine::LeaderboardCallBack {
 public:
     void OnSuccess(const engine::LeaderboardResponse& response) override {
+        // A player's score no game could send (the clock runs 0 to 599940 s) is the
+        // service's fault: logged as a failed query rather than shown. The bottom player's
+        // lies below every real one, whatever it is.
+        const engine::LeaderboardScore* first = firstScore(response);
+        if (first && first->UserName != BottomPlayerName && !IsTimeScore(first->Value)) {
+            logException("The leaderboard service sent a best time score out of range");
+            return;
+        }
         applyToCurrent(response, [](Statistics& s, const engine::LeaderboardScore& first) {
             s.Container.WorldBestTime = WorldBestTimeFromScore(first.Value);
             s.worldTimeReceived = true;
@@ -152,8 +163,15 @@ double LeaderboardClient::TimeScore(float time) {
 
 double LeaderboardClient::MovesScore(int moves) { return static_cast<double>(MovesMod - moves); }
 
+bool LeaderboardClient::IsTimeScore(double score) {
+    return score >= static_cast<double>(TimeMod - Sphere::MaximumTimeElapsed) && score <= static_cast<double>(TimeMod);
+}
+
 float LeaderboardClient::WorldBestTimeFromScore(double score) {
-    const float narrowed = static_cast<float>(score);
+    // Narrowing a double beyond float range is undefined; no score of a player lies
+    // outside this, and the bottom player's reads as the longest time.
+    const double valid = std::isnan(score) ? 0.0 : std::clamp(score, 0.0, static_cast<double>(TimeMod));
+    const float narrowed = static_cast<float>(valid);
     return TimeMod - narrowed;
 }
 

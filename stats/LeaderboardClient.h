@@ -97,7 +97,10 @@ public:
     // The score arithmetic, in the single precision the scores are defined in.
     static double TimeScore(float time);
     static double MovesScore(int moves);
+    // The score clamped to 0..TimeMod first, so any double gives a time from 0 to TimeMod.
     static float WorldBestTimeFromScore(double score);
+    // Whether a time game's score encodes a time from 0 to the clock's cap.
+    static bool IsTimeScore(double score);
     static bool IsTimeSubmitted(float time) { return !(time < MinTime); }
     static bool AreMovesSubmitted(int moves) { return !(moves < MinMoves); }
     // The player's place from the service's rank: a best the service does not take stands

@@ -1,5 +1,8 @@
 #include "stats/Share.h"
 
+#include <algorithm>
+
+#include "core/Sphere.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/system/Clipboard.h"
 #include "platform/services/Log.h"
@@ -24,8 +27,8 @@ std::string counted(long long number, const char* singular, const char* plural) 
 
 std::optional<std::string> Share::ShareText(int sphere) {
     if (sphere < 0 || sphere >= GamePrefs::LevelCount || !GamePrefs::HasBestTime(sphere)) return std::nullopt;
-    const float best = GamePrefs::BestTime(sphere);
-    const long long ms = static_cast<long long>(static_cast<double>(best) * 1000.0 + 0.5);
+    const double best = std::clamp(static_cast<double>(GamePrefs::BestTime(sphere)), 0.0, static_cast<double>(Sphere::MaximumTimeElapsed));
+    const long long ms = static_cast<long long>(best * 1000.0 + 0.5);
     const std::string minutes = counted(ms / 60000, " minute", " minutes");
     const std::string seconds = counted((ms / 1000) % 60, " second", " seconds");
     std::string text = std::string(Opening) + Labels[sphere];

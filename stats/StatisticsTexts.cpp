@@ -1,17 +1,21 @@
 #include "stats/StatisticsTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
+#include "core/Sphere.h"
+
 namespace {
 
-// Whole percents of a single-precision ratio, truncated toward zero.
-int percent(int part, int whole) {
+// Whole percents of a single-precision ratio, truncated toward zero, within 0 to 100:
+// counts from the service that contradict each other must not read -50% or 900%.
+int percent(long long part, int whole) {
     if (whole == 0) return 0;
     const float value = static_cast<float>(part) / static_cast<float>(whole) * 100.0f;
     if (!std::isfinite(value)) return 0;
-    return static_cast<int>(value);
+    return static_cast<int>(std::clamp(value, 0.0f, 100.0f));
 }
 
 } // namespace
@@ -37,8 +41,9 @@ std::string StatisticsTexts::SphereLine(int sphere) {
 }
 
 std::string StatisticsTexts::TimeToString(float time, bool proMode) {
-    const double scaled = static_cast<double>(time) * 1000.0;
-    const long long ms = static_cast<long long>(time < 0.0f ? scaled - 0.5 : scaled + 0.5);
+    // No clock counts below zero or past its cap; NaN shows as zero.
+    const double shown = std::isnan(time) ? 0.0 : std::clamp(static_cast<double>(time), 0.0, static_cast<double>(Sphere::MaximumTimeElapsed));
+    const long long ms = static_cast<long long>(shown * 1000.0 + 0.5);
     const long long minutes = ms / 60000;
     const long long seconds = (ms / 1000) % 60;
     const long long millis = ms % 1000;
@@ -63,5 +68,5 @@ int StatisticsTexts::SuccessfulPercent(int winners, int players) { return percen
 
 int StatisticsTexts::SlowerPercent(int winners, int timePlace) {
     if (timePlace == 1) return 100;
-    return percent(winners - timePlace, winners);
+    return percent(static_cast<long long>(winners) - timePlace, winners);
 }

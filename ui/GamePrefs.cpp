@@ -1,5 +1,6 @@
 #include "ui/GamePrefs.h"
 
+#include "core/Sphere.h"
 #include "platform/services/Log.h"
 #include "platform/services/PlayerPrefs.h"
 
@@ -99,12 +100,18 @@ std::string GamePrefs::UserID() { return PlayerPrefs::GetString("UserID", ""); }
 void GamePrefs::SetUserID(std::string_view id) { PlayerPrefs::SetString("UserID", id); }
 int32_t GamePrefs::NewPlayerSent(int i) { return getInt(NewPlayerSentKey(i), 0); }
 void GamePrefs::SetNewPlayerSent(int i, bool on) { setInt(NewPlayerSentKey(i), flag(on)); }
-float GamePrefs::BestTime(int i) { return getFloat(BestTimeKey(i), NoBestTime); }
+float GamePrefs::BestTime(int i) {
+    const float t = getFloat(BestTimeKey(i), NoBestTime);
+    return t >= 0.0f && t <= Sphere::MaximumTimeElapsed ? t : NoBestTime;
+}
 void GamePrefs::SetBestTime(int i, float s) { setFloat(BestTimeKey(i), s); }
-bool GamePrefs::HasBestTime(int i) { return hasKey(BestTimeKey(i)); }
-int32_t GamePrefs::BestMoves(int i) { return getInt(BestMovesKey(i), NoBestMoves); }
+bool GamePrefs::HasBestTime(int i) { return hasKey(BestTimeKey(i)) && BestTime(i) != NoBestTime; }
+int32_t GamePrefs::BestMoves(int i) {
+    const int32_t n = getInt(BestMovesKey(i), NoBestMoves);
+    return n >= 0 && n <= Sphere::MaximumRotations ? n : NoBestMoves;
+}
 void GamePrefs::SetBestMoves(int i, int32_t n) { setInt(BestMovesKey(i), n); }
-bool GamePrefs::HasBestMoves(int i) { return hasKey(BestMovesKey(i)); }
+bool GamePrefs::HasBestMoves(int i) { return hasKey(BestMovesKey(i)) && BestMoves(i) != NoBestMoves; }
 
 int32_t GamePrefs::Rated() { return PlayerPrefs::GetInt("Rated", 0); }
 void GamePrefs::SetRated(bool on) { PlayerPrefs::SetInt("Rated", flag(on)); }

@@ -77,6 +77,8 @@ public:
     static void SetUserID(std::string_view id);
     static int32_t NewPlayerSent(int levelIndex);
     static void SetNewPlayerSent(int levelIndex, bool sent);
+    // A stored best no game can record (of another type, NaN, negative, beyond the
+    // clock's or the move counter's cap) comes from a damaged store and reads as none.
     static float BestTime(int levelIndex);  // NoBestTime: no result yet
     static void SetBestTime(int levelIndex, float seconds);
     static bool HasBestTime(int levelIndex);

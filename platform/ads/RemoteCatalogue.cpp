@@ -57,6 +57,36 @@ RemoteCatalogue::RemoteCatalogue(std::string url, Limits limits) : limits_(limit
 
 RemoteCatalogue::~RemoteCatalogue() = default;
 
+RemoteCatalogue::Result RemoteCatalogue::Read(const std::string& body, const std::string& adUnitId, std::size_t maxBytes) {
+    Result result;
+    engine::Json document;
+    engine::ParseJson(body, document, nullptr, {maxBytes, MaxCatalogueDepth});
+    if (!document.is_object() || !document.contains("units") || !document["units"].is_object()) {
+        result.Error = "the ad catalogue is not a JSON object with \"units\"";
+        return result;
+    }
+    const engine::Json& units = document["units"];
+    auto unit = units.find(adUnitId);
+    if (unit == units.end() || !unit->is_array() || unit->empty()) {
+        result.Error = "the ad catalogue has no creatives for the ad unit " + adUnitId;
+        return result;
+    }
+    std::size_t index = 0;
+    for (const engine::Json& entry : *unit) {
+        ++index;
+        std::string problem;
+        auto creative = Creative::FromJson(entry, problem);
+        if (!creative) {
+            result.Creatives.clear();
+            result.Error = "creative " + std::to_string(index) + " of the ad unit " + adUnitId +
+                           " cannot be shown: " + problem;
+            return result;
+        }
+        result.Creatives.push_back(std::move(*creative));
+    }
+    return result;
+}
+
 void RemoteCatalogue::Stop() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
@@ -120,32 +150,7 @@ RemoteCatalogue::Result RemoteCatalogue::Fetch(const std::string& adUnitId) {
         result.Error = "the ad catalogue answered HTTP " + std::to_string(answer->status);
         return result;
     }
-    engine::Json document;
-    engine::ParseJson(body, document, nullptr, {limits_.MaxBytes, MaxCatalogueDepth});
-    if (!document.is_object() || !document.contains("units") || !document["units"].is_object()) {
-        result.Error = "the ad catalogue is not a JSON object with \"units\"";
-        return result;
-    }
-    const engine::Json& units = document["units"];
-    auto unit = units.find(adUnitId);
-    if (unit == units.end() || !unit->is_array() || unit->empty()) {
-        result.Error = "the ad catalogue has no creatives for the ad unit " + adUnitId;
-        return result;
-    }
-    std::size_t index = 0;
-    for (const engine::Json& entry : *unit) {
-        ++index;
-        std::string problem;
-        auto creative = Creative::FromJson(entry, problem);
-        if (!creative) {
-            result.Creatives.clear();
-            result.Error = "creative " + std::to_string(index) + " of the ad unit " + adUnitId +
-                           " cannot be shown: " + problem;
-            return result;
-        }
-        result.Creatives.push_back(std::move(*creative));
-    }
-    return result;
+    return Read(body, adUnitId, limits_.MaxBytes);
 #endif
 }
 

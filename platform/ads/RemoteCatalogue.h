@@ -22,10 +22,11 @@ namespace ads {
 
 class RemoteCatalogue {
 public:
+    static constexpr std::size_t DefaultMaxBytes = 64 * 1024;
     struct Limits {
         std::chrono::milliseconds ConnectTimeout{3000};
         std::chrono::milliseconds ReadTimeout{5000};
-        std::size_t MaxBytes = 64 * 1024;
+        std::size_t MaxBytes = DefaultMaxBytes;
     };
     struct Result {
         std::vector<Creative> Creatives;  // empty when Error is set
@@ -39,6 +40,8 @@ public:
 
     // Blocks for at most the time-outs; call it off the main thread.
     Result Fetch(const std::string& adUnitId);
+    // The creatives of one unit from a catalogue's text (what Fetch does with the answer).
+    static Result Read(const std::string& body, const std::string& adUnitId, std::size_t maxBytes = DefaultMaxBytes);
     // Breaks off a fetch under way, from any thread.
     void Stop();
 

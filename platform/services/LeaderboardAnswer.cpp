@@ -1,5 +1,6 @@
 #include "platform/services/LeaderboardAnswer.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/services/Json.h"
@@ -48,7 +49,7 @@ LeaderboardAnswer ReadLeaderboardAnswer(int status, const std::string& body) {
             auto score = entry.find("score");
             auto rank = entry.find("rank");
             if (user == entry.end() || !user->is_string() || score == entry.end() ||
-                !score->is_number() || rank == entry.end() || !rank->is_number_integer() ||
+                !score->is_number() || !std::isfinite(score->get<double>()) || rank == entry.end() || !rank->is_number_integer() ||
                 rank->get<long long>() < 1) {
                 outcome.error = unreadable;
                 return outcome;

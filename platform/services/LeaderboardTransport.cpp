@@ -153,6 +153,7 @@ void LeaderboardTransport::run() {
     }
 }
 
+// Breaks off a call still unanswered at its deadline; its worker then reports the overrun.
 void LeaderboardTransport::watch() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {

@@ -3,6 +3,7 @@
 // game's frames go on meanwhile.
 #include <gtest/gtest.h>
 
+#include "core/Sphere.h"
 #include "tests/leaderboard/ClientFixture.h"
 #include "tests/leaderboard/MisbehavingServer.h"
 #include "tests/leaderboard/ServiceUnderTest.h"
@@ -102,6 +103,25 @@ TEST_F(ClientFailureTest, ServiceAnsweringGarbage) {
         expectOnlyExceptions(8, "could not be read");
         StopGame();
     }
+}
+
+// World best time "-153722867280912:-55" came from narrowing such a score to float.
+TEST_F(ClientFailureTest, AScoreNoGameCouldSendIsAFailedQueryNotAShownTime) {
+    for (auto c : {GarbageCase{"1e308", MisbehavingServer::Mode::HugeScore},
+                   GarbageCase{"-1e308", MisbehavingServer::Mode::HugeNegativeScore}}) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        MisbehavingServer garbage(c.mode);
+        StartGame(endpointAt(garbage.Url()), quickLimits());
+        int statistics = 0;
+        client->RequestStatistics("Player", 0, true, [&](Container) { ++statistics; });
+        Settle();
+        EXPECT_EQ(statistics, 0);
+        expectOnlyExceptions(1, "The leaderboard service sent a best time score out of range");
+        StopGame();
+    }
+    EXPECT_EQ(LeaderboardClient::WorldBestTimeFromScore(1e308), 0.0f);
+    EXPECT_EQ(LeaderboardClient::WorldBestTimeFromScore(-1e308), LeaderboardClient::TimeMod);
 }
 
 TEST_F(ClientFailureTest, ServiceRefusingTheKeys) {

@@ -162,6 +162,27 @@ TEST_F(EmbeddedLeaderboardTest, AConfiguredUrlIsUsedAndNothingRunsHere) {
     EXPECT_EQ(endpoint->SecretKey, keys.SecretKey);
 }
 
+TEST_F(EmbeddedLeaderboardTest, AnOverlongAddressIsRefusedNamingWhereItWasSet) {
+    auto keys = engine::LeaderboardKeys::Generate();
+    const std::string overlong = "http://" + std::string(30000, 'a');
+    for (bool fromEnvironment : {false, true}) {
+        SCOPED_TRACE(fromEnvironment ? "environment" : "file");
+        log.Clear();
+        if (fromEnvironment) environment.Set(Settings::EnvironmentVariable(Settings::Key::LeaderboardUrl), overlong);
+        Settings settings = Settings::Load(data.File("settings.json"));
+        if (!fromEnvironment) settings.Set(Settings::Key::LeaderboardUrl, overlong);
+        settings.Set(Settings::Key::LeaderboardApiKey, keys.ApiKey);
+        settings.Set(Settings::Key::LeaderboardSecretKey, keys.SecretKey);
+        EmbeddedLeaderboard embedded;
+        EXPECT_FALSE(embedded.Start(settings, data.Path()));
+        const std::string says = "The leaderboard URL is 30007 characters long, more than the 2048 an address may have (set by " +
+                                 std::string(fromEnvironment ? "ZORVEK_LEADERBOARD_URL" : "\"leaderboardUrl\" in " + settings.Path()) +
+                                 "); online statistics are off.";
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{says});
+        EXPECT_LT(log.All().size(), 1000u) << "the address is not copied into the log";
+    }
+}
+
 TEST_F(EmbeddedLeaderboardTest, AConfiguredUrlWithoutKeysTurnsStatisticsOff) {
     environment.Set(Settings::EnvironmentVariable(Settings::Key::LeaderboardUrl), "http://127.0.0.1:9");
     Settings settings = Settings::Load(data.File("settings.json"));

@@ -22,6 +22,12 @@ MisbehavingServer::MisbehavingServer(Mode mode) {
         case Mode::WrongShape:
             response.set_content(R"({"scores":[{"user":"a","score":"high","rank":"1"}]})", "application/json");
             break;
+        case Mode::HugeScore:
+            response.set_content(R"({"scores":[{"user":"a","score":1e308,"rank":1}]})", "application/json");
+            break;
+        case Mode::HugeNegativeScore:
+            response.set_content(R"({"scores":[{"user":"a","score":-1e308,"rank":1}]})", "application/json");
+            break;
         case Mode::Endless:
             // Nested JSON without end; bounded (256 MiB) so a test on a faulty client ends.
             response.set_chunked_content_provider("application/json", [this](std::size_t, httplib::DataSink& sink) {

@@ -13,7 +13,7 @@ namespace leaderboard_test {
 
 class MisbehavingServer {
 public:
-    enum class Mode { NotJson, WrongShape, Silent, Endless, Trickling };
+    enum class Mode { NotJson, WrongShape, Silent, Endless, Trickling, HugeScore, HugeNegativeScore };
 
     explicit MisbehavingServer(Mode mode);
     ~MisbehavingServer();

@@ -36,6 +36,9 @@ TEST(HudText, TimesAreRoundedToTheMillisecondBeforeMinutesAndSecondsAreTaken) {
         {0.0f, true, "00:00:000"},
         {599940.0f, false, "9999:00"},  // the clock's stop
         {61.0004f, true, "01:01:000"},
+        // A hand-edited saved game's time read "-153722867280912:-55:-808".
+        {1e30f, true, "9999:00:000"},
+        {-5.0f, true, "00:00:000"},
     };
     for (const TimeCase& c : cases)
         EXPECT_EQ(GameAnimator::FormatTime(static_cast<double>(c.seconds), c.pro), c.shown) << c.seconds << (c.pro ? " pro" : "");

@@ -29,6 +29,11 @@ TEST(StatisticsTexts, TimesShowMinutesSecondsAndInProModeMilliseconds) {
         {0.0f, "00:00", "00:00:000"},
         {59.9996f, "01:00", "01:00:000"},
         {12.3125f, "00:12", "00:12:313"},
+        // From a damaged store or answer: shown within the clock's range, never as garbage.
+        {1e30f, "9999:00", "9999:00:000"},
+        {-153.0f, "00:00", "00:00:000"},
+        {std::nanf(""), "00:00", "00:00:000"},
+        {-1e30f, "00:00", "00:00:000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
@@ -57,6 +62,11 @@ TEST(StatisticsTexts, PercentsTruncateASinglePrecisionRatio) {
     EXPECT_EQ(StatisticsTexts::SuccessfulPercent(0, 0), 0);
     EXPECT_EQ(StatisticsTexts::SuccessfulPercent(5, 0), 0);
     EXPECT_EQ(StatisticsTexts::SlowerPercent(0, 2), 0);
+    // Counts that contradict each other stay within 0 to 100.
+    EXPECT_EQ(StatisticsTexts::SlowerPercent(2, 3), 0) << "placed behind every winner read -50%";
+    EXPECT_EQ(StatisticsTexts::SlowerPercent(2147483647, -2147483647), 100);
+    EXPECT_EQ(StatisticsTexts::SuccessfulPercent(2147483647, 1), 100);
+    EXPECT_EQ(StatisticsTexts::SuccessfulPercent(-5, 10), 0);
 }
 
 TEST(StatisticsTexts, RecordedTimeHasOneDecimalWithHalvesToEven) {
@@ -111,6 +121,12 @@ TEST_F(ShareTest, SentencesForTheStoredBests) {
          "I just solved Zorvek's Sphere, a unique complicated puzzle, in 11 minute 11 second 1 millisecond and 21 "
          "move!"},
         {"no best time", 1, std::nullopt, 30, true, std::nullopt},
+        // What only a damaged store holds reads as no best at all.
+        {"a NaN best time", 0, std::nanf(""), std::nullopt, false, std::nullopt},
+        {"a negative best time", 0, -3.0f, std::nullopt, false, std::nullopt},
+        {"a best time of 1e30 seconds", 0, 1e30f, std::nullopt, false, std::nullopt},
+        {"negative best moves", 0, 65.3f, -7, true,
+         "I just solved 2 Color Sphere, a unique complicated puzzle, in 1 minute and 5 seconds!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +145,15 @@ TEST_F(ShareTest, SentencesForTheStoredBests) {
         }
         engine::PlayerPrefs::SetStore(&prefs);
     }
+}
+
+TEST_F(ShareTest, ABestTimeStoredAsAnotherTypeReadsAsNone) {
+    prefs.SetString(GamePrefs::BestTimeKey(0), "fast");
+    prefs.SetString(GamePrefs::BestMovesKey(0), "few");
+    EXPECT_FALSE(GamePrefs::HasBestTime(0));
+    EXPECT_FALSE(GamePrefs::HasBestMoves(0));
+    EXPECT_EQ(GamePrefs::BestTime(0), GamePrefs::NoBestTime);
+    EXPECT_FALSE(Share::ShareText(0));
 }
 
 TEST_F(ShareTest, TheSphereBeingPlayedIsSharedAndCopied) {

@@ -128,7 +128,9 @@ TEST(GamePrefsCatalogue, EachFamilyWritesOnlyItsOwnKeyWithItsType) {
         Value sample;
         switch (row.kind) {
             case Kind::Flag: sample = int32_t{1}; break;
-            case Kind::Int: sample = int32_t{12345}; break;
+            // Within every counter's range: a best of more moves than a game counts (9999)
+            // reads as none.
+            case Kind::Int: sample = int32_t{1234}; break;
             case Kind::Float: sample = 0.1f; break;
             case Kind::String: sample = std::string("{\"Rotations\":1}"); break;
         }
