@@ -13,6 +13,8 @@ endforeach()
 # What the browser build leaves out; platform/browser has its own versions of these.
 set(ZS_NATIVE_ONLY
   platform/services/PreferencesStore.cpp
+  platform/services/PreferencesFile.cpp
+  platform/services/PreferencesWriter.cpp
   platform/services/LeaderboardTransport.cpp
   platform/ads/AdsThread.cpp)
 

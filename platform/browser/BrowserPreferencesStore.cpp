@@ -122,8 +122,13 @@ PreferencesStore::~PreferencesStore() { zs_prefs_close(this); }
 
 void PreferencesStore::WriterDeleter::operator()(PreferencesWriter*) const {}
 
-PreferencesStore::Batch::Batch(PreferencesStore& store) : store_(store) {}
-PreferencesStore::Batch::~Batch() {}
+PreferencesStore::Batch::Batch(PreferencesStore& store) : store_(store) { store_.beginBatch(); }
+PreferencesStore::Batch::~Batch() { store_.endBatch(); }
+// Each write is kept as it is made; a batch only counts itself.
+void PreferencesStore::beginBatch() { ++batchDepth_; }
+void PreferencesStore::endBatch() {
+    if (batchDepth_ > 0) --batchDepth_;
+}
 
 int32_t PreferencesStore::GetInt(std::string_view key, int32_t defaultValue) const {
     Raw r = read(this, key);

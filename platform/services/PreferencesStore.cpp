@@ -95,6 +95,8 @@ void PreferencesStore::openFile(const std::string& path) {
         if (movedAside_.empty() && !moveError.empty()) {
             Log::Error("The preferences file " + path + " could not be read (" + error +
                        ") and could not be moved aside (" + moveError + ").");
+            // Most likely a folder that refuses writes: read what can be read where it lies.
+            failure = Failure::Unwritable;
         } else {
             size_t lost = 0;
             PreferenceValues kept = movedAside_.empty() ? PreferenceValues{} : salvage(movedAside_, lost);
@@ -117,8 +119,10 @@ void PreferencesStore::openFile(const std::string& path) {
                 writer_.reset(new PreferencesWriter(std::move(fresh), path));
                 return;
             }
+            // No fresh file either: what could be read still shows while the game runs.
+            values_ = std::move(kept);
             error = freshError;
-            failure = freshFailure;
+            failure = Failure::Other;
         }
     }
 

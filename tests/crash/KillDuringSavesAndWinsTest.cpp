@@ -28,11 +28,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int Trials = 12;  // the sanitized game starts several times slower
+// The sanitized debug game takes seconds to start: a few trials, for its memory checks.
+constexpr int Trials = 6;
+constexpr auto TimeBudget = std::chrono::seconds(30);
 #else
 constexpr int Trials = 40;
-#endif
 constexpr auto TimeBudget = std::chrono::seconds(60);
+#endif
 
 // Three turns of one ring, each saved; the fourth turns it back to solved: the win. Each
 // "saved N" and "won" is printed only once the store has put it on the disk.

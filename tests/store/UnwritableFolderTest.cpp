@@ -123,3 +123,41 @@ TEST(UnwritableFolder, AFullDiskAtStartShowsTheProgressAndKeepsNothingNew) {
     EXPECT_EQ(store.GetInt("LastAssembledType"), 2);
     EXPECT_FALSE(store.HasKey("Regular1"));
 }
+
+// The disk fills while the game runs: said once, the game goes on from memory, and once
+// there is room again every value lands, the newest of each.
+TEST(UnwritableFolder, ADiskThatFillsWhilePlayingIsSaidOnceAndCaughtUpLater) {
+    TempDirectory dir;
+    const std::string path = dir.File("preferences.sqlite");
+    const std::string game(200000, 'g');  // more than the journal holds yet, so it must grow
+    const std::string problems = inChild([] { return std::string(); }, [&] {
+        LogCapture log;
+        PreferencesStore store(path);
+        store.SetInt("Regular0", 1);
+        if (!store.Flush()) return std::string("the first write failed");
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limits{};
+        ::getrlimit(RLIMIT_FSIZE, &limits);
+        rlimit full{0, limits.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        bool anyKept = false;
+        for (int i = 0; i < 5; ++i) {
+            store.SetString("SavedSphere1", game + std::to_string(i));
+            anyKept |= store.Flush();
+        }
+        if (anyKept) return std::string("a save reached a full disk");
+        if (store.GetString("SavedSphere1") != game + "4") return std::string("the newest save does not read back");
+        size_t told = 0;
+        for (const auto& line : log.Errors()) told += line.find("could not be stored") != std::string::npos;
+        if (told != 1) return "told " + std::to_string(told) + " times: " + log.All();
+        ::setrlimit(RLIMIT_FSIZE, &limits);
+        store.SetInt("Regular1", 1);
+        if (!store.Flush()) return "not stored once there was room: " + log.All();
+        if (!log.Contains("stored in " + path + " again")) return "not said that it is stored again: " + log.All();
+        return std::string();
+    });
+    EXPECT_EQ(problems, "");
+    PreferencesStore store(path);
+    EXPECT_EQ(store.GetString("SavedSphere1"), game + "4");
+    EXPECT_EQ(store.GetInt("Regular1"), 1);
+}
