@@ -57,11 +57,12 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
     p.timer = widgets.Switch("Timer Toggle", card, 76, RowWidth, "Hide timer");
     p.sound = widgets.Switch("Sound Toggle", card, -48, RowWidth, "Mute sound");
     p.music = widgets.Switch("Music Toggle", card, -172, RowWidth, "Mute music");
-    widgets.Label("ProMode Note", card, centre, {0, -284}, {RowWidth, 76}, 28, Palette::CardDimText(), false,
-                  "Pro mode unlocks once you have solved Zorvek's Sphere.");
+    p.proModeNote = widgets.Label("ProMode Note", card, centre, {0, -284}, {RowWidth, 76}, 28, Palette::CardDimText(),
+                                  false, "Pro mode unlocks once you have solved Zorvek's Sphere.");
 
     if (switches.proMode) {
         switches.proMode->Bind(p.proMode.toggle, p.proMode.box);
+        switches.proMode->BindLockedNote(&p.proModeNote->gameObject());
     }
     if (switches.timer) switches.timer->Bind(p.timer.toggle);
     if (switches.sound) {

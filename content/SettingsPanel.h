@@ -14,6 +14,7 @@ class Canvas;
 class GameObject;
 class PanelTween;
 class Scene;
+class Text;
 }
 
 namespace content {
@@ -39,6 +40,7 @@ struct SettingsPanel {
     UISettings* popUp = nullptr;
     engine::PanelTween* card = nullptr;
     SwitchRow proMode, timer, sound, music;
+    engine::Text* proModeNote = nullptr;  // how to unlock pro mode, shown while it is locked
     engine::Button* closeButton = nullptr;  // also the back key's target while shown
     engine::Button* doneButton = nullptr;
 };
