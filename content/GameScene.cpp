@@ -233,6 +233,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.ButtonGlowAnimation->MinAlpha = MainMenuPanelValues::GlowMinAlpha;
     a.ButtonGlowAnimation->MaxAlpha = MainMenuPanelValues::GlowMaxAlpha;
     a.ButtonGlowAnimation->Speed = MainMenuPanelValues::GlowSpeed;
+    a.ButtonGlowAnimation->StepSeconds = MainMenuPanelValues::GlowStepSeconds;
     a.ButtonGlowAnimation->setEnabled(false);
     a.SpheresGlowAnimations = g.menu.glows;
     g.settings.timer->StartAnimationRunning = [animator = g.animator] { return animator->Animating(); };
