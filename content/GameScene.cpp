@@ -174,7 +174,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
 
     // Settings from the menu and from the pause menu, one panel for both; the statistics
     // screen from the menu; the rate window's own button in the menu's upper right.
-    g.settingsPanel = BuildSettingsPanel(scene, *g.canvas, g.settings);
+    std::vector<std::string> linkNames;
+    for (const auto& [name, link] : engine::Settings::Current().UrlButtonLinks()) linkNames.push_back(name);
+    g.settingsPanel = BuildSettingsPanel(scene, *g.canvas, g.settings, linkNames);
     UISettings* settingsPopUp = g.settingsPanel.popUp;
     g.menuSettingsButton = ui.RoundButton("Menu Settings Button", g.menu.root, {1, 0}, {-90, 110}, engine::Icon::Settings,
                                           [settingsPopUp] { settingsPopUp->Open(); });
@@ -245,6 +247,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.ButtonGlowAnimation->MinAlpha = MainMenuPanelValues::GlowMinAlpha;
     a.ButtonGlowAnimation->MaxAlpha = MainMenuPanelValues::GlowMaxAlpha;
     a.ButtonGlowAnimation->Speed = MainMenuPanelValues::GlowSpeed;
+    a.ButtonGlowAnimation->StepSeconds = MainMenuPanelValues::GlowStepSeconds;
     a.ButtonGlowAnimation->setEnabled(false);
     a.SpheresGlowAnimations = g.menu.glows;
     g.settings.timer->StartAnimationRunning = [animator = g.animator] { return animator->Animating(); };
