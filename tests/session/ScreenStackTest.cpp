@@ -134,6 +134,18 @@ TEST_F(ScreenStack, PausingWhileThePauseMenuClosesOpensItWholeAgain) {
     ExpectShownWhole(PausePanel(), *h->game.pause.resume);
 }
 
+TEST_F(ScreenStack, LosingFocusWhileThePauseMenuClosesKeepsTheGamePaused) {
+    Play(content::SphereKind::FourColors);
+    ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\n"));
+    Tap(CentreOf("Resume Button"));
+    Real(0.15f);
+    ASSERT_TRUE(h->Run("focus lost\n"));
+    Real(1.0f);
+    EXPECT_TRUE(PauseController::Paused) << "the player switched away while the menu closed";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    ExpectShownWhole(PausePanel(), *h->game.pause.resume);
+}
+
 // The second tap on a pop-up's yes, 0.05 to 0.25 s after the first.
 class YesTwice : public ScreenStack, public ::testing::WithParamInterface<int> {};
 
