@@ -77,7 +77,7 @@ void GameAnimator::Reset(bool animate) {
         // (a saved game, a tutorial's arrangement, no scramble) must take input again.
         Sphere->Animating = false;
     }
-    _finishAnimStarted = _assembledShown = _statisticsShown = false;
+    _finishAnimStarted = _assembledShown = _statisticsShown = tutorialWin_ = false;
     statisticsShown_ = false;
     if (CameraRotationAnchor) {
         engine::Tweens::KillTarget(CameraRotationAnchor);
@@ -185,6 +185,7 @@ void GameAnimator::beginWin() {
     if (type == 3 && UIProModeToggle) UIProModeToggle->UnlockProMode();
 
     const bool tutorialWin = (type == 1 || type == 2) && GamePrefs::Tutorial(level) != 1;
+    tutorialWin_ = tutorialWin;
     if (tutorialWin) {
         for (int i = 0; i < type; ++i) GamePrefs::SetTutorial(i, true);
     } else if (level >= 0) {
@@ -236,8 +237,10 @@ void GameAnimator::winStep() {
         _assembledShown = true;
     }
     if (!_statisticsShown && e > StatisticsDelay) {
-        if (StatisticsController::I) StatisticsController::I->ShowStatistics();
-        setActive(ShareButton, true);
+        if (!tutorialWin_) {
+            if (StatisticsController::I) StatisticsController::I->ShowStatistics();
+            setActive(ShareButton, true);
+        }
         statisticsShown_ = true;
         if (Ads::I) Ads::I->HideBanner();
         _statisticsShown = true;

@@ -87,5 +87,7 @@ private:
     bool _finishAnimStarted = false;
     bool _assembledShown = false;
     bool _statisticsShown = false;
+    // A tutorial's solve is neither submitted nor asked about: its statistics would never come.
+    bool tutorialWin_ = false;
     bool statisticsShown_ = false;
 };

@@ -19,6 +19,7 @@
 #include "session/GameAnimator.h"
 #include "session/PauseController.h"
 #include "session/SphereSwitcher.h"
+#include "session/Tutorial.h"
 #include "stats/StatisticsController.h"
 #include "tests/support/GameHarness.h"
 #include "ui/GamePrefs.h"
@@ -111,6 +112,21 @@ TEST(AfterTheWin, ContinueLeavesNothingOfTheWinOverTheMenuNorUnderTheStatisticsS
         EXPECT_EQ(loadingLabelsShown(h), 1);
         EXPECT_EQ(winDisplayShown(h), std::vector<std::string>{});
     }
+}
+
+TEST(AfterTheWin, ATutorialWinOffersNoStatisticsItCouldNeverShow) {
+    // A tutorial's solve is neither submitted nor asked about, and leaves no best to share.
+    ScopedPreferences prefs;
+    GameHarness h;
+    h.Frames(2);
+    ASSERT_TRUE(h.Run("press \"Start Button\"\nwait 2 frames\n"));
+    ASSERT_TRUE(h.UntilPlayable());
+    ASSERT_NE(Tutorial::CurrentTutorial, nullptr) << "the first two-colour game is its tutorial";
+    WinAndWait(h, 8.0f);
+    EXPECT_EQ(loadingLabelsShown(h), 0);
+    EXPECT_EQ(winDisplayShown(h), (std::vector<std::string>{h.game.win.congratulations->name(),
+                                                            h.game.win.continueButton->gameObject().name(),
+                                                            h.game.win.unlockLabel->gameObject().name()}));
 }
 
 TEST(AfterTheWin, LeavingAWonLevelThroughThePauseMenuDoesNotWinItAgain) {

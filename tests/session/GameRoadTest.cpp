@@ -129,7 +129,7 @@ TEST(GameRoad, FromAFreshInstallThroughTheFirstWinToAGameThatSurvivesQuitting) {
         EXPECT_TRUE(active(h, "Congratulations"));
         EXPECT_TRUE(active(h, "Continue Button"));
         EXPECT_FALSE(active(h, "Retry Button"));
-        EXPECT_TRUE(active(h, "Share Button"));
+        EXPECT_FALSE(active(h, "Share Button")) << "a tutorial leaves no best to share";
         EXPECT_TRUE(active(h, "UnlockLabel"));
         EXPECT_EQ(h.game.win.unlockLabel->text, content::WinHudTexts::TwoColorSphereUnlockText);
         EXPECT_TRUE(h.game.animator->StatisticsShown());
