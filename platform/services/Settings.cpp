@@ -138,8 +138,8 @@ Settings Settings::Load(const std::string& path) {
         Json parsed;
         std::string error;
         if (!ParseJson(text, parsed, &error) || !parsed.is_object()) {
-            Log::Error("The settings file " + path +
-                       " could not be read (it is not a JSON object); using empty settings.");
+            const std::string why = error.empty() ? "it is not a JSON object" : error;
+            Log::Error("The settings file " + path + " could not be read (" + why + "); using empty settings.");
             settings.fileWasBroken_ = true;
         } else {
             settings.file_ = std::move(parsed);
