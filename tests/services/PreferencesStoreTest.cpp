@@ -1,5 +1,6 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PreferencesStore.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Numbered.h"
 #include "tests/support/TempDirectory.h"
@@ -26,16 +27,6 @@ using testing_support::TempDirectory;
 namespace {
 
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 } // namespace
 
@@ -211,18 +202,18 @@ struct DamagedFileCase {
     void (*damage)(const std::string& path);
 };
 
-void notADatabase(const std::string& path) { writeFile(path, std::string(8192, 'x')); }
+void notADatabase(const std::string& path) { testing_support::WriteFileBytes(path, std::string(8192, 'x')); }
 
 void truncatedHeader(const std::string& path) {
-    std::string bytes = readFile(path);
-    writeFile(path, bytes.substr(0, 50));
+    std::string bytes = testing_support::ReadFileBytes(path);
+    testing_support::WriteFileBytes(path, bytes.substr(0, 50));
 }
 
 void damagedPages(const std::string& path) {
-    std::string bytes = readFile(path);
+    std::string bytes = testing_support::ReadFileBytes(path);
     // Page 1 holds the header and the schema; wreck everything after the header.
     for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
-    writeFile(path, bytes);
+    testing_support::WriteFileBytes(path, bytes);
 }
 
 void foreignTable(const std::string& path) {
@@ -243,13 +234,13 @@ TEST_P(DamagedPreferencesFile, IsMovedAsideAndAFreshStoreWorks) {
         for (int i = 0; i < 100; ++i) store.SetString(numbered("key", i), std::string(100, 'v'));
     }
     GetParam().damage(path);
-    const std::string damaged = readFile(path);
+    const std::string damaged = testing_support::ReadFileBytes(path);
 
     LogCapture log;
     PreferencesStore store(path);
     ASSERT_FALSE(store.MovedAsidePath().empty()) << log.All();
     EXPECT_EQ(store.MovedAsidePath().rfind(path + ".broken-", 0), 0u) << store.MovedAsidePath();
-    EXPECT_TRUE(readFile(store.MovedAsidePath()) == damaged) << "the damaged file is kept as it was";
+    EXPECT_TRUE(testing_support::ReadFileBytes(store.MovedAsidePath()) == damaged) << "the damaged file is kept as it was";
     ASSERT_EQ(log.Errors().size(), 1u) << log.All();
     EXPECT_NE(log.Errors()[0].find("could not be read"), std::string::npos) << log.Errors()[0];
     EXPECT_NE(log.Errors()[0].find(store.MovedAsidePath()), std::string::npos) << log.Errors()[0];
@@ -303,7 +294,7 @@ TEST(PreferencesStore, BusyFileIsLeftAloneAndMemoryUsed) {
 TEST(PreferencesStore, UnusableFolderFallsBackToMemory) {
     TempDirectory dir;
     const std::string blocker = dir.File("not-a-folder");
-    writeFile(blocker, "x");
+    testing_support::WriteFileBytes(blocker, "x");
     LogCapture log;
     PreferencesStore store(blocker + "/preferences.sqlite");
     EXPECT_TRUE(store.IsOpen());

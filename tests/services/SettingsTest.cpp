@@ -1,4 +1,5 @@
 #include "platform/services/Settings.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
@@ -24,15 +25,6 @@ const std::string SecretKey = "9e8d7c6b5a4938271605f4e3d2c1b0a99e8d7c6b5a4938271
 // Well-formed keys that only the environment holds.
 const std::string EnvApiKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 const std::string EnvSecretKey = "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -71,7 +63,7 @@ const char* FullFile = R"({
 } // namespace
 
 TEST_F(SettingsTest, ReadsEveryValueFromTheFile) {
-    writeFile(path, FullFile);
+    testing_support::WriteFileBytes(path, FullFile);
     LogCapture log;
     Settings s = Settings::Load(path);
     EXPECT_TRUE(log.Errors().empty()) << log.All();
@@ -96,7 +88,7 @@ TEST_F(SettingsTest, MissingFileIsEmptyAndQuiet) {
 }
 
 TEST_F(SettingsTest, EnvironmentWinsButIsNeverWrittenBack) {
-    writeFile(path, FullFile);
+    testing_support::WriteFileBytes(path, FullFile);
     env.Set("ZORVEK_LEADERBOARD_URL", "http://127.0.0.1:9999");
     env.Set("ZORVEK_LEADERBOARD_SECRET_KEY", EnvSecretKey);
     env.Set("ZORVEK_BANNER_AD_UNIT_ID", "");  // empty: ignored
@@ -114,7 +106,7 @@ TEST_F(SettingsTest, EnvironmentWinsButIsNeverWrittenBack) {
 
     s.Set(Key::LeaderboardApiKey, "newapikey");
     ASSERT_TRUE(s.Save());
-    const std::string written = readFile(path);
+    const std::string written = testing_support::ReadFileBytes(path);
     EXPECT_EQ(written.find("9999"), std::string::npos) << written;
     EXPECT_EQ(written.find(EnvSecretKey), std::string::npos) << written;
     EXPECT_EQ(written.find("forum"), std::string::npos) << written;
@@ -128,7 +120,7 @@ TEST_F(SettingsTest, EnvironmentWinsButIsNeverWrittenBack) {
 }
 
 TEST_F(SettingsTest, DescriptionForTheLogMasksBothKeys) {
-    writeFile(path, FullFile);
+    testing_support::WriteFileBytes(path, FullFile);
     {
         Settings s = Settings::Load(path);
         const std::string line = s.DescribeForLog();
@@ -151,7 +143,7 @@ TEST_F(SettingsTest, DescriptionForTheLogMasksBothKeys) {
 }
 
 TEST_F(SettingsTest, SaveReplacesTheFileAtomicallyAndPrivately) {
-    writeFile(path, FullFile);
+    testing_support::WriteFileBytes(path, FullFile);
     ::chmod(path.c_str(), 0644);
     // A second name for the old file shows whether it was rewritten in place.
     const std::string oldLink = dir.File("old-settings.json");
@@ -163,13 +155,13 @@ TEST_F(SettingsTest, SaveReplacesTheFileAtomicallyAndPrivately) {
     s.SetUrlButtonLink("help", "https://example.org/help");
     ASSERT_TRUE(s.Save());
 
-    EXPECT_EQ(readFile(oldLink), FullFile);
+    EXPECT_EQ(testing_support::ReadFileBytes(oldLink), FullFile);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     engine::Json written;
-    ASSERT_TRUE(engine::ParseJson(readFile(path), written));
+    ASSERT_TRUE(engine::ParseJson(testing_support::ReadFileBytes(path), written));
     std::vector<std::string> keys;
     for (auto& [k, v] : written.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"interstitialAdUnitId", "bannerAdUnitId", "storeRatingLink",
@@ -199,7 +191,7 @@ TEST_F(SettingsTest, FirstSaveCreatesTheFile) {
 }
 
 TEST_F(SettingsTest, SaveIntoAnUnusableFolderFailsAndSaysSo) {
-    writeFile(dir.File("blocker"), "x");
+    testing_support::WriteFileBytes(dir.File("blocker"), "x");
     Settings s = Settings::Load(dir.File("blocker/settings.json"));
     s.Set(Key::LeaderboardApiKey, "k");
     LogCapture log;
@@ -211,7 +203,7 @@ TEST_F(SettingsTest, SaveIntoAnUnusableFolderFailsAndSaysSo) {
 
 TEST_F(SettingsTest, UnreadableFileIsReportedAndKeptWhenReplaced) {
     const std::string broken = "{ \"leaderboardUrl\": \"http://x\", oops";
-    writeFile(path, broken);
+    testing_support::WriteFileBytes(path, broken);
     LogCapture log;
     Settings s = Settings::Load(path);
     ASSERT_EQ(log.Errors().size(), 1u) << log.All();
@@ -223,7 +215,7 @@ TEST_F(SettingsTest, UnreadableFileIsReportedAndKeptWhenReplaced) {
     bool kept = false;
     for (auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         if (entry.path().filename().string().rfind("settings.json.broken-", 0) == 0) {
-            kept = readFile(entry.path()) == broken;
+            kept = testing_support::ReadFileBytes(entry.path()) == broken;
         }
     }
     EXPECT_TRUE(kept) << "the unreadable file is kept aside";
@@ -235,7 +227,7 @@ TEST_F(SettingsTest, ADeeplyNestedFileIsReportedAndKeptAsideInsteadOfCrashingEve
     for (int i = 0; i < 70000; ++i) deep += '[';
     for (int i = 0; i < 70000; ++i) deep += ']';
     deep += ", \"leaderboardUrl\": \"http://127.0.0.1:8080\"}";
-    writeFile(path, deep);
+    testing_support::WriteFileBytes(path, deep);
     LogCapture log;
     Settings s = Settings::Load(path);
     ASSERT_EQ(log.Errors().size(), 1u) << log.All();
@@ -244,13 +236,13 @@ TEST_F(SettingsTest, ADeeplyNestedFileIsReportedAndKeptAsideInsteadOfCrashingEve
     ASSERT_TRUE(s.Save());
     bool kept = false;
     for (auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        if (entry.path().filename().string().rfind("settings.json.broken-", 0) == 0) kept = readFile(entry.path()) == deep;
+        if (entry.path().filename().string().rfind("settings.json.broken-", 0) == 0) kept = testing_support::ReadFileBytes(entry.path()) == deep;
     }
     EXPECT_TRUE(kept) << "the damaged file is kept aside";
 }
 
 TEST_F(SettingsTest, ValuesOfTheWrongTypeAreIgnoredWithAReason) {
-    writeFile(path, R"({"leaderboardUrl": 8080, "urlButtons": {"a": "https://a.example", "b": 3}})");
+    testing_support::WriteFileBytes(path, R"({"leaderboardUrl": 8080, "urlButtons": {"a": "https://a.example", "b": 3}})");
     LogCapture log;
     Settings s = Settings::Load(path);
     EXPECT_EQ(s.LeaderboardUrl(), "");
@@ -262,7 +254,7 @@ TEST_F(SettingsTest, ValuesOfTheWrongTypeAreIgnoredWithAReason) {
 TEST_F(SettingsTest, CurrentFallsBackToEmptySettings) {
     Settings::SetCurrent(nullptr);
     EXPECT_EQ(Settings::Current().LeaderboardUrl(), "");
-    writeFile(path, FullFile);
+    testing_support::WriteFileBytes(path, FullFile);
     Settings s = Settings::Load(path);
     Settings::SetCurrent(&s);
     EXPECT_EQ(Settings::Current().LeaderboardUrl(), "http://127.0.0.1:8080");
@@ -279,7 +271,7 @@ class MalformedKeyInTheEnvironment : public SettingsTest, public ::testing::With
 
 TEST_P(MalformedKeyInTheEnvironment, IsRefusedByNameAndTheFileKeysStay) {
     const BadKeyCase c = GetParam();
-    writeFile(path, FullFile);
+    testing_support::WriteFileBytes(path, FullFile);
     const char* variable = Settings::EnvironmentVariable(c.key);
     env.Set(variable, c.value);
     LogCapture log;
@@ -306,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, AFileOthersCanReadIsMadePrivateAndSaid) {
-    writeFile(path, FullFile);
+    testing_support::WriteFileBytes(path, FullFile);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     LogCapture log;
     Settings s = Settings::Load(path);
@@ -340,9 +332,9 @@ TEST_F(SettingsTest, AHugeFileIsNotReadWhole) {
 }
 
 TEST_F(SettingsTest, ASaveAKillInterruptedIsClearedAtTheNextStart) {
-    writeFile(path, FullFile);
-    writeFile(path + ".tmp-Ab12Cd", "{\"half\": ");
-    writeFile(path + ".tmp-mine.json", "a player's own copy");
+    testing_support::WriteFileBytes(path, FullFile);
+    testing_support::WriteFileBytes(path + ".tmp-Ab12Cd", "{\"half\": ");
+    testing_support::WriteFileBytes(path + ".tmp-mine.json", "a player's own copy");
     LogCapture log;
     Settings s = Settings::Load(path);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp-Ab12Cd"));

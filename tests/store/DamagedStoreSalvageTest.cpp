@@ -1,6 +1,7 @@
 // A store with one damaged page still holds most of the player's values: they are copied
 // into a fresh file and the damaged one is kept aside.
 #include "platform/services/PreferencesStore.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Numbered.h"
 #include "tests/support/TempDirectory.h"
@@ -22,16 +23,6 @@ namespace {
 constexpr int SmallValues = 200;
 constexpr size_t PageSize = 4096;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // A saved game long enough to need overflow pages, with numbered marks to find them by.
 std::string longSavedGame() {
     std::string text;
@@ -40,12 +31,12 @@ std::string longSavedGame() {
 }
 
 void wreckPage(const std::string& path, size_t pageNumber) {
-    std::string bytes = readFile(path);
+    std::string bytes = testing_support::ReadFileBytes(path);
     ASSERT_LT(pageNumber * PageSize, bytes.size() + 1);
     for (size_t i = (pageNumber - 1) * PageSize; i < pageNumber * PageSize; ++i) {
         bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
     }
-    writeFile(path, bytes);
+    testing_support::WriteFileBytes(path, bytes);
 }
 
 void wreckIndexRoot(const std::string& path) {
@@ -62,7 +53,7 @@ void wreckIndexRoot(const std::string& path) {
 }
 
 void wreckOverflowPage(const std::string& path) {
-    const std::string bytes = readFile(path);
+    const std::string bytes = testing_support::ReadFileBytes(path);
     const size_t at = bytes.find(numbered("<mark ", 1500));
     ASSERT_NE(at, std::string::npos);
     wreckPage(path, at / PageSize + 1);
@@ -89,13 +80,13 @@ TEST_P(OneDamagedPage, TheReadableValuesAreKeptInAFreshStore) {
         store.SetFloat("BestTime", 41.5f);
     }
     GetParam().damage(path);
-    const std::string damaged = readFile(path);
+    const std::string damaged = testing_support::ReadFileBytes(path);
 
     LogCapture log;
     {
         PreferencesStore store(path);
         ASSERT_FALSE(store.MovedAsidePath().empty()) << log.All();
-        EXPECT_TRUE(readFile(store.MovedAsidePath()) == damaged) << "the damaged file is kept as it was";
+        EXPECT_TRUE(testing_support::ReadFileBytes(store.MovedAsidePath()) == damaged) << "the damaged file is kept as it was";
         for (int i = 0; i < SmallValues; ++i) ASSERT_EQ(store.GetInt(numbered("key", i), -1), i) << i;
         EXPECT_EQ(store.GetFloat("BestTime"), 41.5f);
         EXPECT_EQ(store.GetString("SavedSphere3") == saved, GetParam().savedGameKept);
