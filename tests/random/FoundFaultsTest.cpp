@@ -23,6 +23,10 @@ const FoundFault Found[] = {
     {"SettingsGearOverAQuestion", {720, 1280}, "tap 289 236; focus 23; tap 419 746"},
     // ... and while the pause menu closed.
     {"SettingsGearWhileThePauseMenuCloses", {432, 960}, "tap 162 124; focus 24; escape"},
+    // The statistics opened while the music faded in: the fade ended at full volume under
+    // them, and meanwhile the two rose together faster than the fade.
+    {"StatisticsDuringTheMusicFadeIn", {720, 1280}, "tap 87 111; wait 216"},
+    {"StatisticsOpenAndClosedDuringTheMusicFadeIn", {432, 960}, "tap 68 47; tap 382 62; tap 231 424; escape; win"},
 };
 
 class FoundFaults : public testing::TestWithParam<FoundFault> {};
