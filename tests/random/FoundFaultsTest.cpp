@@ -23,6 +23,8 @@ const FoundFault Found[] = {
     {"SettingsGearOverAQuestion", {720, 1280}, "tap 289 236; focus 23; tap 419 746"},
     // ... and while the pause menu closed.
     {"SettingsGearWhileThePauseMenuCloses", {432, 960}, "tap 162 124; focus 24; escape"},
+    // Help opened while the pause menu closed: the menu's end restarted the clock under it.
+    {"HelpWhileThePauseMenuCloses", {720, 1280}, "tap 400 185; tap 102 1167; tap 93 133; escape; doubletap 657 1182 294"},
     // The statistics opened while the music faded in: the fade ended at full volume under
     // them, and meanwhile the two rose together faster than the fade.
     {"StatisticsDuringTheMusicFadeIn", {720, 1280}, "tap 87 111; wait 216"},
