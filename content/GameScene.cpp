@@ -23,6 +23,7 @@
 #include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Canvas.h"
+#include "platform/engine/widgets/CanvasGroup.h"
 #include "platform/engine/widgets/EventSystem.h"
 #include "platform/engine/widgets/Image.h"
 #include "platform/engine/widgets/RectTransform.h"
@@ -44,6 +45,7 @@
 #include "ui/Ads.h"
 #include "ui/FPSDisplay.h"
 #include "ui/UICancelButton.h"
+#include "ui/UIHelpButton.h"
 #include "ui/UIGlowAnimation.h"
 #include "ui/UIMainMenu.h"
 #include "ui/UIProModeToggle.h"
@@ -138,6 +140,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.help = BuildHelpOverlay(scene, *canvasObj,
                               HelpFlow{currentSphere, [sw] { return static_cast<int>(sw->CurrentSphereType); },
                                        [camera] { camera->OnPause(); }});
+    // The overlay stands in for the play display: its clock and buttons, and a tutorial's
+    // plate and arrows, would show half under the overlay's panels and over the model.
+    g.help.controller->HiddenWhileOpen.push_back(g.hud.root->AddComponent<engine::CanvasGroup>());
 
 
     // Tutorials: their arrangements, steps and hints, over the play display.
@@ -169,7 +174,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
 
     // Settings from the menu and from the pause menu, one panel for both; the statistics
     // screen from the menu; the rate window's own button in the menu's upper right.
-    g.settingsPanel = BuildSettingsPanel(scene, *g.canvas, g.settings);
+    std::vector<std::string> linkNames;
+    for (const auto& [name, link] : engine::Settings::Current().UrlButtonLinks()) linkNames.push_back(name);
+    g.settingsPanel = BuildSettingsPanel(scene, *g.canvas, g.settings, linkNames);
     UISettings* settingsPopUp = g.settingsPanel.popUp;
     g.menuSettingsButton = ui.RoundButton("Menu Settings Button", g.menu.root, {1, 0}, {-90, 110}, engine::Icon::Settings,
                                           [settingsPopUp] { settingsPopUp->Open(); });
@@ -185,7 +192,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
                                             engine::Icon::Statistics, [statsPanel] { statsPanel->toggle(); });
     g.rate = BuildRateWindowPanel(scene, *g.canvas, g.menu.root);
 
-    // Ads on their own canvas above everything; the undo button moves out of the banner's way.
+    // Ads on their own canvas above everything; the undo button and the help text with its
+    // close button move out of the banner's way.
     // The developers' frame-time line, bottom centre (hidden unless switched on at start).
     ui.Label("FPS Display", canvasObj, {0.5f, 0}, {0, 30}, {420, 40}, WidgetValues::SmallFont, Palette::Dim(), false, "")
         ->gameObject()
@@ -194,6 +202,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     if (options.ads) {
         g.ads = AddAds(scene, g.canvas, engine::Settings::Current());
         AddBannerOffset(g.hud.undoButton->gameObject());
+        AddBannerOffset(*g.help.textPanel, AdsValues::BannerHeight - HelpOverlayValues::TextPanelBottom + HelpOverlayValues::BannerMargin);
     }
 
     // Wiring, as the editor's references would be.
@@ -238,6 +247,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.ButtonGlowAnimation->MinAlpha = MainMenuPanelValues::GlowMinAlpha;
     a.ButtonGlowAnimation->MaxAlpha = MainMenuPanelValues::GlowMaxAlpha;
     a.ButtonGlowAnimation->Speed = MainMenuPanelValues::GlowSpeed;
+    a.ButtonGlowAnimation->StepSeconds = MainMenuPanelValues::GlowStepSeconds;
     a.ButtonGlowAnimation->setEnabled(false);
     a.SpheresGlowAnimations = g.menu.glows;
     g.settings.timer->StartAnimationRunning = [animator = g.animator] { return animator->Animating(); };

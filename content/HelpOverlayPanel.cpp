@@ -151,13 +151,15 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     h.pages->CurrentSphereType = flow.currentSphereType;
 
     auto* top = scene.CreateObject("Help Title Panel", h.help);
+    h.titlePanel = top;
     WidgetFactory::Place(top, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {660, 190});
     WidgetFactory::Fill(top, panelBack);
     slidingPanel(top, {0, 260});
     widgets.Label("Help Heading", top, centre, {0, 52}, {620, 40}, 28, dim, false, "HOW TO PLAY");
 
     auto* bottom = scene.CreateObject("Help Text Panel", h.help);
-    WidgetFactory::Place(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {660, 360});
+    h.textPanel = bottom;
+    WidgetFactory::Place(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, HelpOverlayValues::TextPanelBottom}, {660, 360});
     WidgetFactory::Fill(bottom, panelBack);
     slidingPanel(bottom, {0, -480});
 

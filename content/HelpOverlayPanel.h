@@ -34,6 +34,8 @@ struct HelpOverlay {
     engine::Button* helpButton = nullptr;
     engine::PanelTween* helpButtonTween = nullptr;
     engine::GameObject* help = nullptr;  // the overlay's root, inactive while closed
+    engine::GameObject* titlePanel = nullptr;
+    engine::GameObject* textPanel = nullptr;  // the explanation and the close button, at the bottom
     engine::Button* closeButton = nullptr;
     std::array<engine::GameObject*, 3> helpSpheres{};
     std::array<engine::Text*, 3> titles{};
@@ -45,6 +47,10 @@ struct HelpOverlay {
 struct HelpOverlayValues {
     static constexpr float PanelSeconds = 0.45f;     // the panels' opening, on real time
     static constexpr float HelpSphereSpin = 14.0f;   // degrees per real second
+    static constexpr float TextPanelBottom = 30.0f;  // the text panel's margin from the screen's foot
+    // Above a banner the text panel keeps only this much margin: every unit it rises hides
+    // more of the model sphere on a small phone.
+    static constexpr float BannerMargin = 12.0f;
 };
 
 // `canvas` is the play screen's canvas; `sphereAnchor` is where the real spheres stand

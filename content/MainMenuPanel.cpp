@@ -55,6 +55,7 @@ BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, GameObject* canvas) {
         glow->MinAlpha = MainMenuPanelValues::GlowMinAlpha;
         glow->MaxAlpha = MainMenuPanelValues::GlowMaxAlpha;
         glow->Speed = MainMenuPanelValues::GlowSpeed;
+        glow->StepSeconds = MainMenuPanelValues::GlowStepSeconds;
         glow->setEnabled(false);
         m.glows[static_cast<size_t>(i)] = glow;
 

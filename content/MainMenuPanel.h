@@ -20,6 +20,9 @@ struct MainMenuPanelValues {
     static constexpr float GlowMinAlpha = 0.15f;
     static constexpr float GlowMaxAlpha = 0.6f;
     static constexpr float GlowSpeed = 0.8f;  // opacity per second: about a second and a half a breath
+    // Twelve small steps a second still read as a breath, and the menu draws twelve frames
+    // a second instead of every one.
+    static constexpr float GlowStepSeconds = 1.0f / 12.0f;
 };
 
 struct MainMenuTexts {

@@ -1,5 +1,8 @@
 #include "content/SettingsPanel.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/tween/PanelTween.h"
@@ -8,6 +11,7 @@
 #include "platform/engine/widgets/Image.h"
 #include "platform/engine/widgets/Text.h"
 #include "ui/UIBackButton.h"
+#include "ui/UIOpenURL.h"
 #include "ui/UIProModeToggle.h"
 #include "ui/UISettings.h"
 #include "ui/UISoundToggle.h"
@@ -21,6 +25,7 @@ namespace {
 constexpr float CardWidth = 640.0f;
 constexpr float CardHeight = 940.0f;
 constexpr float RowWidth = 580.0f;
+constexpr float LinkRowHeight = 130.0f;
 }
 
 SettingsSwitches BuildSettingsSwitches(engine::Scene& scene, const SettingsTargets& targets, GameObject* parent) {
@@ -39,17 +44,27 @@ SettingsSwitches BuildSettingsSwitches(engine::Scene& scene, const SettingsTarge
     return s;
 }
 
-SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, const SettingsSwitches& switches) {
+std::string LinkCaption(const std::string& linkName) {
+    std::string caption = linkName;
+    if (!caption.empty()) caption[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[0])));
+    return caption;
+}
+
+SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, const SettingsSwitches& switches,
+                                 const std::vector<std::string>& linkNames) {
     WidgetFactory widgets(scene, nullptr);  // no click sound: the pop-up wires its own taps
     SettingsPanel p;
     p.root = widgets.FullScreen("Settings PopUp", &canvas.gameObject());
     widgets.Backdrop(p.root);
     auto* card = scene.CreateObject("Settings Card", p.root);
-    p.card = WidgetFactory::Card(card, {CardWidth, CardHeight});
+    // The links take a row of their own: the card grows by it, the switches stay put.
+    const std::size_t linkCount = std::min(linkNames.size(), SettingsPanelValues::MostLinks);
+    const float cardHeight = CardHeight + (linkCount > 0 ? LinkRowHeight : 0.0f);
+    p.card = WidgetFactory::Card(card, {CardWidth, cardHeight});
     p.popUp = p.root->AddComponent<UISettings>();
     p.popUp->Tweens = {p.card};
 
-    const float top = CardHeight / 2;
+    const float top = cardHeight / 2;
     const engine::Vector2 centre{0.5f, 0.5f};
     widgets.Label("Settings Title", card, centre, {0, top - 80}, {440, 64}, 52, Palette::CardText(), true, "Settings");
 
@@ -57,11 +72,12 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
     p.timer = widgets.Switch("Timer Toggle", card, 76, RowWidth, "Hide timer");
     p.sound = widgets.Switch("Sound Toggle", card, -48, RowWidth, "Mute sound");
     p.music = widgets.Switch("Music Toggle", card, -172, RowWidth, "Mute music");
-    widgets.Label("ProMode Note", card, centre, {0, -284}, {RowWidth, 76}, 28, Palette::CardDimText(), false,
-                  "Pro mode unlocks once you have solved Zorvek's Sphere.");
+    p.proModeNote = widgets.Label("ProMode Note", card, centre, {0, -284}, {RowWidth, 76}, 28, Palette::CardDimText(),
+                                  false, "Pro mode unlocks once you have solved Zorvek's Sphere.");
 
     if (switches.proMode) {
         switches.proMode->Bind(p.proMode.toggle, p.proMode.box);
+        switches.proMode->BindLockedNote(&p.proModeNote->gameObject());
     }
     if (switches.timer) switches.timer->Bind(p.timer.toggle);
     if (switches.sound) {
@@ -70,6 +86,19 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
     }
 
     p.doneButton = widgets.CardButton("Settings Done", card, {0, -top + 80}, {300, 96}, "Done", true);
+
+    const float gap = 20.0f;
+    const float linkWidth = (RowWidth - gap * static_cast<float>(linkCount > 0 ? linkCount - 1 : 0)) /
+                            static_cast<float>(std::max<std::size_t>(linkCount, 1));
+    for (std::size_t i = 0; i < linkCount; ++i) {
+        const float x = -RowWidth / 2 + linkWidth / 2 + static_cast<float>(i) * (linkWidth + gap);
+        engine::Button* b = widgets.CardButton("Link Button " + linkNames[i], card, {x, -top + 170}, {linkWidth, 64},
+                                               LinkCaption(linkNames[i]), false);
+        auto* link = b->gameObject().AddComponent<UIOpenURL>();
+        link->LinkName = linkNames[i];
+        b->onClick.AddListener([link] { link->Open(); });
+        p.links.push_back(link);
+    }
 
     GameObject* close = widgets.Object("Settings Close", card, {1.0f, 1.0f}, {-56, -56}, {80, 80});
     WidgetFactory::Fill(close, engine::Color(1, 1, 1, 0.12f));

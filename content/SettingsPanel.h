@@ -2,11 +2,16 @@
 // The settings pop-up: pro mode, timer, sound and music switches and a close button. One
 // panel serves the menu and the pause menu: both open it with popUp->Open(); its close
 // button and the back key close it with its animation.
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "content/WidgetFactory.h"
 
 class UIProModeToggle;
 class UISettings;
 class UISoundToggle;
+class UIOpenURL;
 class UITimerToggle;
 namespace engine {
 class Button;
@@ -14,6 +19,7 @@ class Canvas;
 class GameObject;
 class PanelTween;
 class Scene;
+class Text;
 }
 
 namespace content {
@@ -39,16 +45,29 @@ struct SettingsPanel {
     UISettings* popUp = nullptr;
     engine::PanelTween* card = nullptr;
     SwitchRow proMode, timer, sound, music;
+    engine::Text* proModeNote = nullptr;  // how to unlock pro mode, shown while it is locked
     engine::Button* closeButton = nullptr;  // also the back key's target while shown
     engine::Button* doneButton = nullptr;
+    // The operator's links (the settings' URL buttons), in a row above Done.
+    std::vector<UIOpenURL*> links;
 };
+
+struct SettingsPanelValues {
+    // Three fit the row at a readable size; further links are left out.
+    static constexpr std::size_t MostLinks = 3;
+};
+
+// "privacy" reads "Privacy" on its button.
+std::string LinkCaption(const std::string& linkName);
 
 // Builds the owners under `parent` (the scene root when null).
 SettingsSwitches BuildSettingsSwitches(engine::Scene& scene, const SettingsTargets& targets,
                                        engine::GameObject* parent = nullptr);
 
-// Builds the panel on the canvas, its switches bound to `switches`. Fits a 720x1280-unit
-// portrait canvas and any landscape one.
-SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, const SettingsSwitches& switches);
+// Builds the panel on the canvas, its switches bound to `switches`, with a button for each
+// of `linkNames` (names of the settings' URL buttons). Fits a 720x1280-unit portrait
+// canvas and any landscape one.
+SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, const SettingsSwitches& switches,
+                                 const std::vector<std::string>& linkNames = {});
 
 } // namespace content

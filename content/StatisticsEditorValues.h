@@ -34,6 +34,9 @@ struct StatisticsEditorValues {
 
     // Loading dots: one step per 0.4 s reads as waiting, not as a glitch.
     float LoadingDotDelay = 0.4f;
+    // The spinner left of the loading label, clear of its text and dots.
+    float LoadingSpinnerX = -250.0f;
+    float LoadingSpinnerSize = 44.0f;
 
     // Statistics screen: the figures' block with and without the pro block under it.
     float ScreenStatsNoProY = -60.0f;

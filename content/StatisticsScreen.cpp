@@ -66,6 +66,9 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
                                    v.FigureFontSize, Figure, false, "Loading statistics");
     s.LoadingLabel->gameObject().AddComponent<UIStatsLoadingText>()->Delay = v.LoadingDotDelay;
     screen->LoadingText = &s.LoadingLabel->gameObject();
+    s.LoadingSpinner =
+        widgets.Spinner("LoadingSpinner", content, Centre, {v.LoadingSpinnerX, 100.0f}, v.LoadingSpinnerSize, Figure);
+    screen->LoadingSpinner = s.LoadingSpinner;
 
     const float h = v.LineHeight;
     const Vector2 line{v.PanelWidth - 40.0f, h};

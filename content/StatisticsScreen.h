@@ -27,6 +27,7 @@ struct StatisticsScreen {
     engine::Button* CloseButton = nullptr;
     engine::Button* ShareButton = nullptr;
     engine::Text* LoadingLabel = nullptr;
+    engine::GameObject* LoadingSpinner = nullptr;
 };
 
 // Built closed (inactive); `share` may be null.

@@ -1,5 +1,7 @@
 #include "content/WidgetFactory.h"
 
+#include <cmath>
+
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/widgets/Text.h"
 #include "platform/engine/widgets/Toggle.h"
 #include "ui/UIBackButton.h"
+#include "ui/UILoading.h"
 #include "ui/UISettings.h"
 
 using engine::Color;
@@ -72,6 +75,22 @@ engine::Image* WidgetFactory::Picture(const std::string& name, GameObject* paren
     img->color = color;
     img->raycastTarget = false;
     return img;
+}
+
+GameObject* WidgetFactory::Spinner(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                                   float size, Color color) {
+    GameObject* spinner = Object(name, parent, anchor, position, {size, size});
+    const float dot = size * 0.26f, radius = (size - dot) * 0.5f;
+    // Each dot an eighth of a turn behind the one before, a little fainter: the turn reads.
+    for (int i = 0; i < 3; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        Color c = color;
+        c.a *= 1.0f - 0.3f * static_cast<float>(i);
+        Picture(name + " Dot " + std::to_string(i), spinner, {0.5f, 0.5f}, {radius * std::sin(a), radius * std::cos(a)},
+                {dot, dot}, engine::Icon::Circle, c);
+    }
+    spinner->AddComponent<UILoading>();
+    return spinner;
 }
 
 engine::Text* WidgetFactory::TextOn(GameObject* o, int fontSize, Color color, bool bold, const std::string& text) {

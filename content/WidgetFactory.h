@@ -107,6 +107,10 @@ public:
     engine::Button* PanelButton(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
                                 engine::Vector2 size, const std::string& caption,
                                 engine::Icon icon = engine::Icon::None);
+    // The loading spinner: three dots of fading strength round a circle of `size`, which
+    // UILoading turns an eighth at a time while the spinner's object is active.
+    engine::GameObject* Spinner(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
+                                engine::Vector2 position, float size, engine::Color color);
     // A pop-up card of `size` that scales and fades in when activated and out when toggled again.
     static engine::PanelTween* Card(engine::GameObject* card, engine::Vector2 size);
     // Fades in and rises by `rise` each time its object is activated.

@@ -51,6 +51,8 @@ WinStatisticsPanel BuildWinStatisticsPanel(GameObject& canvas, StatisticsControl
                                    v.FigureFontSize, Figure, false, "Loading statistics");
     p.LoadingLabel->alignment = engine::TextAnchor::MiddleCenter;
     p.LoadingLabel->gameObject().AddComponent<UIStatsLoadingText>()->Delay = v.LoadingDotDelay;
+    p.LoadingSpinner = widgets.Spinner("Statistics Loading Spinner", loading, Centre, {v.LoadingSpinnerX, 0.0f},
+                                       v.LoadingSpinnerSize, Figure);
     p.Loading = loading->AddComponent<engine::PanelTween>();
     p.Loading->animationDuration = v.LoadingPopSeconds;
     p.Loading->fade.enabled = true;

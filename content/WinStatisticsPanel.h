@@ -22,6 +22,7 @@ struct WinStatisticsPanel {
     engine::PanelTween* Grey = nullptr;
     engine::PanelTween* Loading = nullptr;
     engine::Text* LoadingLabel = nullptr;
+    engine::GameObject* LoadingSpinner = nullptr;  // beside the label, turning while it shows
     engine::GameObject* Regular = nullptr;
     engine::GameObject* Pro = nullptr;
     // The share button the win sequence shows with the statistics; it calls Share::ShareScore.

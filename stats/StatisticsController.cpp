@@ -105,7 +105,9 @@ void StatisticsController::SendStatistics(int sphere) {
     }
 
     LeaderboardClient* client = LeaderboardClient::I;
-    auto sent = [this] { OnStatisticsSent(); };
+    auto sent = [this, result = resets] {
+        if (result == resets) OnStatisticsSent();
+    };
     if (proMode) {
         const int m = played.Rotations;
         bestMoves = GamePrefs::BestMoves(sphere);
@@ -130,8 +132,8 @@ void StatisticsController::SendStatistics(int sphere) {
 void StatisticsController::GetStatistics() {
     if (!LeaderboardClient::I) return;
     LeaderboardClient::I->RequestStatistics(userID, currentSphere, proMode,
-                                            [this](LeaderboardClient::StatisticsContainer c) {
-                                                OnStatisticsReceived(c);
+                                            [this, asked = resets](LeaderboardClient::StatisticsContainer c) {
+                                                if (asked == resets) OnStatisticsReceived(c);
                                             });
 }
 
@@ -173,6 +175,7 @@ void StatisticsController::DisplayStatistics() {
 }
 
 void StatisticsController::Reset() {
+    ++resets;
     statisticsRequested = false;
     statisticsReceived = false;
     revealingGroups = false;

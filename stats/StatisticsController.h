@@ -113,4 +113,7 @@ private:
 
     // The reveal under way.
     bool initWait = false;
+    // Counts the resets: the level a result belongs to has been left once it differs, and
+    // its late answers are dropped rather than shown for the next win.
+    unsigned resets = 0;
 };

@@ -59,7 +59,7 @@ void UIStatitsicsScreen::GetStatistics(int sphere) {
     }
 
     statisticsRequested = true;
-    place(LoadingText, true);
+    showLoading(true);
     if (LeaderboardClient::I)
         LeaderboardClient::I->RequestStatistics(solved ? GamePrefs::UserID() : std::string(), currentSphere, proMode,
                                                 [this](LeaderboardClient::StatisticsContainer c) {
@@ -80,9 +80,14 @@ void UIStatitsicsScreen::OnStatisticsReceived(LeaderboardClient::StatisticsConta
     DisplayStatistics();
 }
 
+void UIStatitsicsScreen::showLoading(bool shown) {
+    place(LoadingText, shown);
+    if (LoadingSpinner) LoadingSpinner->SetActive(shown);
+}
+
 void UIStatitsicsScreen::DisplayStatistics() {
     if (!statisticsRequested) return;
-    if (IsShown(LoadingText)) place(LoadingText, false);
+    if (IsShown(LoadingText)) showLoading(false);
     place(Stats, true);
     if (Stats) {
         engine::Vector3 p = Stats->transform().localPosition();
@@ -105,7 +110,7 @@ void UIStatitsicsScreen::DisplayStatistics() {
 void UIStatitsicsScreen::Reset() {
     statisticsRequested = false;
     statisticsReceived = false;
-    place(LoadingText, false);
+    showLoading(false);
     place(IncludingYou, true);
     place(objectOf(YourBestTimeText), true);
     place(objectOf(QuickerThanText), true);

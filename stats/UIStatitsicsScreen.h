@@ -24,6 +24,9 @@ public:
     // Scene references and editor values.
     engine::GameObject* ShareButton = nullptr;
     engine::GameObject* LoadingText = nullptr;
+    // Shown and hidden with LoadingText, but by activation: a spinner left turning out of
+    // sight would redraw the screen for nothing.
+    engine::GameObject* LoadingSpinner = nullptr;
     engine::GameObject* Stats = nullptr;
     engine::GameObject* ProStats = nullptr;
     engine::Text* TitleText = nullptr;
@@ -66,6 +69,8 @@ public:
     static bool IsShown(const engine::GameObject* part);
 
 private:
+    void showLoading(bool shown);
+
     int totalPlayers = 0;
     int successfulPlayers = 0;
     float bestTime = 0.0f;

@@ -1,5 +1,7 @@
 #include "ui/UIGlowAnimation.h"
 
+#include <cmath>
+
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/widgets/Image.h"
@@ -8,12 +10,24 @@ void UIGlowAnimation::OnEnable() {
     image = gameObject().GetComponent<engine::Image>();
     if (image) alpha = image->color.a;
     direction = 1;
+    pending_ = 0.0f;
+    lastStep_ = -1;
 }
 
 void UIGlowAnimation::Update() {
     if (!image) return;
+    float dt = engine::Time::deltaTime();
+    if (StepSeconds > 0.0f) {
+        // Steps fall on whole multiples of the game clock, so every glow changes together.
+        const auto now = static_cast<long long>(std::floor(engine::Time::time() / StepSeconds));
+        pending_ += dt;
+        if (now == lastStep_) return;
+        lastStep_ = now;
+        dt = pending_;
+        pending_ = 0.0f;
+    }
     float a = image->color.a;
-    const float step = Speed * engine::Time::deltaTime();
+    const float step = Speed * dt;
     if (direction == 1) {
         a += step;
         if (a >= MaxAlpha) {

@@ -7,6 +7,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/tween/PanelTween.h"
+#include "platform/engine/widgets/CanvasGroup.h"
 
 bool UIHelpButton::CanHelp() const {
     const Sphere* s = currentSphere();
@@ -18,7 +19,9 @@ void UIHelpButton::Start() {
 }
 
 void UIHelpButton::Update() {
-    if (HelpButtonTween && HelpButtonTween->isOpen() != CanHelp()) HelpButtonTween->toggle();
+    // Under the overlay the button would only show through its title panel.
+    const bool shown = CanHelp() && !HelpActive;
+    if (HelpButtonTween && HelpButtonTween->isOpen() != shown) HelpButtonTween->toggle();
 }
 
 engine::GameObject* UIHelpButton::helpSphereOfCurrent() const {
@@ -35,6 +38,7 @@ void UIHelpButton::ShowHelp() {
     engine::Time::setTimeScale(0.0f);
     if (Sphere* s = currentSphere()) s->OnPause();
     if (PauseCamera) PauseCamera();
+    showCovered(false);
     if (Help) Help->SetActive(true);
     float d = 0.0f;
     for (engine::PanelTween* t : helpTweens) d = std::max(d, t->duration());
@@ -80,6 +84,7 @@ void UIHelpButton::HideHelp() {
     for (engine::GameObject* h : HelpSpheres)
         if (h) h->SetActive(false);
     if (Sphere* s = currentSphere()) s->gameObject().SetActive(true);
+    showCovered(true);
     if (routine_) StopCoroutine(routine_);
     routine_ = {};
     CancelInvoke("hideSphere");
@@ -90,6 +95,11 @@ void UIHelpButton::HideHelp() {
         t->close();
     }
     Invoke("hideHelp", [this] { hideHelp(); }, delay, engine::TimeBase::Real);
+}
+
+void UIHelpButton::showCovered(bool shown) {
+    for (engine::CanvasGroup* g : HiddenWhileOpen)
+        if (g) g->alpha = shown ? 1.0f : 0.0f;
 }
 
 void UIHelpButton::hideHelp() {

@@ -12,6 +12,7 @@
 
 class Sphere;
 namespace engine {
+class CanvasGroup;
 class GameObject;
 class PanelTween;
 }
@@ -27,6 +28,10 @@ public:
     engine::PanelTween* HelpButtonTween = nullptr;
     engine::GameObject* Help = nullptr;
     std::array<engine::GameObject*, 3> HelpSpheres{};  // by level index, each initially inactive
+    // Play-screen layers the overlay hides while it is up (the play display with a
+    // tutorial's hints): a plate half under its title and arrows over the model sphere
+    // would only confuse.
+    std::vector<engine::CanvasGroup*> HiddenWhileOpen;
 
     // What the level flow knows, handed in by the scene: the sphere being played (none in
     // the menu), its type (1..3, 0 in the menu), and the camera's forgetting of its touch.
@@ -50,6 +55,7 @@ private:
     void hideHelp();
     Sphere* currentSphere() const { return CurrentSphere ? CurrentSphere() : nullptr; }
     engine::GameObject* helpSphereOfCurrent() const;
+    void showCovered(bool shown);
 
     std::vector<engine::PanelTween*> helpTweens;
     engine::RoutineHandle routine_;

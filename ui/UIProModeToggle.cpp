@@ -24,6 +24,12 @@ void UIProModeToggle::Bind(engine::Toggle* toggle, engine::Image* image) {
     toggle->onValueChanged.AddListener([this](bool on) { ToggleProMode(on); }, this);
 }
 
+void UIProModeToggle::BindLockedNote(engine::GameObject* note) {
+    if (!note) return;
+    LockedNotes.push_back(note);
+    note->SetActive(locked_);
+}
+
 void UIProModeToggle::Start() {
     const bool on = GamePrefs::ProModeOn() == 1;
     for (engine::Toggle* t : Toggles) ui::SetSilently(t, on);
@@ -57,4 +63,6 @@ void UIProModeToggle::setAvailable(bool available) {
         if (image) image->color = available ? AvailableColor : LockedColor;
     for (engine::Toggle* t : Toggles)
         if (t) t->interactable = available;
+    for (engine::GameObject* note : LockedNotes)
+        if (note) note->SetActive(!available);
 }

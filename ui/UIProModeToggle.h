@@ -24,12 +24,15 @@ public:
     // Every pro-mode switch; on means pro mode on.
     std::vector<engine::Toggle*> Toggles;
     std::vector<engine::Image*> ProModeToggleImages;
+    // Texts that tell how to unlock pro mode: shown only while it is locked.
+    std::vector<engine::GameObject*> LockedNotes;
     // The sphere being played, or none in the menu (set by the level flow).
     std::function<Sphere*()> CurrentSphere;
 
     // Adds a switch (and the image that shows whether it is available), shows it in the
     // current state and makes its changes call ToggleProMode.
     void Bind(engine::Toggle* toggle, engine::Image* image = nullptr);
+    void BindLockedNote(engine::GameObject* note);
 
     void Start() override;
 

@@ -131,6 +131,35 @@ TEST_F(GameWindow, AnIdleGameDrawsNothingAndADragIsDrawnEveryFrameItTurns) {
     for (long long f = first; f <= 362; ++f) EXPECT_TRUE(drawn(f)) << "frame " << f << " of the drag not drawn: " << r.out;
 }
 
+TEST_F(GameWindow, TheIdleMenuAfterAWinDrawsOnlyTheStepsOfItsGlows) {
+    // Zorvek's Sphere solved (its entry and the play control glow from then on), left
+    // through the pause menu; then the menu stands idle for its last 600 frames.
+    const std::string script = dir.File("menu.txt");
+    std::ofstream(script) << "wait 30 frames\n"
+                             "key F12\n"
+                             "wait 5 seconds\n"
+                             "press \"Pause Button\"\n"
+                             "wait 30 frames\n"
+                             "press \"Menu Button\"\n"
+                             "wait 1 seconds\n"
+                             "wait 600 frames\n";
+    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 432x960 --bench --script '" +
+                            script + "'",
+                        dir.File("out.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto runs = drawnRuns(r.out);
+    ASSERT_FALSE(runs.empty()) << r.out;
+    // "frames drawn: D of N;": N is the last frame run.
+    const auto of = r.out.find(" of ", r.out.find("frames drawn: "));
+    ASSERT_NE(of, std::string::npos) << r.out;
+    const long long last = std::stoll(r.out.substr(of + 4));
+    int drawn = 0;
+    for (auto [a, b] : runs) drawn += static_cast<int>(std::max(0LL, b - std::max(a, last - 599) + 1));
+    // Twelve glow steps a game second; the script's frames are 1/200 s apart (three seconds).
+    EXPECT_LE(drawn, 3 * 12 + 6) << r.out;
+    EXPECT_GE(drawn, 1) << "the glows still breathe: " << r.out;
+}
+
 // A button held under the finger is drawn darker than the same button at rest.
 TEST_F(GameWindow, AHeldButtonLooksPressed) {
     auto shoot = [&](const std::string& name, const std::string& commands) {

@@ -3,11 +3,13 @@
 // binary under xvfb-run); the screenshots go to $ZS_AD_SCREENSHOTS, or a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/AdsContent.h"
@@ -19,12 +21,15 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/widgets/Button.h"
+#include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Toggle.h"
 #include "platform/services/Settings.h"
+#include "tests/support/GateFlags.h"
 #include "tests/support/PngReader.h"
 #include "tests/support/TempDirectory.h"
 #include "ui/Ads.h"
 #include "ui/UIBannerOffset.h"
+#include "ui/UIMainMenu.h"
 
 namespace {
 
@@ -109,6 +114,69 @@ TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialC
         EXPECT_FALSE(near(interstitial.At(20, 640), content::GameSceneValues::BackgroundRgb));  // dimmed
     }
     UIBannerOffset::bannerShown = false;
+}
+
+// The help overlay of a regular level on small phones, the banner up: its close button
+// shows whole above the banner (the screenshots are help-banner-WxH.png).
+TEST(AdsWindow, TheHelpOverlaysCloseButtonShowsWholeAboveTheBanner) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to see the ads in a window";
+    testing_support::TempDirectory temp;
+    const char* wanted = std::getenv("ZS_AD_SCREENSHOTS");
+    const std::string dir = wanted && *wanted ? wanted : temp.Path();
+    const unsigned gotIt = 0x3D7BD9;
+    for (auto [width, height] : {std::pair{432, 960}, std::pair{360, 640}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        desktop::DesktopBackend window;
+        desktop::DesktopBackend::Options options;
+        options.sound = false;
+        options.width = width;
+        options.height = height;
+        std::string why;
+        ASSERT_TRUE(window.Open(options, &why)) << why;
+        UIBannerOffset::bannerShown = false;
+        testsupport::ResetGateFlags();
+        UIMainMenu::InMenu = true;  // as at program start
+        engine::Engine eng(window);
+        engine::Scene& scene = eng.scene();
+        scene.BeginLoad();
+        content::GameSceneOptions o;
+        o.startLevel = content::SphereKind::EightColors;
+        o.scrambleTurns = 0;
+        o.ads = true;
+        content::GameScene game = content::BuildGameScene(scene, o);
+        scene.EndLoad();
+        game.soundLoader->Finish();
+        auto settle = [&] {
+            for (int i = 0; i < 100; ++i) {
+                game.ads.network->WaitIdle();
+                if (eng.MainThread().Empty()) break;
+                eng.Frame();
+            }
+            for (int i = 0; i < 3; ++i) eng.Frame();
+        };
+        for (int i = 0; i < 120; ++i) eng.Frame();  // into the level, past its interstitial
+        Ads::I->ShowBanner();
+        settle();
+        game.help.helpButton->Click();
+        for (int i = 0; i < 90; ++i) eng.Frame();
+        const std::string shot = dir + "/help-banner-" + size + ".png";
+        window.RequestScreenshot(shot);
+        eng.Frame();
+        ASSERT_TRUE(window.lastScreenshotOk());
+        testsupport::DecodedPng img = readPng(shot);
+        ASSERT_EQ(img.height, height);
+        // The button's lowest rows (counted from the top of the image) are its blue, and
+        // they lie above the banner's strip (110 units at the canvas's scale).
+        const float scale = std::min(width / 720.0f, height / 1280.0f);
+        const auto corners = game.help.closeButton->gameObject().GetComponent<engine::RectTransform>()->ScreenCorners();
+        const int left = static_cast<int>(corners[0].x) + 8, bottom = static_cast<int>(corners[0].y) + 3;
+        EXPECT_GE(corners[0].y, content::AdsValues::BannerHeight * scale);
+        EXPECT_TRUE(near(img.At(left, height - 1 - bottom), gotIt));
+        EXPECT_FALSE(near(img.At(left, height - 1 - static_cast<int>(content::AdsValues::BannerHeight * scale) + 4), gotIt))
+            << "the banner";
+        UIBannerOffset::bannerShown = false;
+    }
 }
 
 } // namespace

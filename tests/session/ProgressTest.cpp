@@ -10,12 +10,14 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/widgets/Text.h"
+#include "platform/engine/widgets/Toggle.h"
 #include "session/GameAnimator.h"
 #include "session/SphereSwitcher.h"
 #include "tests/support/GameHarness.h"
 #include "ui/GamePrefs.h"
 #include "ui/UIGlowAnimation.h"
 #include "ui/UIMainMenu.h"
+#include "ui/UISettings.h"
 
 using testing_support::GameHarness;
 using testing_support::ScopedPreferences;
@@ -193,6 +195,34 @@ TEST(WinRecords, TheFourColourTutorialWinUnlocksTheLastLevelButIsNoRegularSolve)
     EXPECT_EQ(h.game.menu.menu->SelectedLevel(), 0) << "both tutorials done: back to the two-colour sphere";
     h.Frames(1);
     EXPECT_FALSE(h.game.lightFX->activeInHierarchy()) << "the win light does not glow behind the menu";
+}
+
+// The settings' note on how to unlock pro mode goes with the lock: at once after the
+// eight-colour win, and at every start after it.
+TEST(WinRecords, TheEightColourWinUnlocksProModeAndTakesAwayTheNoteOnUnlocking) {
+    ScopedPreferences prefs;
+    GamePrefs::SetLastAssembledType(2);
+    GamePrefs::SetTutorial(0, true);
+    GamePrefs::SetTutorial(1, true);
+    auto noteShown = [](GameHarness& h) {
+        h.game.settingsPanel.popUp->Open();
+        h.Frames(2);
+        const bool shown = h.game.settingsPanel.proModeNote->gameObject().activeInHierarchy();
+        h.game.settingsPanel.popUp->Close();
+        h.Frames(30);
+        return shown;
+    };
+    {
+        GameHarness h;
+        h.Frames(2);
+        EXPECT_TRUE(noteShown(h)) << "locked: the note says how to unlock it";
+        winLevel(h, 2);
+        EXPECT_TRUE(h.game.settingsPanel.proMode.toggle->interactable);
+        EXPECT_FALSE(noteShown(h)) << "unlocked by this win";
+    }
+    GameHarness again;
+    again.Frames(2);
+    EXPECT_FALSE(noteShown(again)) << "and at the next start";
 }
 
 struct LaunchCase {

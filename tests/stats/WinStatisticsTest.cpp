@@ -308,6 +308,22 @@ TEST_F(WinStatisticsTest, WithdrawnPanelShowsNothingAndLateFiguresWaitForTheNext
     EXPECT_FALSE(controller().NumberOfPlayersText->gameObject().activeSelf());
 }
 
+TEST_F(WinStatisticsTest, FiguresOfALevelLeftBeforeTheyCameAreNotShownForTheNextWin) {
+    controller().SendNewPlayer(0);
+    Settle();
+    Win(0, 40.0f, 30);
+    controller().Reset();  // the player went on before the answer came
+    Settle();
+    RunFor(0.5);
+    EXPECT_FALSE(controller().StatisticsReceived());
+    // The next win records nothing (a tutorial's): its panel waits, showing no old figures.
+    controller().ShowStatistics();
+    RunFor(1.0);
+    EXPECT_TRUE(controller().StatisticsLoading->gameObject().activeSelf());
+    EXPECT_FALSE(controller().StatisticsRegular->activeSelf());
+    EXPECT_FALSE(controller().RevealingGroups());
+}
+
 // The game's own service, filled by other players through the game's own client.
 class EmbeddedServiceTest : public stats_test::StatisticsSceneFixture {
 protected:

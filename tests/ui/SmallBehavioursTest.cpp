@@ -154,6 +154,37 @@ TEST_F(SmallBehaviours, GlowPulsesBetweenItsBoundsAndRestoresItsOpacity) {
     }
 }
 
+TEST_F(SmallBehaviours, AStepwiseGlowChangesOnlyOnItsStepsAllTogetherAtTheSamePace) {
+    std::vector<engine::Image*> images;
+    for (int i = 0; i < 2; ++i) {
+        auto* o = Object("Glow " + std::to_string(i));
+        auto* image = o->AddComponent<engine::Image>();
+        image->color = engine::Color(1.0f, 0.8f, 0.4f, 0.1f);
+        auto* glow = o->AddComponent<UIGlowAnimation>();
+        glow->MinAlpha = 0.0f;
+        glow->MaxAlpha = 1.0f;
+        glow->Speed = 0.2f;
+        glow->StepSeconds = 0.1f;
+        images.push_back(image);
+        Frames(7);  // the second is switched on part-way through a step
+    }
+    int changes = 0;
+    const float start = images[0]->color.a;
+    float previous[2] = {images[0]->color.a, images[1]->color.a};
+    for (int f = 0; f < 120; ++f) {
+        Frames(1);
+        const bool changed0 = images[0]->color.a != previous[0], changed1 = images[1]->color.a != previous[1];
+        EXPECT_EQ(changed0, changed1) << "frame " << f;
+        changes += changed0;
+        previous[0] = images[0]->color.a;
+        previous[1] = images[1]->color.a;
+    }
+    EXPECT_GE(changes, 19) << "two seconds of 0.1 s steps";
+    EXPECT_LE(changes, 21);
+    // The pace of a glow that changes every frame, give or take the step under way.
+    EXPECT_NEAR(images[0]->color.a - start, 0.2f * 2.0f, 0.2f * 0.1f + 1e-4f);
+}
+
 TEST_F(SmallBehaviours, SpinnerTurnsInEighthsOnRealTimeAndRestartsUpright) {
     auto* o = Object("Loading");
     o->AddComponent<engine::RectTransform>();
