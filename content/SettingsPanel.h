@@ -8,10 +8,10 @@
 
 #include "content/WidgetFactory.h"
 
+class UIOpenURL;
 class UIProModeToggle;
 class UISettings;
 class UISoundToggle;
-class UIOpenURL;
 class UITimerToggle;
 namespace engine {
 class Button;
