@@ -153,12 +153,12 @@ void GameInvariants::checkMusic(std::vector<std::string>& broken) const {
     if (!s.str().empty()) broken.push_back(s.str());
 }
 
-void GameInvariants::checkSavedGames(std::vector<std::string>& broken) const {
+void GameInvariants::checkSavedGames(std::vector<std::string>& broken) {
     const content::BuiltSpheres& spheres = harness_->game.spheres;
     const Sphere* const byType[] = {spheres.Sphere2Colors.sphere, spheres.Sphere4Colors.sphere, spheres.Sphere8Colors.sphere};
     for (int type = 1; type <= 3; ++type) {
-        const std::string text = GamePrefs::SavedSphere(type);
-        if (text.empty()) continue;
+        std::string text = GamePrefs::SavedSphere(type);
+        if (text.empty() || text == savedSeen_[type - 1]) continue;
         SphereState state;
         std::string error;
         if (!SphereState::FromJson(text, state, &error)) {
@@ -168,6 +168,8 @@ void GameInvariants::checkSavedGames(std::vector<std::string>& broken) const {
         const SphereState own = byType[type - 1]->Save();
         if (state.SegmentStates.size() != own.SegmentStates.size() || state.GroupStates.size() != own.GroupStates.size())
             broken.push_back("the saved game of sphere " + std::to_string(type) + " does not fit its sphere");
+        else
+            savedSeen_[type - 1] = std::move(text);
     }
 }
 
