@@ -57,7 +57,7 @@ SceneSounds AddSounds(engine::Scene& scene, std::vector<engine::GameObject*> cli
 
 StatsMusicBehaviour* AddStatsMusic(engine::GameObject& statisticsDisplay, const SceneSounds& sounds) {
     auto* b = statisticsDisplay.AddComponent<StatsMusicBehaviour>();
-    b->MusicSource = sounds.musicSource;
+    b->Music = sounds.music;
     return b;
 }
 

@@ -9,23 +9,35 @@ void MusicBehaviour::Start() {
 }
 
 void MusicBehaviour::OnEnable() {
-    if (started_ && fading_ && MusicSource) StartCoroutine(fadeIn(MusicSource->volume()));
+    if (started_ && fading_ && MusicSource) StartCoroutine(fadeIn(fade_));
 }
 
-engine::Routine MusicBehaviour::fadeIn(float volume) {
+void MusicBehaviour::SetLowering(float level) {
+    lowering_ = level;
+    apply();
+}
+
+void MusicBehaviour::apply() {
+    if (MusicSource) MusicSource->setVolume(fade_ * lowering_);
+}
+
+engine::Routine MusicBehaviour::fadeIn(float level) {
     fading_ = true;
-    MusicSource->setVolume(volume);
-    const float startTime = engine::Time::time() - volume * StartUpTime;
+    fade_ = level;
+    apply();
+    const float startTime = engine::Time::time() - level * StartUpTime;
     float previousTime = engine::Time::time();
     co_await engine::NextFrame{};
     for (;;) {
         const float t = engine::Time::time();
         if (t - startTime >= StartUpTime) {
-            MusicSource->setVolume(1.0f);
+            fade_ = 1.0f;
+            apply();
             fading_ = false;
             co_return;
         }
-        MusicSource->setVolume(MusicSource->volume() + (t - previousTime) / StartUpTime);
+        fade_ += (t - previousTime) / StartUpTime;
+        apply();
         previousTime = t;
         co_await engine::NextFrame{};
     }

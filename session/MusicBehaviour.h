@@ -1,6 +1,7 @@
 #pragma once
 // Fades the music in when the game starts. The fade follows game time, so it halts while
-// the game is paused.
+// the game is paused. The statistics' lowering is a level of its own: the music plays at
+// the fade's level times the lowering, so neither undoes the other.
 #include "platform/engine/scene/Component.h"
 
 namespace engine {
@@ -15,12 +16,19 @@ public:
     void Start() override;
     void OnEnable() override;
 
+    // 1: not lowered.
+    float Lowering() const { return lowering_; }
+    void SetLowering(float level);
+
 private:
-    // From `volume` on, at the rate of a whole fade over StartUpTime.
-    engine::Routine fadeIn(float volume);
+    void apply();
+    // From `level` on, at the rate of a whole fade over StartUpTime.
+    engine::Routine fadeIn(float level);
 
     bool started_ = false;
     // The music switch deactivates this object, which ends the routine: a fade cut short
     // goes on from where it stood when the music comes back.
     bool fading_ = false;
+    float fade_ = 1.0f;
+    float lowering_ = 1.0f;
 };

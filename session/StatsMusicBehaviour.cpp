@@ -1,7 +1,7 @@
 #include "session/StatsMusicBehaviour.h"
 
-#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/tween/Tweens.h"
+#include "session/MusicBehaviour.h"
 
 void StatsMusicBehaviour::OnEnable() {
     engine::Tweens::Kill(TweenId);
@@ -18,10 +18,10 @@ void StatsMusicBehaviour::OnDestroy() {
     if (!quitting_) engine::Tweens::Kill(TweenId);
 }
 
-void StatsMusicBehaviour::tweenTo(float volume) {
-    if (!MusicSource) return;
-    engine::AudioSource* source = MusicSource;
-    // From the volume reached, so closing within the second reverses without a jump.
-    engine::Tweens::Float(source->volume(), volume, TweenSeconds, [source](float v) { source->setVolume(v); })
+void StatsMusicBehaviour::tweenTo(float level) {
+    if (!Music) return;
+    MusicBehaviour* music = Music;
+    // From the level reached, so closing within the second reverses without a jump.
+    engine::Tweens::Float(music->Lowering(), level, TweenSeconds, [music](float v) { music->SetLowering(v); })
         .SetId(TweenId);
 }

@@ -3,9 +3,7 @@
 // follows its activation.
 #include "platform/engine/scene/Component.h"
 
-namespace engine {
-class AudioSource;
-}
+class MusicBehaviour;
 
 class StatsMusicBehaviour : public engine::Component {
 public:
@@ -13,7 +11,7 @@ public:
     static constexpr float LoweredVolume = 0.5f;
     static constexpr float TweenSeconds = 1.0f;
 
-    engine::AudioSource* MusicSource = nullptr;
+    MusicBehaviour* Music = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -21,7 +19,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void tweenTo(float volume);
+    void tweenTo(float level);
     // At shutdown the music's object may already be gone when this one is deactivated.
     bool quitting_ = false;
 };

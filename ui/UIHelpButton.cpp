@@ -31,7 +31,9 @@ engine::GameObject* UIHelpButton::helpSphereOfCurrent() const {
 
 void UIHelpButton::ShowHelp() {
     // Up already, or still closing: the overlay owns the screen until it is gone.
-    if (!CanHelp() || HelpActive) return;
+    // Not while the pause menu is up or still closing: its closing would restart the clock
+    // under the overlay.
+    if (!CanHelp() || HelpActive || GateFlags::Paused) return;
     HelpActive = true;
     engine::Time::setTimeScale(0.0f);
     if (Sphere* s = currentSphere()) s->OnPause();

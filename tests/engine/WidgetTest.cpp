@@ -255,6 +255,23 @@ TEST_F(WidgetTest, BackdropShieldsTheButtonsUnderIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetTest, MovedBeforeTheBackdropAButtonIsShieldedByIt) {
+    int clicks = 0;
+    auto* backdrop = Rect("Backdrop", {360, 640});
+    backdrop->GetComponent<engine::RectTransform>()->sizeDelta = {720, 1280};
+    backdrop->AddComponent<engine::Image>();
+    engine::Button* later = MakeButton("Later", {300, 200}, &clicks);
+    Tap({300, 200}, {300, 200});
+    EXPECT_EQ(clicks, 1);  // made after the backdrop, so drawn over it
+    later->gameObject().transform().SetSiblingIndex(backdrop->transform().GetSiblingIndex());
+    EXPECT_EQ(later->gameObject().transform().GetSiblingIndex() + 1, backdrop->transform().GetSiblingIndex());
+    Tap({300, 200}, {300, 200});
+    EXPECT_EQ(clicks, 1);
+    later->gameObject().transform().SetSiblingIndex(99);  // past the end: last
+    Tap({300, 200}, {300, 200});
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(WidgetTest, TapFlipsAToggleButNotAnInertOne) {
     auto* o = Rect("Sound", {300, 200});
     o->AddComponent<engine::Image>();

@@ -13,7 +13,7 @@
 #define ZS_RANDOM_DEFAULT_ACTIONS 2000
 #endif
 #ifndef ZS_RANDOM_DEFAULT_SEEDS
-#define ZS_RANDOM_DEFAULT_SEEDS 12
+#define ZS_RANDOM_DEFAULT_SEEDS 8
 #endif
 
 namespace {

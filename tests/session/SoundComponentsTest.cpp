@@ -59,7 +59,7 @@ protected:
 
         statsGO = scene().CreateObject("Statistics");
         stats = statsGO->AddComponent<StatsMusicBehaviour>();
-        stats->MusicSource = music;
+        stats->Music = fade;
         statsGO->SetActive(false);
         scene().EndLoad();
     }
@@ -277,6 +277,20 @@ TEST_F(SoundScene, StatisticsLowerTheMusicAndCloseWithoutAJump) {
         EXPECT_LE(music->volume(), s.high + 1e-4f);
         EXPECT_EQ(engine::Tweens::IsTweening(StatsMusicBehaviour::TweenId), s.seconds < 1.0f);
     }
+}
+
+TEST_F(SoundScene, StatisticsOpenedDuringTheFadeInLowerItAndKeepItLowered) {
+    RunGameSeconds(0.5f);
+    statsGO->SetActive(true);
+    // Lowered as it fades in: half of the fade's level once the lowering has run...
+    RunGameSeconds(1.0f);
+    EXPECT_NEAR(music->volume(), 0.5f * 0.5f, 0.021f);
+    // ...and still half once the fade has ended.
+    RunGameSeconds(2.0f);
+    EXPECT_NEAR(music->volume(), 0.5f, 0.021f);
+    statsGO->SetActive(false);
+    RunGameSeconds(1.05f);
+    EXPECT_FLOAT_EQ(music->volume(), 1.0f);
 }
 
 TEST_F(SoundScene, StatisticsLoweringStandsStillWhilePaused) {

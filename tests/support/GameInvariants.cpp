@@ -10,19 +10,15 @@
 #include "platform/engine/time/Time.h"
 #include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/widgets/Button.h"
-#include "platform/engine/widgets/CanvasGroup.h"
 #include "platform/engine/widgets/RectTransform.h"
-#include "platform/engine/widgets/Text.h"
 #include "platform/engine/widgets/UIRaycaster.h"
 #include "session/MusicBehaviour.h"
 #include "session/PauseController.h"
-#include "session/SphereSwitcher.h"
 #include "tests/support/Drawn.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PlayWatch.h"
 #include "ui/GamePrefs.h"
-#include "ui/UIHelpButton.h"
 #include "ui/UISettings.h"
 
 namespace testing_support {
@@ -157,12 +153,12 @@ void GameInvariants::checkMusic(std::vector<std::string>& broken) const {
     if (!s.str().empty()) broken.push_back(s.str());
 }
 
-void GameInvariants::checkSavedGames(std::vector<std::string>& broken) const {
+void GameInvariants::checkSavedGames(std::vector<std::string>& broken) {
     const content::BuiltSpheres& spheres = harness_->game.spheres;
     const Sphere* const byType[] = {spheres.Sphere2Colors.sphere, spheres.Sphere4Colors.sphere, spheres.Sphere8Colors.sphere};
     for (int type = 1; type <= 3; ++type) {
-        const std::string text = GamePrefs::SavedSphere(type);
-        if (text.empty()) continue;
+        std::string text = GamePrefs::SavedSphere(type);
+        if (text.empty() || text == savedSeen_[type - 1]) continue;
         SphereState state;
         std::string error;
         if (!SphereState::FromJson(text, state, &error)) {
@@ -172,6 +168,8 @@ void GameInvariants::checkSavedGames(std::vector<std::string>& broken) const {
         const SphereState own = byType[type - 1]->Save();
         if (state.SegmentStates.size() != own.SegmentStates.size() || state.GroupStates.size() != own.GroupStates.size())
             broken.push_back("the saved game of sphere " + std::to_string(type) + " does not fit its sphere");
+        else
+            savedSeen_[type - 1] = std::move(text);
     }
 }
 

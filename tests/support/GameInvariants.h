@@ -38,7 +38,7 @@ private:
     void checkScreens(std::vector<std::string>& broken) const;
     void checkWinDisplay(std::vector<std::string>& broken) const;
     void checkMusic(std::vector<std::string>& broken) const;
-    void checkSavedGames(std::vector<std::string>& broken) const;
+    void checkSavedGames(std::vector<std::string>& broken);
     bool takesInput(const Screen& screen) const;
 
     GameHarness* harness_;
@@ -46,6 +46,7 @@ private:
     PlayWatch* watch_ = nullptr;
     std::vector<Screen> screens_;
     size_t logSeen_ = 0;
+    std::string savedSeen_[3];  // each sphere's saved game as last found sound
 };
 
 } // namespace testing_support

@@ -6,8 +6,8 @@
 
 #include "content/GameScene.h"
 #include "core/Sphere.h"
-#include "platform/engine/scene/GameObject.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/scene/GameObject.h"
 #include "session/SphereSwitcher.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/GameInvariants.h"
