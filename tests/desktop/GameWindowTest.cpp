@@ -459,11 +459,11 @@ TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin)
     EXPECT_GT(brightness(win, w / 2 - r * 1.4f, h / 2 - r * 1.4f, w / 2 + r * 1.4f, h / 2 + r * 1.4f),
               brightness(level, w / 2 - r * 1.4f, h / 2 - r * 1.4f, w / 2 + r * 1.4f, h / 2 + r * 1.4f) + 5);
     EXPECT_GT(share(win, w / 2 - 250 * k, h - 280 * k, w / 2 + 250 * k, h - 220 * k, gold), 0.08) << "congratulations";
-    // Then the statistics come up over a grey backdrop that dims the glowing sphere.
+    // A tutorial's win is not submitted, so no statistics backdrop comes to dim the sphere.
     auto stats = loadPng(shot + "-stats.png");
-    EXPECT_LT(brightness(stats, w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r),
+    EXPECT_GT(brightness(stats, w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r),
               brightness(win, w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r) - 5)
-        << "the statistics' backdrop";
+        << "no statistics' backdrop over a tutorial's win";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameWindowFlow,
