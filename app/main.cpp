@@ -306,6 +306,9 @@ int main(int argc, char** argv) {
             for (auto [first, last] : window->drawnRuns())
                 std::printf(first == last ? " %lld" : " %lld-%lld", first - framesBefore, last - framesBefore);
             std::printf(" (counted from the first frame after start-up)\n");
+            const double screen = static_cast<double>(window->ScreenWidth()) * window->ScreenHeight();
+            std::printf("pixels drawn: %.1f screens' worth in %lld drawn frames\n",
+                        screen > 0 ? static_cast<double>(window->pixelsDrawn()) / screen : 0.0, window->framesDrawn());
             std::printf("peak resident memory: %.1f MB\n", peakResidentMegabytes());
         }
         eng.Shutdown();

@@ -1,6 +1,10 @@
 #include "stats/UIStatsLoadingText.h"
 
+#include <algorithm>
+
+#include "platform/engine/input/Input.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 
 void UIStatsLoadingText::OnEnable() {
@@ -13,10 +17,31 @@ void UIStatsLoadingText::OnEnable() {
     StartCoroutine(dots());
 }
 
+bool UIStatsLoadingText::InSight() const {
+    const auto* rect = gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return true;
+    const auto c = rect->ScreenCorners();
+    float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
+    for (const auto& p : c) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return maxX > 0.0f && maxY > 0.0f && minX < static_cast<float>(engine::Screen::width()) &&
+           minY < static_cast<float>(engine::Screen::height());
+}
+
 engine::Routine UIStatsLoadingText::dots() {
     for (;;) {
         co_await engine::WaitForSeconds{Delay};
         if (!Text) continue;
+        if (!InSight()) {
+            // A screen hides the label by moving it away: dots ticking there would redraw
+            // the screen for nothing. Back in sight, the next dot comes a Delay later.
+            co_await engine::WaitUntil{[this] { return InSight(); }};
+            continue;
+        }
         const std::string& shown = Text->text;
         if (shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "...") == 0)
             Text->text = text;

@@ -68,6 +68,14 @@ public:
     long long framesPresented() const { return framesPresented_; }
     // Frames whose picture differed from the one on screen, and so were drawn.
     long long framesDrawn() const { return framesDrawn_; }
+    // Pixels drawn again over all drawn frames: a frame that changed in a few places
+    // redraws only those.
+    long long pixelsDrawn() const { return renderer_ ? renderer_->pixelsDrawn() : 0; }
+    long long lastPixelsDrawn() const { return renderer_ ? renderer_->lastPixelsDrawn() : 0; }
+    // The picture last drawn, bottom row first, RGBA.
+    std::vector<uint8_t> ReadPixels() const {
+        return renderer_ ? renderer_->ReadPixels(pixelWidth_, pixelHeight_) : std::vector<uint8_t>{};
+    }
     // The engine's frames that were drawn, as runs of consecutive frames (first, last).
     const std::vector<std::pair<long long, long long>>& drawnRuns() const { return drawnRuns_; }
     // Draws every frame, changed or not: for measuring what a frame costs.

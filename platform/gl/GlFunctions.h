@@ -60,6 +60,7 @@
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                  \
     X(PFNGLVIEWPORTPROC, Viewport)                                      \
+    X(PFNGLSCISSORPROC, Scissor)                                        \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                  \
     X(PFNGLCLEARPROC, Clear)                                            \
     X(PFNGLENABLEPROC, Enable)                                          \

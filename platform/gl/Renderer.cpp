@@ -57,6 +57,7 @@ Renderer::~Renderer() {
     gl::DeleteBuffers(1, &meshVbo_);
     gl::DeleteBuffers(1, &meshIbo_);
     freeTarget(scene_);
+    freeTarget(picture_);
     freeMultisample();
     freeTarget(bloomA_);
     freeTarget(bloomB_);
@@ -418,37 +419,38 @@ void Renderer::freeTarget(Target& t) {
     t = Target{};
 }
 
-void Renderer::drawBloom(float intensity, float threshold, int width, int height) {
+void Renderer::drawBloom(float intensity, float threshold, int width, int height, unsigned target, bool blur) {
     // Bright parts at a quarter of the size, blurred twice each way, added back over the scene.
     resizeTarget(bloomA_, width / 4, height / 4, false);
     resizeTarget(bloomB_, width / 4, height / 4, false);
     gl::BindVertexArray(emptyVao_);
     gl::ActiveTexture(GL_TEXTURE0);
-
-    gl::BindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
-    gl::Viewport(0, 0, bloomA_.width, bloomA_.height);
-    gl::UseProgram(brightProgram_);
-    gl::Uniform1i(uniform(brightProgram_, "uTexture"), 0);
-    gl::Uniform1f(uniform(brightProgram_, "uThreshold"), std::clamp(threshold, 0.2f, 1.0f) * 0.8f);
-    gl::BindTexture(GL_TEXTURE_2D, scene_.texture);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
-
-    gl::UseProgram(blurProgram_);
-    gl::Uniform1i(uniform(blurProgram_, "uTexture"), 0);
-    const int stepLoc = uniform(blurProgram_, "uStep");
-    for (int pass = 0; pass < 2; ++pass) {
-        float spread = 1.0f + pass;
-        gl::BindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
-        gl::BindTexture(GL_TEXTURE_2D, bloomA_.texture);
-        gl::Uniform2f(stepLoc, spread / bloomA_.width, 0.0f);
-        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    if (blur) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
-        gl::BindTexture(GL_TEXTURE_2D, bloomB_.texture);
-        gl::Uniform2f(stepLoc, 0.0f, spread / bloomA_.height);
+        gl::Viewport(0, 0, bloomA_.width, bloomA_.height);
+        gl::UseProgram(brightProgram_);
+        gl::Uniform1i(uniform(brightProgram_, "uTexture"), 0);
+        gl::Uniform1f(uniform(brightProgram_, "uThreshold"), std::clamp(threshold, 0.2f, 1.0f) * 0.8f);
+        gl::BindTexture(GL_TEXTURE_2D, scene_.texture);
         gl::DrawArrays(GL_TRIANGLES, 0, 3);
+
+        gl::UseProgram(blurProgram_);
+        gl::Uniform1i(uniform(blurProgram_, "uTexture"), 0);
+        const int stepLoc = uniform(blurProgram_, "uStep");
+        for (int pass = 0; pass < 2; ++pass) {
+            float spread = 1.0f + pass;
+            gl::BindFramebuffer(GL_FRAMEBUFFER, bloomB_.fbo);
+            gl::BindTexture(GL_TEXTURE_2D, bloomA_.texture);
+            gl::Uniform2f(stepLoc, spread / bloomA_.width, 0.0f);
+            gl::DrawArrays(GL_TRIANGLES, 0, 3);
+            gl::BindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+            gl::BindTexture(GL_TEXTURE_2D, bloomB_.texture);
+            gl::Uniform2f(stepLoc, 0.0f, spread / bloomA_.height);
+            gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        }
     }
 
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
     gl::Viewport(0, 0, width, height);
     gl::UseProgram(compositeProgram_);
     gl::Uniform1i(uniform(compositeProgram_, "uScene"), 0);
@@ -548,7 +550,19 @@ void Renderer::collectCanvases(const engine::Scene& scene) {
     }
 }
 
-void Renderer::submitCanvases(int width, int height) {
+PixelRect Renderer::bounds(const UiQuad& q, int pad) {
+    float minX = q.vertices[0], maxX = minX, minY = q.vertices[1], maxY = minY;
+    for (int k = 1; k < 4; ++k) {
+        minX = std::min(minX, q.vertices[k * 4]);
+        maxX = std::max(maxX, q.vertices[k * 4]);
+        minY = std::min(minY, q.vertices[k * 4 + 1]);
+        maxY = std::max(maxY, q.vertices[k * 4 + 1]);
+    }
+    const int x0 = static_cast<int>(std::floor(minX)) - pad, y0 = static_cast<int>(std::floor(minY)) - pad;
+    return {x0, y0, static_cast<int>(std::ceil(maxX)) + pad - x0, static_cast<int>(std::ceil(maxY)) + pad - y0};
+}
+
+void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
     if (quads_.empty()) return;
 
     quadVertices_.clear();
@@ -568,6 +582,12 @@ void Renderer::submitCanvases(int width, int height) {
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (size_t i = 0; i < quads_.size(); ++i) {
         const UiQuad& q = quads_[i];
+        if (clip) {
+            const PixelRect b = bounds(q, 2);
+            if (b.x >= clip->x + clip->width || clip->x >= b.x + b.width || b.y >= clip->y + clip->height ||
+                clip->y >= b.y + b.height)
+                continue;
+        }
         gl::Uniform1i(modeLoc, q.mode);
         gl::Uniform4f(colorLoc, q.color[0], q.color[1], q.color[2], q.color[3]);
         if (q.mode == 0) {
@@ -636,6 +656,8 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     bool bloom = camera && camera->bloom.enabled && camera->bloom.intensity > 0.001f;
 
     view_ = View{};
+    view_.bloomIntensity = bloom ? camera->bloom.intensity : 0.0f;
+    view_.bloomThreshold = bloom ? camera->bloom.threshold : 0.0f;
     batch_.clear();
     if (camera) collectMeshes(scene, *camera, width, height);
     collectCanvases(scene);
@@ -659,6 +681,7 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     sig.add(view_.ranges, sizeof view_.ranges);
     sig.add(batch_.vertices.data(), batch_.vertices.size() * sizeof(float));
     sig.add(batch_.indices.data(), batch_.indices.size() * sizeof(uint32_t));
+    const Signature base = sig;
     for (const UiQuad& q : quads_) {
         sig.add(q.vertices, sizeof q.vertices);
         const int ints[] = {q.mode, q.icon, q.fillMethod, static_cast<int>(q.texture)};
@@ -669,24 +692,49 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
         sig.add(&q.text, sizeof q.text);
     }
     if (!force && drawnOnce_ && sig.h == drawnSignature_) return false;
-    drawnSignature_ = sig.h;
-    drawnOnce_ = true;
 
     const bool smooth = !bloom && samples_ > 1 && resizeMultisample(width, height);
-    if (bloom) {
-        resizeTarget(scene_, width, height, true);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-    } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, smooth ? multisample_.fbo : 0);
-    }
-    gl::Viewport(0, 0, width, height);
-    gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera) submitMeshes();
-    if (bloom) drawBloom(camera->bloom.intensity, camera->bloom.threshold, width, height);
-    submitCanvases(width, height);
+    if (bloom) resizeTarget(scene_, width, height, true);
+    // A picture that moves is drawn straight to the window, as a copy would only add to its
+    // cost; one whose meshes stand still is kept offscreen, so that the next frame can redraw
+    // only what changed. The samples are kept anyway until they are resolved.
+    const bool still = drawnOnce_ && base.h == drawnBaseSignature_;
+    unsigned target = 0;
     if (smooth) {
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, multisample_.fbo);
+        target = multisample_.fbo;
+    } else if (still && !force) {
+        resizeTarget(picture_, width, height, true);
+        target = picture_.fbo;
+    }
+    // Only the user interface changed, and only where its changed items are: the rest of the
+    // kept picture stands, so drawing everything again clipped to those places gives the
+    // same pixels as drawing it whole.
+    DirtyRegion region(width, height);
+    const bool partial = target != 0 && target == keptTarget_ && still && !force && uiChanges(region) &&
+                         region.area() * 2 < static_cast<long long>(width) * height;
+    drawnSignature_ = sig.h;
+    drawnBaseSignature_ = base.h;
+    drawnOnce_ = true;
+    keptTarget_ = target;
+    drawnQuads_ = quads_;
+    // What changed is out of sight.
+    if (partial && region.empty()) return false;
+
+    if (partial) {
+        gl::Enable(GL_SCISSOR_TEST);
+        for (const PixelRect& r : region.rects()) {
+            gl::Scissor(r.x, r.y, r.width, r.height);
+            paint(target, bg, bloom, &r, width, height);
+        }
+        gl::Disable(GL_SCISSOR_TEST);
+        lastPixelsDrawn_ = region.area();
+    } else {
+        paint(target, bg, bloom, nullptr, width, height);
+        lastPixelsDrawn_ = static_cast<long long>(width) * height;
+    }
+    pixelsDrawn_ += lastPixelsDrawn_;
+    if (target) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -694,12 +742,73 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     return true;
 }
 
+void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const PixelRect* clip, int width, int height) {
+    const bool meshes = !clip;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, bloom ? scene_.fbo : target);
+    gl::Viewport(0, 0, width, height);
+    if (!bloom || meshes) {
+        gl::ClearColor(bg.r, bg.g, bg.b, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (bloom) {
+        // The meshes stand still in a partial frame: their blurred glow from the last whole
+        // one still holds.
+        if (meshes) submitMeshes();
+        drawBloom(view_.bloomIntensity, view_.bloomThreshold, width, height, target, meshes);
+    } else {
+        submitMeshes();
+    }
+    submitCanvases(width, height, clip);
+}
+
+namespace {
+
+bool sameQuad(const auto& a, const auto& b) {
+    return std::memcmp(a.vertices, b.vertices, sizeof a.vertices) == 0 && a.mode == b.mode && a.icon == b.icon &&
+           a.fillMethod == b.fillMethod && std::memcmp(a.color, b.color, sizeof a.color) == 0 &&
+           std::memcmp(a.size, b.size, sizeof a.size) == 0 && a.fill == b.fill && a.texture == b.texture &&
+           a.text == b.text;
+}
+
+} // namespace
+
+bool Renderer::uiChanges(DirtyRegion& region) const {
+    // Smoothed edges reach at most a pixel past a quad's corners; one more for rounding.
+    constexpr int Pad = 2;
+    auto add = [&](const UiQuad& q) {
+        const PixelRect b = bounds(q, Pad);
+        region.Add(b);
+    };
+    const std::vector<UiQuad>& was = drawnQuads_;
+    const std::vector<UiQuad>& now = quads_;
+    if (was.size() == now.size()) {
+        for (size_t i = 0; i < now.size(); ++i)
+            if (!sameQuad(was[i], now[i])) {
+                add(was[i]);
+                add(now[i]);
+            }
+        return true;
+    }
+    // Items came or went: what lies between the common start and the common end changed.
+    size_t head = 0;
+    while (head < was.size() && head < now.size() && sameQuad(was[head], now[head])) ++head;
+    size_t tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head &&
+           sameQuad(was[was.size() - 1 - tail], now[now.size() - 1 - tail]))
+        ++tail;
+    for (size_t i = head; i < was.size() - tail; ++i) add(was[i]);
+    for (size_t i = head; i < now.size() - tail; ++i) add(now[i]);
+    return true;
+}
+
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
     std::vector<uint8_t> out(static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4);
     if (out.empty()) return out;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Samples cannot be read back: the window holds their resolved picture.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, keptTarget_ && keptTarget_ == picture_.fbo ? picture_.fbo : 0);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     return out;
 }
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "platform/engine/math/Vector2.h"
+#include "platform/gl/DirtyRegion.h"
 #include "platform/gl/TextCache.h"
 
 namespace engine {
 class Camera;
 class Canvas;
+struct Color;
 class GameObject;
 class Graphic;
 class Image;
@@ -43,8 +45,15 @@ public:
     int samples() const { return samples_; }
     // Draws into the default framebuffer, `width` x `height` pixels, unless the picture
     // would be the one drawn last (and `force` is false). Returns whether it drew.
+    // The picture is kept offscreen between frames, so when only flat user-interface items
+    // changed, only the rectangles they cover are drawn again before it is copied out;
+    // `force` draws it whole.
     bool Draw(const engine::Scene& scene, int width, int height, bool force = false);
-    // The default framebuffer's pixels, bottom row first, RGBA.
+    // Pixels the last drawn frame drew again (width x height for a whole one), and in all.
+    long long lastPixelsDrawn() const { return lastPixelsDrawn_; }
+    long long pixelsDrawn() const { return pixelsDrawn_; }
+    // The last drawn picture's pixels, bottom row first, RGBA: from the kept picture when
+    // there is one, so it still reads right after the window's buffers were swapped.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
 
 
@@ -83,6 +92,7 @@ private:
         float lightDirections[6] = {};
         float lightColors[6] = {};
         size_t ranges[4] = {};
+        float bloomIntensity = 0.0f, bloomThreshold = 0.0f;
     };
 
     // Adds the renderer's triangles, unless `cullFrom` is set and every surface of it faces
@@ -91,11 +101,22 @@ private:
     void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr);
     void collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
     void submitMeshes();
-    void drawBloom(float intensity, float threshold, int width, int height);
+    // The bright parts of scene_ blurred (unless `blur` is false: the last ones are kept),
+    // then both laid into `target`.
+    void drawBloom(float intensity, float threshold, int width, int height, unsigned target, bool blur);
     void collectCanvases(const engine::Scene& scene);
-    void submitCanvases(int width, int height);
+    // Only the quads that reach into `clip`, when given: a software renderer pays for each
+    // draw even where the scissor then leaves nothing of it.
+    void submitCanvases(int width, int height, const PixelRect* clip = nullptr);
+    static PixelRect bounds(const UiQuad& q, int pad);
     void drawGraphic(const engine::Graphic& g);
     void resizeTarget(Target& t, int width, int height, bool withDepth);
+    // Everything in the frame, into `target`, or what reaches into `clip` (the scissor); with
+    // bloom and a clip the meshes' kept picture and bloom are laid over again, not redrawn.
+    void paint(unsigned target, const engine::Color& background, bool bloom, const PixelRect* clip, int width, int height);
+    // Where this frame's user interface differs from the last drawn one. False when the
+    // rest of the picture changed too, or the items differ in a way not worth tracking.
+    bool uiChanges(DirtyRegion& region) const;
     void freeTarget(Target& t);
 
     bool gles_ = false;
@@ -103,6 +124,9 @@ private:
     unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
+    // The picture as last drawn, copied to the window each drawn frame: the window's own
+    // buffer is undefined after a swap (and a page's after compositing).
+    Target picture_;
     // Drawn into with several samples per pixel, then resolved onto the window.
     struct MultisampleTarget {
         unsigned fbo = 0, color = 0, depth = 0;
@@ -128,8 +152,13 @@ private:
     Batch batch_;
     View view_;
     uint64_t drawnSignature_ = 0;
+    // Of everything but the user interface.
+    uint64_t drawnBaseSignature_ = 0;
     bool drawnOnce_ = false;
-    std::vector<UiQuad> quads_;
+    // The framebuffer that holds the last drawn picture; 0: none does.
+    unsigned keptTarget_ = 0;
+    long long lastPixelsDrawn_ = 0, pixelsDrawn_ = 0;
+    std::vector<UiQuad> quads_, drawnQuads_;
     std::vector<float> quadVertices_;
     TextCache text_;
     bool textReady_ = false;

@@ -208,4 +208,23 @@ TEST_F(StatisticsScreenTest, LoadingLabelCyclesItsDotsWhileTheAnswerIsAwaited) {
     EXPECT_FALSE(built.Screen.Root->activeSelf());
 }
 
+// Once the figures are in, the loading label is moved out of sight but stays active: its
+// dots must stand still there, or the screen would be redrawn for them forever.
+TEST_F(StatisticsScreenTest, TheHiddenLoadingLabelsDotsStandStill) {
+    choose(1);
+    engine::Text* label = built.Screen.LoadingLabel;
+    ASSERT_TRUE(label->gameObject().activeInHierarchy());
+    ASSERT_FALSE(shown(screen().LoadingText));
+    const std::string before = label->text;
+    RunFor(3.0);
+    EXPECT_EQ(label->text, before);
+
+    // Shown again for the next sphere, the dots go on.
+    service.StopServer();
+    built.Screen.SphereButtons[0]->Click();
+    ASSERT_TRUE(shown(screen().LoadingText));
+    RunFor(content::StatisticsValues.LoadingDotDelay * 1.5);
+    EXPECT_NE(label->text, before);
+}
+
 } // namespace
