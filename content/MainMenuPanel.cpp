@@ -82,11 +82,12 @@ BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, GameObject* canvas) {
         const LevelLook& look = Levels[i];
         ui.Picture(n + " Disc", open, {0, 0.5f}, {90, 0}, {96, 96}, Icon::Circle, SideTint(look.a));
         ui.Picture(n + " Disc Inner", open, {0, 0.5f}, {90, 0}, {52, 52}, Icon::Circle, SideTint(look.b));
-        ui.Label(n + " Name", open, {0.5f, 0.5f}, {40, 20}, {360, 52}, WidgetValues::ButtonFont, Palette::Text(), true,
+        ui.Label(n + " Name", open, {0.5f, 0.5f}, {20, 20}, {360, 52}, WidgetValues::ButtonFont, Palette::Text(), true,
                  look.name);
-        ui.Label(n + " Line", open, {0.5f, 0.5f}, {40, -30}, {360, 40}, WidgetValues::SmallFont, Palette::Dim(), false,
+        ui.Label(n + " Line", open, {0.5f, 0.5f}, {20, -30}, {360, 40}, WidgetValues::SmallFont, Palette::Dim(), false,
                  look.line);
-        auto* won = ui.Picture(n + " Won", open, {1, 0.5f}, {-64, 0}, {64, 64}, Icon::Star, Palette::Gold());
+        // The star keeps to the entry's edge, clear of the longest name.
+        auto* won = ui.Picture(n + " Won", open, {1, 0.5f}, {-50, 0}, {56, 56}, Icon::Star, Palette::Gold());
         menu->LevelWonSprites[static_cast<size_t>(i)] = &won->gameObject();
         won->gameObject().SetActive(false);
         menu->LevelUnlockedSprites[static_cast<size_t>(i)] = open;

@@ -221,3 +221,31 @@ TEST(TutorialHints, StayOnTheirPieceAndThePlateClearOfTheSphereAtEveryShape) {
         EXPECT_GT(p.plateGap, 0.0f) << "the plate covers the sphere";
     }
 }
+
+TEST(MenuEntries, AWonLevelsStarStandsClearOfItsName) {
+    for (Size size : {Size{432, 960}, Size{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ScopedPreferences prefs;
+        for (int level = 0; level < 3; ++level) GamePrefs::SetRegular(level, true);
+        GamePrefs::SetLastAssembledType(3);
+        GameHarness h({}, size.width, size.height);
+        h.Frames(2);
+        auto named = [&](const std::string& name) {
+            engine::GameObject* found = nullptr;
+            h.eng->scene().ForEachObject([&](engine::GameObject& o) {
+                if (o.name() == name) found = &o;
+            });
+            return found;
+        };
+        for (int i = 1; i <= 3; ++i) {
+            const std::string n = "Level " + std::to_string(i);
+            engine::GameObject* star = named(n + " Won");
+            engine::GameObject* name = named(n + " Name");
+            ASSERT_TRUE(star && name) << n;
+            ASSERT_TRUE(star->activeInHierarchy()) << n;
+            const auto s = star->GetComponent<engine::RectTransform>()->ScreenCorners();
+            const auto t = name->GetComponent<engine::RectTransform>()->ScreenCorners();
+            EXPECT_LT(t[2].x, s[0].x) << n << ": the name's box runs under the star";
+        }
+    }
+}
