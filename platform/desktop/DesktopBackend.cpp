@@ -48,10 +48,25 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        if (error) *error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        sdlStarted_ = false;
-        return false;
+        // A display that is named but did not answer (a busy X server) gets one more try
+        // with its own driver, and a message that names it.
+        const char* x11 = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+        bool opened = false;
+        if (hasX11 || hasWayland) {
+            SDL_VideoQuit();
+            opened = SDL_VideoInit(hasX11 ? "x11" : "wayland") == 0;
+            if (!opened && error)
+                *error = std::string("the display ") + (hasX11 ? x11 : wayland) + " could not be opened (" + SDL_GetError() + ")";
+        } else if (error) {
+            *error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        }
+        if (!opened) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            sdlStarted_ = false;
+            return false;
+        }
     }
 
     bool gles = false;

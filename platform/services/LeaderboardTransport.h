@@ -130,7 +130,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
-    bool stopping_ = false;
+    [[maybe_unused]] bool stopping_ = false;  // the browser's transport has no worker to stop
     // The call in flight must be answered by this time, or the watchdog breaks it off.
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     bool overdue_ = false;
