@@ -20,16 +20,9 @@ void UIStatsLoadingText::OnEnable() {
 bool UIStatsLoadingText::InSight() const {
     const auto* rect = gameObject().GetComponent<engine::RectTransform>();
     if (!rect) return true;
-    const auto c = rect->ScreenCorners();
-    float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
-    for (const auto& p : c) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return maxX > 0.0f && maxY > 0.0f && minX < static_cast<float>(engine::Screen::width()) &&
-           minY < static_cast<float>(engine::Screen::height());
+    const engine::UIRect r = engine::UIRect::Around(rect->ScreenCorners());
+    return r.max().x > 0.0f && r.max().y > 0.0f && r.x < static_cast<float>(engine::Screen::width()) &&
+           r.y < static_cast<float>(engine::Screen::height());
 }
 
 engine::Routine UIStatsLoadingText::dots() {

@@ -631,15 +631,9 @@ struct Signature {
 } // namespace
 
 bool Renderer::coversScreen(const std::array<engine::Vector2, 4>& corners) const {
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const auto& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return minX <= 0.5f && minY <= 0.5f && maxX >= static_cast<float>(screenWidth_) - 0.5f &&
-           maxY >= static_cast<float>(screenHeight_) - 0.5f;
+    const engine::UIRect r = engine::UIRect::Around(corners);
+    return r.x <= 0.5f && r.y <= 0.5f && r.max().x >= static_cast<float>(screenWidth_) - 0.5f &&
+           r.max().y >= static_cast<float>(screenHeight_) - 0.5f;
 }
 
 bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool force) {

@@ -45,6 +45,18 @@ bool near(std::array<uint8_t, 3> p, unsigned rgb) {
            std::abs(p[1] - static_cast<int>((rgb >> 8) & 0xFF)) <= 6 && std::abs(p[2] - static_cast<int>(rgb & 0xFF)) <= 6;
 }
 
+// Zorvek's Sphere, solved, with the ads on: the scene both tests play in.
+content::GameScene buildAdsLevel(engine::Scene& scene) {
+    scene.BeginLoad();
+    content::GameSceneOptions o;
+    o.startLevel = content::SphereKind::EightColors;
+    o.scrambleTurns = 0;
+    o.ads = true;
+    content::GameScene game = content::BuildGameScene(scene, o);
+    scene.EndLoad();
+    return game;
+}
+
 TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialCoversTheGame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to see the ads in a window";
     testing_support::TempDirectory temp;
@@ -59,15 +71,8 @@ TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialC
     UIBannerOffset::bannerShown = false;
     {
         engine::Engine eng(window);
-        engine::Scene& scene = eng.scene();
-        scene.BeginLoad();
-        content::GameSceneOptions o;
-        o.startLevel = content::SphereKind::EightColors;
-        o.scrambleTurns = 0;
-        o.ads = true;
-        content::GameScene game = content::BuildGameScene(scene, o);
+        content::GameScene game = buildAdsLevel(eng.scene());
         content::AdsObjects& ads = game.ads;
-        scene.EndLoad();
         game.soundLoader->Finish();
         // The undo button shows through its panel tween once a turn can be undone.
         auto* undoTween = game.hud.undoButton->gameObject().GetComponent<engine::PanelTween>();
@@ -138,14 +143,7 @@ TEST(AdsWindow, TheHelpOverlaysCloseButtonShowsWholeAboveTheBanner) {
         testsupport::ResetGateFlags();
         UIMainMenu::InMenu = true;  // as at program start
         engine::Engine eng(window);
-        engine::Scene& scene = eng.scene();
-        scene.BeginLoad();
-        content::GameSceneOptions o;
-        o.startLevel = content::SphereKind::EightColors;
-        o.scrambleTurns = 0;
-        o.ads = true;
-        content::GameScene game = content::BuildGameScene(scene, o);
-        scene.EndLoad();
+        content::GameScene game = buildAdsLevel(eng.scene());
         game.soundLoader->Finish();
         auto settle = [&] {
             for (int i = 0; i < 100; ++i) {

@@ -5,6 +5,7 @@
 // own rectangle at which the object's transform sits. The local position is the object
 // transform's local position (parent space, origin at the parent's pivot); the anchored
 // position is the same point measured from the anchor reference point.
+#include <algorithm>
 #include <array>
 
 #include "platform/engine/scene/Component.h"
@@ -20,6 +21,16 @@ struct UIRect {
     Vector2 min() const { return {x, y}; }
     Vector2 max() const { return {x + width, y + height}; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+
+    // The upright rectangle that holds all four corners (a turned rectangle's screen extent).
+    static UIRect Around(const std::array<Vector2, 4>& corners) {
+        Vector2 lo = corners[0], hi = corners[0];
+        for (const Vector2& p : corners) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
 };
 
 class RectTransform : public Component {
