@@ -240,12 +240,14 @@ private:
         phase_ = Phase::Writing;
         auto response = std::make_shared<http::response<http::string_body>>(
             static_cast<http::status>(answer.Status), 11);
-        response->set(http::field::content_type, answer.ContentType);
+        if (!answer.ContentType.empty()) response->set(http::field::content_type, answer.ContentType);
         if (!answer.Allow.empty()) response->set(http::field::allow, answer.Allow);
         for (const auto& [name, value] : answer.Headers) response->set(name, value);
         response->body() = std::move(answer.Body);
         response->keep_alive(!close);
-        response->prepare_payload();
+        // A 304 has no body, and a Content-Length on it would claim the file's new length
+        // is nothing.
+        if (answer.Status != 304) response->prepare_payload();
         arm(front_.limits().WriteTimeout);
         http::async_write(socket_, *response,
                           [self = shared_from_this(), response, close, refused](beast::error_code ec, std::size_t) {

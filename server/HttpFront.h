@@ -50,7 +50,7 @@ struct HttpRequest {
 struct HttpResponse {
     int Status = 200;
     std::string Body;
-    std::string ContentType = "application/json";
+    std::string ContentType = "application/json";  // empty: none (a 304)
     std::string Allow;  // for 405
     std::vector<std::pair<std::string, std::string>> Headers;  // any others
 };

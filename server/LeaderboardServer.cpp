@@ -85,17 +85,7 @@ int LeaderboardServer::Start() {
     if (!options_.WebRoot.empty()) {
         auto web = std::make_shared<const WebFiles>(options_.WebRoot, options_.ApiKey, options_.SecretKey);
         routes.push_back({"GET", "*", [web](HttpRequest request, HttpFront::Respond respond) {
-                              auto file = web->Find(request.Path);
-                              if (!file) {
-                                  respond(HttpErrorResponse(404, "not_found", "There is no such file."));
-                                  return;
-                              }
-                              HttpResponse response;
-                              response.Body = std::move(file->body);
-                              response.ContentType = std::move(file->contentType);
-                              // Checked again at every load, so a rebuilt game reaches players.
-                              response.Headers = {{"Cache-Control", "no-cache"}, {"X-Content-Type-Options", "nosniff"}};
-                              respond(std::move(response));
+                              respond(web->Answer(request));
                           }});
     }
     auto http = std::make_unique<HttpFront>(limits, options_.Threads, options_.IoThreads, std::move(routes));
