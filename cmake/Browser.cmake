@@ -77,12 +77,25 @@ target_link_options(zorveks-sphere PRIVATE
   -sERROR_ON_UNDEFINED_SYMBOLS=1
   "SHELL:--preload-file ${ZS_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${ZS_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-# site/: what a player's browser loads, served by `zs-leaderboard serve --web`.
-configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/site/index.html COPYONLY)
-add_custom_command(TARGET zorveks-sphere POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.js
-    $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.wasm $<TARGET_FILE_DIR:zorveks-sphere>/zorveks-sphere.data
-    ${CMAKE_BINARY_DIR}/site/)
+# site/: what a player's browser loads, served by `zs-leaderboard serve --web`, laid out
+# by cmake/WebSite.cmake (hashed names, precompressed twins). Debian's brotli and zopfli
+# make smaller twins; without them the site has gzip -9 ones only.
+find_program(ZS_BROTLI brotli PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_program(ZS_ZOPFLI zopfli PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_program(ZS_GZIP gzip PATHS /usr/bin /bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+if(NOT ZS_BROTLI)
+  message(WARNING "brotli is missing: the browser build's files get gzip twins only")
+endif()
+file(GLOB ZS_WEB_ICONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/icons/*.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${CMAKE_COMMAND} -DGAME_DIR=$<TARGET_FILE_DIR:zorveks-sphere> -DWEB_DIR=${PROJECT_SOURCE_DIR}/web
+    -DSITE_DIR=${CMAKE_BINARY_DIR}/site -DBROTLI=${ZS_BROTLI} -DZOPFLI=${ZS_ZOPFLI} -DGZIP=${ZS_GZIP}
+    -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  DEPENDS zorveks-sphere ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake ${PROJECT_SOURCE_DIR}/web/index.html
+    ${PROJECT_SOURCE_DIR}/web/sw.js ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${ZS_WEB_ICONS}
+  COMMENT "Laying out the site: hashed names, gzip and brotli twins")
+add_custom_target(zs_web_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 
 # checks/: the store and the leaderboard transport on their own in a real browser, for
 # tests/browser/browser_test.py.

@@ -16,6 +16,7 @@ Exits 77 (skipped) when Chromium or the browser build is missing.
 during a drag."""
 import argparse
 import base64
+import glob
 import gzip
 import json
 import os
@@ -459,7 +460,7 @@ def run_regular_game(browser, service):
 
 def sizes(site):
     total_raw = total_gz = 0
-    for name in sorted(os.listdir(site)):
+    for name in sorted(n for n in os.listdir(site) if not n.endswith((".gz", ".br"))):
         data = open(os.path.join(site, name), "rb").read()
         gz = len(gzip.compress(data, 9))
         total_raw += len(data)
@@ -478,7 +479,7 @@ def main():
     if not find_chromium():
         print("skipped: Chromium is not installed (scripts/deps.sh test installs it)")
         return SKIP
-    if not os.path.exists(os.path.join(site, "zorveks-sphere.wasm")) or not os.path.exists(
+    if not glob.glob(os.path.join(site, "zorveks-sphere.*.wasm")) or not os.path.exists(
             os.path.join(checks, "browser-checks.wasm")):
         print(f"skipped: no browser build in {a.web_build} (scripts/web.sh --build-only makes it)")
         return SKIP
@@ -500,6 +501,12 @@ def main():
         # Another port is another origin: storage of its own, as a fresh install has.
         services.append(Service(a.server, site, work))
         run_regular_game(browser, services[-1])
+        from webapp import run_webapp
+
+        def new_service():
+            services.append(Service(a.server, site, work))
+            return services[-1]
+        run_webapp(browser, new_service, site, a.figures)
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)
