@@ -7,8 +7,9 @@ BUILD_PKGS=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsd
   libgl-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
   libhiredis-dev libboost-dev fonts-dejavu-core)
 # The browser build: emscripten (works offline), stb_truetype for its labels, DejaVu fonts
-# and fontTools to cut them down to the characters the game shows.
-WEB_PKGS=(emscripten libstb-dev fonts-dejavu-core python3-fonttools)
+# and fontTools to cut them down to the characters the game shows; brotli and zopfli for
+# the precompressed copies the service sends.
+WEB_PKGS=(emscripten libstb-dev fonts-dejavu-core python3-fonttools brotli zopfli)
 # clang and its runtime: the libFuzzer build of the parsers' fuzz targets.
 TEST_PKGS=(libgtest-dev libbenchmark-dev redis-server redis-tools xvfb xauth libgl1-mesa-dri python3 chromium
   clang libclang-rt-14-dev)
