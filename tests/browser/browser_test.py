@@ -503,10 +503,10 @@ def main():
         run_regular_game(browser, services[-1])
         from webapp import run_webapp
 
-        def new_service():
-            services.append(Service(a.server, site, work))
+        def new_service(folder):
+            services.append(Service(a.server, folder, work))
             return services[-1]
-        run_webapp(browser, new_service, site, a.figures)
+        run_webapp(browser, new_service, site, work, a.figures)
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)

@@ -4,6 +4,8 @@ and that after one visit it starts and plays with no network at all (the service
 copy), with the service that served it stopped."""
 import json
 import os
+import re
+import shutil
 import time
 
 from browser_test import (FIRST_FRAME, drag, expect, inspect, leave, open_page, settle, tap_object, wait_active,
@@ -146,13 +148,43 @@ def run_wire(browser, service, site, figures):
     browser.call("Network.setBypassServiceWorker", bypass=False)
 
 
-def run_offline(browser, service):
+CACHES = """(async () => {
+    const out = {};
+    for (const name of await caches.keys())
+        out[name] = (await (await caches.open(name)).keys()).map(r => r.url);
+    return JSON.stringify(out);
+})()"""
+
+
+def run_offline(browser, service, site_copy):
+    """`service` serves `site_copy`, a copy of the site that this test rebuilds."""
     url = service.url + "?ads=0"
     browser.call("Network.enable")
     first_frame(browser, url, "the first frame before going offline")
     browser.wait_for("navigator.serviceWorker.ready.then(r => !!r.active && r.active.state === 'activated')", 30,
                      "the service worker to keep the game's files")
     print("ok: the service worker is active after one visit")
+    # A call to the service through the worker, as the game's leaderboard calls go.
+    health = browser.evaluate("fetch('v1/health').then(r => r.status)")
+    expect(health == 200, f"the service's API answers through the worker ({health})")
+    kept = json.loads(browser.evaluate(CACHES))
+    urls = [u for v in kept.values() for u in v]
+    expect(len(kept) == 1 and all(any(re.search(r"/zorveks-sphere\.[0-9a-f]{8}" + re.escape(e) + "$", u) for u in urls) for e in GAME_FILES)
+           and not any("/v1/" in u for u in urls), f"one cache keeps the game's files and none of the service's "
+           f"answers ({sorted(kept)}: {sorted(u.rsplit('/', 1)[-1] for u in urls)})")
+
+    # A new build: a new worker, whose cache replaces the old one.
+    (old,) = kept
+    worker = os.path.join(site_copy, "sw.js")
+    text = open(worker).read()
+    assert old in text
+    with open(worker + ".new", "w") as f:
+        f.write(text.replace(old, old + "next"))
+    os.replace(worker + ".new", worker)
+    browser.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => 1)")
+    browser.wait_for(f"caches.keys().then(k => k.length === 1 && k[0] === {json.dumps(old + 'next')})", 30,
+                     "the new build's cache to replace the old one")
+    print("ok: a new build's worker keeps its own cache and deletes the old one")
     # No network at all: the service that served the game is gone, and the browser is offline.
     service.stop()
     browser.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
@@ -182,8 +214,10 @@ def run_offline(browser, service):
                      uploadThroughput=-1)
 
 
-def run_webapp(browser, new_service, site, figures):
-    """`new_service()` starts a service on a port of its own: another origin, with storage,
-    cache entries and a service worker of its own."""
-    run_wire(browser, new_service(), site, figures)
-    run_offline(browser, new_service())
+def run_webapp(browser, new_service, site, work, figures):
+    """`new_service(folder)` starts a service of the game's files in `folder` on a port of
+    its own: another origin, with storage, cache entries and a service worker of its own."""
+    run_wire(browser, new_service(site), site, figures)
+    copy = os.path.join(work, "site-copy")
+    shutil.copytree(site, copy)
+    run_offline(browser, new_service(copy), copy)

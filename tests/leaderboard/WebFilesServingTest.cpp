@@ -3,9 +3,12 @@
 // walls still standing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <strings.h>
+#include <thread>
+#include <vector>
 
 #include "platform/services/LeaderboardKeys.h"
 #include "platform/services/LeaderboardSignature.h"
@@ -205,6 +208,32 @@ TEST_F(WebFilesServingTest, ARebuiltFileIsSentNewAndAStaleTwinNotAtAll) {
     // Made again after the file, it is taken.
     fs::last_write_time(site / "index.html.br", fs::last_write_time(site / "index.html") + std::chrono::seconds(1));
     EXPECT_EQ(get("/index.html", br).body, "old brotli twin");
+}
+
+// The workers share the files read once; players arriving together each get whole files,
+// in their own coding, while the build replaces one of them (as it does: a new file moved
+// over the old one).
+TEST_F(WebFilesServingTest, PlayersArrivingTogetherEachGetWholeFiles) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> players;
+    for (int p = 0; p < 6; ++p) {
+        players.emplace_back([&, p] {
+            for (int i = 0; i < 15; ++i) {
+                const bool brotli = (p + i) % 2 == 0;
+                RawAnswer a = get("/" + wasmName, brotli ? "Accept-Encoding: br\r\n" : "");
+                if (a.status != 200 || a.body != (brotli ? "brotli twin" : wasm)) ++wrong;
+                RawAnswer index = get("/");
+                if (index.status != 200 || index.body.rfind("<!doctype html>", 0) != 0) ++wrong;
+            }
+        });
+    }
+    for (int i = 0; i < 10; ++i) {
+        write(site / "index.html.new", "<!doctype html><p>build " + std::to_string(i));
+        fs::last_write_time(site / "index.html.new", fs::file_time_type::clock::now() + std::chrono::seconds(i + 1));
+        fs::rename(site / "index.html.new", site / "index.html");
+    }
+    for (auto& t : players) t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(WebFilesServingTest, NothingOutsideTheFolderOverTheWire) {
