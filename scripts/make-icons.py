@@ -21,7 +21,7 @@ from png import read_png  # noqa: E402
 
 BACKGROUND = "1c2230"  # the game's sky, content/CameraRig.h
 # name, size, share of the side the sphere fills, transparent
-ICONS = [("icon-192.png", 192, 0.94, True), ("icon-512.png", 512, 0.94, True),
+ICONS = [("icon-192.png", 192, 0.9, True), ("icon-512.png", 512, 0.9, True),
          ("icon-maskable-512.png", 512, 0.70, False), ("apple-touch-icon.png", 180, 0.84, False)]
 
 
