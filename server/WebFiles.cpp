@@ -146,8 +146,19 @@ std::shared_ptr<const WebFiles::Entry> WebFiles::load(const fs::path& file) cons
         (std::string(twin.suffix) == ".gz" ? entry->gzip : entry->brotli) = std::move(v);
     }
     std::lock_guard lock(mutex_);
+    // A rebuild leaves the old hashed names behind; their copies go with them.
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        std::error_code ec;
+        if (it->first != key && !fs::exists(it->first, ec)) it = cache_.erase(it);
+        else ++it;
+    }
     cache_[key] = entry;
     return entry;
+}
+
+std::size_t WebFiles::CachedFiles() const {
+    std::lock_guard lock(mutex_);
+    return cache_.size();
 }
 
 std::optional<WebFiles::File> WebFiles::Find(const std::string& requestPath) const {

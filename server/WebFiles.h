@@ -43,6 +43,9 @@ public:
     // 304 when the client's copy is current, 404 when there is no such file.
     HttpResponse Answer(const HttpRequest& request) const;
 
+    // Files kept in memory now (each with its twins).
+    std::size_t CachedFiles() const;
+
     static std::string ContentTypeFor(const std::filesystem::path& file);
     // True when the name's part before its extension is the start of the SHA-256 of
     // `body` in hex, at least eight digits (the build names large files so).

@@ -460,7 +460,7 @@ def run_regular_game(browser, service):
 
 def sizes(site):
     total_raw = total_gz = 0
-    for name in sorted(n for n in os.listdir(site) if not n.endswith((".gz", ".br"))):
+    for name in sorted(n for n in os.listdir(site) if not n.endswith((".gz", ".br", ".png"))):
         data = open(os.path.join(site, name), "rb").read()
         gz = len(gzip.compress(data, 9))
         total_raw += len(data)

@@ -69,6 +69,19 @@ TEST_F(WebFilesTest, TheConfigurationCarriesTheKeysTheGameSignsWith) {
     EXPECT_FALSE(json.contains("leaderboardUrl"));  // the page uses its own address
 }
 
+TEST_F(WebFilesTest, FilesARebuildRemovedLeaveMemoryWithThem) {
+    WebFiles web = files();
+    ASSERT_TRUE(web.Find("/game.wasm"));
+    ASSERT_TRUE(web.Find("/game.js"));
+    EXPECT_EQ(web.CachedFiles(), 2u);
+    EXPECT_EQ(web.Find("/game.js")->body, "var x;");  // read once, kept
+    EXPECT_EQ(web.CachedFiles(), 2u);
+    fs::remove(base / "site" / "game.wasm");
+    EXPECT_FALSE(web.Find("/game.wasm"));
+    ASSERT_TRUE(web.Find("/"));
+    EXPECT_EQ(web.CachedFiles(), 2u);  // index.html and game.js
+}
+
 TEST_F(WebFilesTest, AFolderThatIsNotOneIsRefused) {
     EXPECT_THROW(WebFiles((base / "nope").string(), "", ""), std::invalid_argument);
     EXPECT_THROW(WebFiles((base / "secret.txt").string(), "", ""), std::invalid_argument);
