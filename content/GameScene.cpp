@@ -266,6 +266,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
                                            : spheres.Sphere8Colors.sphere;
         return sphere && sphere->Fits(state, &why);
     };
+    backup.BeforeBackUp = [saveLoad = g.saveLoad] { saveLoad->Save(); };
     backup.BeforeRestore = [sw, menu] {
         if (sw->CurrentSphereType == SphereSwitcher::SphereType::None) return;
         sw->PauseController->Unpause();

@@ -12,6 +12,7 @@ void UIBackupButtons::BackUp() {
         say("This device cannot keep a backup file.");
         return;
     }
+    if (BeforeBackUp) BeforeBackUp();
     std::string where;
     if (files->Offer(ProgressBackup::FileName, ProgressBackup::Write(), where)) {
         engine::Log::Info("Progress backed up: " + where);

@@ -20,6 +20,9 @@ public:
     engine::Text* Message = nullptr;
     // Whether a saved game fits the scene's sphere of its type.
     ProgressBackup::SavedGameCheck SavedGameFits;
+    // Runs before a backup is written: the level being played is saved as it stands, its
+    // clock included, not as it was at its last move.
+    std::function<void()> BeforeBackUp;
     // Runs after the file has passed its checks and before it is stored: a level being
     // played is left, so it cannot be saved over the restored games.
     std::function<void()> BeforeRestore;
