@@ -500,6 +500,9 @@ def main():
         # Another port is another origin: storage of its own, as a fresh install has.
         services.append(Service(a.server, site, work))
         run_regular_game(browser, services[-1])
+        from backup_share import run_backup_restore_share
+        services.append(Service(a.server, site, work))
+        run_backup_restore_share(browser, services[-1], work)
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)
