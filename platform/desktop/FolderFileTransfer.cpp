@@ -16,7 +16,8 @@ namespace desktop {
 std::optional<std::string> ReadWholeFile(const std::string& path, long long mostBytes, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        why = "There is no file " + path + " to read (" + std::strerror(errno) + ").";
+        why = errno == ENOENT ? "There is no file " + path + "."
+                              : "The file " + path + " could not be opened (" + std::strerror(errno) + ").";
         return std::nullopt;
     }
     std::string text;
