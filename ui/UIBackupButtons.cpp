@@ -35,7 +35,8 @@ void UIBackupButtons::Restore() {
 
 void UIBackupButtons::restoreFrom(std::optional<std::string> text, const std::string& why) {
     if (!text) {
-        if (!why.empty()) engine::Log::Error("No backup was restored: " + why);
+        // No file is the player's choice (or a folder without one), not a fault.
+        if (!why.empty()) engine::Log::Info("No backup was restored: " + why);
         say(why.empty() ? "No backup was restored." : why);
         return;
     }
