@@ -56,6 +56,10 @@ void UIBackupButtons::restoreFrom(std::optional<std::string> text, const std::st
     say(ProgressBackup::RefusalMessage(ProgressBackup::Refusal::None));
 }
 
+void UIBackupButtons::OnEnable() {
+    if (Message) Message->gameObject().SetActive(false);
+}
+
 void UIBackupButtons::say(const std::string& text) {
     if (!Message) return;
     Message->text = text;

@@ -31,6 +31,8 @@ public:
 
     void BackUp();
     void Restore();
+    // A panel opened again starts without the last outcome's line.
+    void OnEnable() override;
     // What the line says now.
     std::string MessageText() const;
 

@@ -8,6 +8,8 @@
 
 #include "core/Sphere.h"
 #include "core/SphereState.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/widgets/Text.h"
 #include "session/SphereSwitcher.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/GameHarness.h"
@@ -152,5 +154,9 @@ TEST(RefusedBackup, NoFileChosenChangesNothing) {
     h.backend.files().SetFileToPick(std::nullopt);
     ASSERT_TRUE(h.Run("press \"Menu Settings Button\"\nwait 0.5 realtime\npress \"Restore Button\"\nwait 1 frames\n"));
     EXPECT_EQ(h.game.settingsPanel.backup->MessageText(), "There is no file to restore from.");
+    EXPECT_TRUE(h.game.settingsPanel.backupMessage->gameObject().activeInHierarchy());
     EXPECT_EQ(Snapshot(prefs.store()), before);
+    // Opened again, the settings no longer speak of it.
+    ASSERT_TRUE(h.Run("press \"Settings Done\"\nwait 1 realtime\npress \"Menu Settings Button\"\nwait 0.5 realtime\n"));
+    EXPECT_FALSE(h.game.settingsPanel.backupMessage->gameObject().activeInHierarchy());
 }
