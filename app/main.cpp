@@ -14,8 +14,12 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "content/StandaloneSphere.h"
+#include "core/Sphere.h"
+#include "core/SphereState.h"
 #include "content/SoundLoader.h"
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/FolderFileTransfer.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/engine/script/ScriptRunner.h"
@@ -30,6 +34,7 @@
 #include "server/EmbeddedLeaderboard.h"
 #include "stats/LeaderboardClient.h"
 #include "ui/FPSDisplay.h"
+#include "ui/ProgressBackup.h"
 
 namespace {
 
@@ -52,7 +57,10 @@ const char* Usage =
     "  --uncapped                ignore the frame-rate target (for measuring)\n"
     "  --samples N               samples per pixel for smooth edges (default 4, 1 on a\n"
     "                            software renderer; 1: none)\n"
-    "  --bench                   print start-up, frame-rate and memory figures at the end\n";
+    "  --bench                   print start-up, frame-rate and memory figures at the end\n"
+    "  --backup PATH             write the progress and saved games to PATH, then stop\n"
+    "  --restore PATH            put back the progress and saved games of the backup at\n"
+    "                            PATH (checked first: a damaged file changes nothing), then stop\n";
 
 struct Options {
     std::optional<content::SphereKind> sphere;
@@ -71,6 +79,8 @@ struct Options {
     bool uncapped = false;
     int samples = -1;
     bool bench = false;
+    std::string backup;
+    std::string restore;
 };
 
 bool parseInt(const char* s, long long& out) {
@@ -159,17 +169,73 @@ bool parse(int argc, char** argv, Options& o) {
             o.uncapped = true;
         } else if (a == "--bench") {
             o.bench = true;
+        } else if (a == "--backup") {
+            const char* v = value("--backup");
+            if (!v || !*v) return fail("--backup takes a file");
+            o.backup = v;
+        } else if (a == "--restore") {
+            const char* v = value("--restore");
+            if (!v || !*v) return fail("--restore takes a file");
+            o.restore = v;
         } else {
             return fail("unknown option " + a);
         }
     }
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs the window (leave out --headless)");
+    if (!o.backup.empty() && !o.restore.empty()) return fail("--backup and --restore go one at a time");
     return true;
+}
+
+// The folder that holds `path`; "." for a bare name.
+std::string parentFolder(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // SIGINT and SIGTERM are the app quitting: the loop ends and the game is saved on the way out.
 volatile std::sig_atomic_t quitSignal = 0;
 extern "C" void onQuitSignal(int) { quitSignal = 1; }
+
+// --backup and --restore: the file's work without the window. 0 when done, 1 otherwise.
+int backupCommand(const Options& o) {
+    if (!o.backup.empty()) {
+        std::string why;
+        if (!desktop::ReplaceFile(o.backup, ProgressBackup::Write(), why)) {
+            std::fprintf(stderr, "zorveks-sphere: %s Nothing was backed up.\n", why.c_str());
+            return 1;
+        }
+        engine::Log::Info("Progress backed up: " + o.backup);
+        std::printf("Progress backed up to %s.\n", o.backup.c_str());
+        return 0;
+    }
+    std::string why;
+    std::optional<std::string> text = desktop::ReadWholeFile(o.restore, desktop::FolderFileTransfer::MostBytes, why);
+    if (!text) {
+        std::fprintf(stderr, "zorveks-sphere: %s Nothing was changed.\n", why.c_str());
+        return 1;
+    }
+    // The saved games must fit the game's own spheres, built here without a window.
+    std::unique_ptr<content::StandaloneSphere> spheres[3];
+    const content::SphereKind kinds[3] = {content::SphereKind::TwoColors, content::SphereKind::FourColors,
+                                          content::SphereKind::EightColors};
+    auto fits = [&](int type, const SphereState& state, std::string& reason) {
+        if (type < 1 || type > 3) return false;
+        auto& s = spheres[type - 1];
+        if (!s) s = std::make_unique<content::StandaloneSphere>(kinds[type - 1]);
+        return s->sphere().Fits(state, &reason);
+    };
+    std::string message;
+    const bool restored = ProgressBackup::Restore(*text, fits, message) == ProgressBackup::Refusal::None;
+    if (!restored) {
+        std::fprintf(stderr, "zorveks-sphere: %s\n", message.c_str());
+        return 1;
+    }
+    engine::PlayerPrefs::Save();
+    std::printf("Progress restored from %s.\n", o.restore.c_str());
+    return 0;
+}
 
 double peakResidentMegabytes() {
     rusage u{};
@@ -194,6 +260,11 @@ int main(int argc, char** argv) {
     }
     engine::PreferencesStore store(engine::DataDirectory::PreferencesFile());
     engine::PlayerPrefs::SetStore(&store);
+    if (!opt.backup.empty() || !opt.restore.empty()) {
+        const int result = backupCommand(opt);
+        engine::PlayerPrefs::Uninstall(&store);
+        return result;
+    }
     engine::Settings settings = engine::Settings::Load(engine::DataDirectory::SettingsFile());
     engine::Settings::SetCurrent(&settings);
     engine::Analytics::Options analyticsOptions;
@@ -231,6 +302,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         backend = window.get();
+        // Backups made from the settings lie beside the data folder, where a player finds them.
+        window->SetFilesFolder(parentFolder(engine::DataDirectory::Path()));
         windowOpen = std::chrono::steady_clock::now();
         if (!opt.script.empty()) {
             // The script's input reaches the game through the window, on the script's clock.

@@ -31,6 +31,8 @@ add_library(zs_web_game STATIC ${ZS_WEB_SRCS})
 target_include_directories(zs_web_game PUBLIC ${PROJECT_SOURCE_DIR})
 target_include_directories(zs_web_game SYSTEM PUBLIC ${PROJECT_SOURCE_DIR}/platform/browser/compat ${ZS_WEB_INCLUDE})
 target_compile_options(zs_web_game PUBLIC -fexceptions -Wno-deprecated-experimental-coroutine)
+# Written into backups, so a file says which game made it.
+target_compile_definitions(zs_web_game PRIVATE ZS_GAME_VERSION="${PROJECT_VERSION}")
 
 # The labels need Latin letters, punctuation and a few symbols; the whole DejaVu fonts
 # are twenty times that, and a phone downloads them. Debian's fontTools cuts them down

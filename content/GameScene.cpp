@@ -15,6 +15,7 @@
 #include "content/TwoColorTutorial.h"
 #include "content/WidgetFactory.h"
 #include "core/Sphere.h"
+#include "core/SphereState.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
@@ -44,6 +45,7 @@
 #include "stats/StatisticsController.h"
 #include "ui/Ads.h"
 #include "ui/FPSDisplay.h"
+#include "ui/UIBackupButtons.h"
 #include "ui/UICancelButton.h"
 #include "ui/UIHelpButton.h"
 #include "ui/UIGlowAnimation.h"
@@ -253,6 +255,34 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.settings.timer->StartAnimationRunning = [animator = g.animator] { return animator->Animating(); };
     g.stats.Screen.Screen->SpheresGlowAnimations = {g.menu.glows[0], g.menu.glows[1], g.menu.glows[2]};
     g.stats.Screen.Screen->ButtonGlowAnimation = a.ButtonGlowAnimation;
+
+    // A restored backup: its saved games must fit these spheres; a level being played is
+    // left the way the pause menu leaves it, and every screen then reads the progress again.
+    UIBackupButtons& backup = *g.settingsPanel.backup;
+    const BuiltSpheres spheres = g.spheres;
+    backup.SavedGameFits = [spheres](int type, const SphereState& state, std::string& why) {
+        const Sphere* sphere = type == 1   ? spheres.Sphere2Colors.sphere
+                               : type == 2 ? spheres.Sphere4Colors.sphere
+                                           : spheres.Sphere8Colors.sphere;
+        return sphere && sphere->Fits(state, &why);
+    };
+    backup.BeforeBackUp = [saveLoad = g.saveLoad] { saveLoad->Save(); };
+    backup.BeforeRestore = [sw, menu] {
+        if (sw->CurrentSphereType == SphereSwitcher::SphereType::None) return;
+        sw->PauseController->Unpause();
+        sw->SaveAndStop();
+        menu->ReturnToMenu();
+    };
+    engine::GameObject* switchesObject = g.settings.object;
+    backup.AfterRestore = [menu, proMode, animator = g.animator, switchesObject] {
+        menu->ReadProgress();
+        proMode->ReadSetting();
+        animator->ReadGlows();
+        // The timer, sound and music owners read their settings as they become active.
+        switchesObject->SetActive(false);
+        switchesObject->SetActive(true);
+        if (UIRateWindow::I) UIRateWindow::I->ReadCounters();
+    };
 
     auto* stage = game->AddComponent<SphereStage>();
     stage->stage = lights.stage;

@@ -11,6 +11,7 @@
 #include "platform/engine/widgets/Image.h"
 #include "platform/engine/widgets/Text.h"
 #include "ui/UIBackButton.h"
+#include "ui/UIBackupButtons.h"
 #include "ui/UIOpenURL.h"
 #include "ui/UIProModeToggle.h"
 #include "ui/UISettings.h"
@@ -23,7 +24,9 @@ namespace content {
 
 namespace {
 constexpr float CardWidth = 640.0f;
-constexpr float CardHeight = 940.0f;
+// The backup row sits below the switches; the card grew by it and the rows moved up by half.
+constexpr float CardHeight = 1120.0f;
+constexpr float RowsUp = 90.0f;
 constexpr float RowWidth = 580.0f;
 constexpr float LinkRowHeight = 130.0f;
 }
@@ -68,12 +71,27 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
     const engine::Vector2 centre{0.5f, 0.5f};
     widgets.Label("Settings Title", card, centre, {0, top - 80}, {440, 64}, 52, Palette::CardText(), true, "Settings");
 
-    p.proMode = widgets.Switch("ProMode Toggle", card, 200, RowWidth, "Pro mode", "Counts your moves");
-    p.timer = widgets.Switch("Timer Toggle", card, 76, RowWidth, "Hide timer");
-    p.sound = widgets.Switch("Sound Toggle", card, -48, RowWidth, "Mute sound");
-    p.music = widgets.Switch("Music Toggle", card, -172, RowWidth, "Mute music");
-    p.proModeNote = widgets.Label("ProMode Note", card, centre, {0, -284}, {RowWidth, 76}, 28, Palette::CardDimText(),
-                                  false, "Pro mode unlocks once you have solved Zorvek's Sphere.");
+    p.proMode = widgets.Switch("ProMode Toggle", card, 200 + RowsUp, RowWidth, "Pro mode", "Counts your moves");
+    p.timer = widgets.Switch("Timer Toggle", card, 76 + RowsUp, RowWidth, "Hide timer");
+    p.sound = widgets.Switch("Sound Toggle", card, -48 + RowsUp, RowWidth, "Mute sound");
+    p.music = widgets.Switch("Music Toggle", card, -172 + RowsUp, RowWidth, "Mute music");
+    p.proModeNote = widgets.Label("ProMode Note", card, centre, {0, -284 + RowsUp}, {RowWidth, 76}, 28,
+                                  Palette::CardDimText(), false, "Pro mode unlocks once you have solved Zorvek's Sphere.");
+
+    // Back up and restore side by side, what happened on the line below them.
+    const float half = (RowWidth - 20.0f) / 2;
+    p.backupButton = widgets.CardButton("Backup Button", card, {-RowWidth / 2 + half / 2, -300}, {half, 80},
+                                        "Back up progress", false);
+    p.restoreButton = widgets.CardButton("Restore Button", card, {RowWidth / 2 - half / 2, -300}, {half, 80},
+                                         "Restore", false);
+    p.backupMessage = widgets.Label("Backup Message", card, centre, {0, -385}, {RowWidth, 76}, 28,
+                                    Palette::CardDimText(), false);
+    p.backupMessage->gameObject().SetActive(false);
+    p.backup = card->AddComponent<UIBackupButtons>();
+    p.backup->Message = p.backupMessage;
+    UIBackupButtons* backup = p.backup;
+    p.backupButton->onClick.AddListener([backup] { backup->BackUp(); });
+    p.restoreButton->onClick.AddListener([backup] { backup->Restore(); });
 
     if (switches.proMode) {
         switches.proMode->Bind(p.proMode.toggle, p.proMode.box);

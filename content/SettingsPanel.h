@@ -1,5 +1,6 @@
 #pragma once
-// The settings pop-up: pro mode, timer, sound and music switches and a close button. One
+// The settings pop-up: pro mode, timer, sound and music switches, backing up and restoring
+// the progress, and a close button. One
 // panel serves the menu and the pause menu: both open it with popUp->Open(); its close
 // button and the back key close it with its animation.
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 #include "content/WidgetFactory.h"
 
+class UIBackupButtons;
 class UIOpenURL;
 class UIProModeToggle;
 class UISettings;
@@ -48,6 +50,10 @@ struct SettingsPanel {
     engine::Text* proModeNote = nullptr;  // how to unlock pro mode, shown while it is locked
     engine::Button* closeButton = nullptr;  // also the back key's target while shown
     engine::Button* doneButton = nullptr;
+    engine::Button* backupButton = nullptr;
+    engine::Button* restoreButton = nullptr;
+    engine::Text* backupMessage = nullptr;  // what the last backup or restore did; hidden until then
+    UIBackupButtons* backup = nullptr;
     // The operator's links (the settings' URL buttons), in a row above Done.
     std::vector<UIOpenURL*> links;
 };

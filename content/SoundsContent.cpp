@@ -27,6 +27,7 @@ SceneSounds AddSounds(engine::Scene& scene, std::vector<engine::GameObject*> cli
     s.soundObject = scene.CreateObject("Sounds");
     effectSource(s.soundObject);
     s.gameSounds = s.soundObject->AddComponent<GameSounds>();
+    s.gameSounds->SnapPulseMilliseconds = SoundsValues::SnapPulseMilliseconds;
     auto* win = scene.CreateObject("Win Sound", s.soundObject);
     effectSource(win);
     s.winSound = win->AddComponent<WinSound>();

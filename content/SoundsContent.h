@@ -34,6 +34,8 @@ struct SceneSounds {
 
 struct SoundsValues {
     static constexpr float StartUpTime = 3.0f;
+    // A snap's buzz: felt as a click, too short to read as an alert.
+    static constexpr int SnapPulseMilliseconds = 12;
 };
 
 // Every button and switch under `clickRoots` (the canvases) clicks. Call while the scene

@@ -415,6 +415,7 @@ void Sphere::finishSnap() {
         if (Rotations < MaximumRotations) ++Rotations;
         revertStates.push_back(RevertState{g, startAngle, states});
         UpdateSegmentGroups(g);
+        SphereEvents::RingSnapped.Invoke();
     } else {
         SphereEvents::RotationCanceled.Invoke();
     }
@@ -599,7 +600,7 @@ void Sphere::clearMotionAndInput() {
     mousePositionList.clear();
 }
 
-bool Sphere::Load(const SphereState& state, std::string* error) {
+bool Sphere::check(const SphereState& state, std::vector<const SphereSegmentState*>& records, std::string* error) const {
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);
         return false;
@@ -614,7 +615,7 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
         if (!SlotGrid::IsQuarterTurnAngle(it->Angle))
             return fail("the saved angle of group " + std::to_string(g->ID) + " is not a whole number of quarter turns");
     }
-    std::vector<const SphereSegmentState*> records;
+    records.clear();
     records.reserve(segments.size());
     for (SphereSegment* s : segments) {
         const std::string& name = s->gameObject().name();
@@ -643,6 +644,17 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
         return fail("the saved play time " + engine::ShortestFloatText(state.TimeElapsed) + " is out of range");
     std::string misplaced;
     if (!slots_.Fits(records, misplaced)) return fail(misplaced);
+    return true;
+}
+
+bool Sphere::Fits(const SphereState& state, std::string* error) const {
+    std::vector<const SphereSegmentState*> records;
+    return check(state, records, error);
+}
+
+bool Sphere::Load(const SphereState& state, std::string* error) {
+    std::vector<const SphereSegmentState*> records;
+    if (!check(state, records, error)) return false;
 
     clearMotionAndInput();
     Rotations = state.Rotations;

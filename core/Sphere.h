@@ -167,6 +167,8 @@ public:
     // record does not fit this sphere.
     SphereState Save() const;
     bool Load(const SphereState& sphereState, std::string* error = nullptr);
+    // Whether Load would take the record, without changing anything.
+    bool Fits(const SphereState& sphereState, std::string* error = nullptr) const;
     void Reset();
 
 private:
@@ -181,6 +183,8 @@ private:
     void clearMotionAndInput();
     void putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGroup*>& groups);
     SphereSegmentGroup* groupByID(int32_t id) const;
+    // The checks of Load; `records` gets each segment's record, in segment order.
+    bool check(const SphereState& state, std::vector<const SphereSegmentState*>& records, std::string* error) const;
     bool tutorialGating() const;
     bool sidesWhole() const;
     float referenceScale() const;

@@ -11,6 +11,8 @@ struct SphereEvents {
     inline static engine::Event<> RotationStopped;
     // A move has landed: a snap that changed the arrangement, or an undo that has finished.
     inline static engine::Event<> MoveCompleted;
+    // The player's snap has landed a ring on a new quarter turn (not an undo, not a scramble).
+    inline static engine::Event<> RingSnapped;
     // An undo has started.
     inline static engine::Event<> RotationCanceled;
     // A sphere went back to its solved arrangement (Reset): the inner body goes back to black.

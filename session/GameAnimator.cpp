@@ -43,6 +43,16 @@ void GameAnimator::Awake() {
     animator_ = gameObject().GetComponent<engine::Animator>();
 }
 
+void GameAnimator::ReadGlows() {
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        const bool on = GamePrefs::Glow(i) == 1;
+        any = any || on;
+        if (SpheresGlowAnimations[static_cast<size_t>(i)]) SpheresGlowAnimations[static_cast<size_t>(i)]->setEnabled(on);
+    }
+    if (ButtonGlowAnimation) ButtonGlowAnimation->setEnabled(any);
+}
+
 void GameAnimator::Start() {
     for (int i = 0; i < 3; ++i) {
         if (GamePrefs::Glow(i) != 1) continue;

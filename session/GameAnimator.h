@@ -56,6 +56,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Sets the glows from the stored flags again (after a restored backup).
+    void ReadGlows();
     void Update() override;
     void FixedUpdate() override;
 

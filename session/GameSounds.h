@@ -17,6 +17,9 @@ public:
     std::shared_ptr<engine::AudioClip> RotationClip;
     std::shared_ptr<engine::AudioClip> RotationStoppedClip;
     std::shared_ptr<engine::AudioClip> RotationCanceledClip;
+    // The buzz a landed snap gives where the device can (milliseconds; 0: none). It goes
+    // with the sound effects: off while they are.
+    int SnapPulseMilliseconds = 12;
 
     void Awake() override;
     void OnDestroy() override;
@@ -24,6 +27,7 @@ public:
     void PlayRotation() { playOnce(RotationClip); }
     void PlayRotationStopped() { playOnce(RotationStoppedClip); }
     void PlayRotationCanceled() { playOnce(RotationCanceledClip); }
+    void PulseSnap();
 
     static void IPlayRotation() {
         if (I) I->PlayRotation();

@@ -5,6 +5,7 @@
 #include "core/Sphere.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/system/Clipboard.h"
+#include "platform/engine/system/ShareSheet.h"
 #include "platform/services/Log.h"
 #include "stats/PlayedSphere.h"
 #include "stats/StatisticsTexts.h"
@@ -50,6 +51,9 @@ std::optional<std::string> Share::UIShareScore(int sphere) {
     std::optional<std::string> text = ShareText(sphere);
     if (!text) return text;
     engine::Log::Info("Share: '" + *text + "'");
+    // A phone's share sheet says for itself what happens; the copied note is for the
+    // clipboard alone.
+    if (engine::ShareSheet::Share(*text)) return text;
     if (engine::Clipboard::SetText(*text) && CopiedNote) {
         CopiedNote->SetActive(true);
         CancelInvoke("HideCopiedNote");

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the player's stored best result for a sphere into a one-sentence boast, writes it
-// to the log, puts it on the clipboard and says so on screen for a moment.
+// to the log and offers it to the system's share sheet; where there is none, puts it on
+// the clipboard and says so on screen for a moment.
 #include <optional>
 #include <string>
 

@@ -28,6 +28,21 @@ void UIMainMenu::Start() {
     UpdateWonSprites();
 }
 
+void UIMainMenu::ReadProgress() {
+    const int32_t v = GamePrefs::LastAssembledType();
+    unlockedLevel = std::clamp(v, 0, 2);
+    for (engine::GameObject* o : WelcomeGOs) setActive(o, v == 0);
+    if (PlayTween && PlayTween->isOpen() != (v != 0)) PlayTween->toggle();
+    // A backup with less progress may lock the level that was chosen.
+    if (selectedLevel > unlockedLevel) {
+        preselectedLevel = 0;
+        SelectLevel();
+    }
+    selectLevel();
+    UpdateUnlockedSprites();
+    UpdateWonSprites();
+}
+
 void UIMainMenu::Init() {
     for (engine::GameObject* o : WelcomeGOs) setActive(o, false);
     if (PlayTween) PlayTween->toggle();

@@ -32,6 +32,8 @@ public:
     void Start() override;
 
     void Init();
+    // Reads the progress again after the store changed under the menu (a restored backup).
+    void ReadProgress();
     void selectLevel();
     void UpdateUnlockedSprites();
     void UpdateWonSprites();

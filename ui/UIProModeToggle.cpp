@@ -37,6 +37,11 @@ void UIProModeToggle::Start() {
     if (GamePrefs::LastAssembledType() < EightColorsType) HideProMode();
 }
 
+void UIProModeToggle::ReadSetting() {
+    Start();
+    if (GamePrefs::LastAssembledType() >= EightColorsType) UnlockProMode();
+}
+
 void UIProModeToggle::ToggleProMode(bool value) {
     engine::Log::Info(value ? "Pro mode on" : "Pro mode off");
     toggleProMode(value);

@@ -35,6 +35,8 @@ public:
     void BindLockedNote(engine::GameObject* note);
 
     void Start() override;
+    // Reads the setting and the lock again (after a restored backup).
+    void ReadSetting();
 
     void ToggleProMode(bool value);
     // Leaves the display alone while the sphere's start or win animation runs: the

@@ -5,8 +5,10 @@
 
 void UIRateWindow::Awake() {
     I = this;
-    showButton(GamePrefs::LevelsCompleted() > 0 && GamePrefs::Rated() == 0);
+    ReadCounters();
 }
+
+void UIRateWindow::ReadCounters() { showButton(GamePrefs::LevelsCompleted() > 0 && GamePrefs::Rated() == 0); }
 
 void UIRateWindow::Show() {
     if (RateMeWindow) RateMeWindow->SetActive(true);

@@ -20,6 +20,8 @@ public:
     }
 
     void Show();
+    // Shows the rate button as the stored counters say (at creation, and after a restore).
+    void ReadCounters();
     void OnRate();
     // The level flow's continue after a win of a sphere solved in a regular game. Counts
     // even with no window in the scene; only the asking needs one.

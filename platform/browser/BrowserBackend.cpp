@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/browser/PersistentStorage.h"
 #include "platform/browser/StbTextRasterizer.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/gl/GlFunctions.h"
@@ -119,6 +120,7 @@ bool BrowserBackend::Open(const Options& options, std::string* error) {
     renderer_->SetSamples(options.samples >= 1 ? options.samples : gldraw::Renderer::DefaultSamples(rendererName_));
 
     if (options.sound && !audio_.Open()) engine::Log::Info("Playing without sound: this browser has no Web Audio");
+    AskForPersistentStorageAtFirstGesture();
 
     emscripten_set_touchstart_callback(c, this, EM_TRUE, onTouch);
     emscripten_set_touchmove_callback(c, this, EM_TRUE, onTouch);

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "platform/browser/BrowserClipboard.h"
+#include "platform/browser/BrowserFileTransfer.h"
+#include "platform/browser/BrowserShareSheet.h"
+#include "platform/browser/BrowserVibrator.h"
 #include "platform/browser/BrowserInput.h"
 #include "platform/browser/WebAudioDevice.h"
 #include "platform/engine/scene/Backend.h"
@@ -41,6 +44,9 @@ public:
     void Present(engine::Engine& engine) override;
     engine::AudioDevice& Audio() override;
     engine::Clipboard* SystemClipboard() override { return &clipboard_; }
+    engine::ShareSheet* SystemShareSheet() override { return &shareSheet_; }
+    engine::FileTransfer* Files() override { return &files_; }
+    engine::Vibrator* DeviceVibrator() override { return &vibrator_; }
 
     // Called when the page is being hidden or left and the engine must see it now: no
     // frame may follow (a hidden tab gets none).
@@ -62,6 +68,9 @@ private:
     BrowserInput input_;
     WebAudioDevice audio_;
     BrowserClipboard clipboard_;
+    BrowserShareSheet shareSheet_;
+    BrowserFileTransfer files_;
+    BrowserVibrator vibrator_;
     engine::RecordingAudioDevice silent_;
     double start_ = 0.0;
     int pixelWidth_ = 1, pixelHeight_ = 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/desktop/MixerAudioDevice.h"
+#include "platform/desktop/FolderFileTransfer.h"
 #include "platform/desktop/SdlClipboard.h"
 #include "platform/gl/Renderer.h"
 #include "platform/desktop/SdlInput.h"
@@ -50,6 +51,9 @@ public:
     void WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) override;
     engine::AudioDevice& Audio() override;
     engine::Clipboard* SystemClipboard() override { return &clipboard_; }
+    // The player's files (a backup) go to this folder; none until it is set.
+    void SetFilesFolder(const std::string& folder) { files_ = std::make_unique<FolderFileTransfer>(folder); }
+    engine::FileTransfer* Files() override { return files_.get(); }
 
     // Scripted input: events queued on `script` reach the game before the window's own, and
     // a screen size set there resizes the window. The game then runs on the script's clock,
@@ -100,6 +104,7 @@ private:
     MixerAudioDevice mixer_;
     engine::RecordingAudioDevice silent_;
     SdlClipboard clipboard_;
+    std::unique_ptr<FolderFileTransfer> files_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     unsigned long long counterStart_ = 0;
     double counterFrequency_ = 1.0;

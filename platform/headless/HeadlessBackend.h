@@ -5,6 +5,9 @@
 #include "platform/engine/scene/Backend.h"
 #include "platform/engine/script/ScriptedInput.h"
 #include "platform/engine/system/Clipboard.h"
+#include "platform/engine/system/FileTransfer.h"
+#include "platform/engine/system/ShareSheet.h"
+#include "platform/engine/system/Vibrator.h"
 
 namespace engine {
 
@@ -21,10 +24,20 @@ public:
     RecordingAudioDevice& audio() { return audio_; }
     Clipboard* SystemClipboard() override { return &clipboard_; }
     RecordingClipboard& clipboard() { return clipboard_; }
+    // No share sheet unless a test gives one: sharing goes to the clipboard then.
+    ShareSheet* SystemShareSheet() override { return shareSheet_; }
+    void UseShareSheet(ShareSheet* sheet) { shareSheet_ = sheet; }
+    FileTransfer* Files() override { return &files_; }
+    RecordingFileTransfer& files() { return files_; }
+    Vibrator* DeviceVibrator() override { return &vibrator_; }
+    RecordingVibrator& vibrator() { return vibrator_; }
 
 private:
     RecordingAudioDevice audio_;
     RecordingClipboard clipboard_;
+    RecordingFileTransfer files_;
+    RecordingVibrator vibrator_;
+    ShareSheet* shareSheet_ = nullptr;
 };
 
 } // namespace engine

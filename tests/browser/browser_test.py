@@ -507,6 +507,9 @@ def main():
             services.append(Service(a.server, folder, work))
             return services[-1]
         run_webapp(browser, new_service, site, work, a.figures)
+        from backup_share import run_backup_restore_share
+        services.append(Service(a.server, site, work))
+        run_backup_restore_share(browser, services[-1], work)
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)

@@ -145,7 +145,10 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
     EXPECT_GT(checkScreen(h, "menu", size), 8);
     // The menu's pop-ups: settings, the statistics screen, the rate window.
     ASSERT_TRUE(h.Run("press \"Menu Settings Button\"\nwait 1 realtime\n"));
-    EXPECT_GE(checkScreen(h, "settings", size), 6);
+    EXPECT_GE(checkScreen(h, "settings", size), 8);
+    // With the line that reports a backup's outcome.
+    ASSERT_TRUE(h.Run("press \"Backup Button\"\nwait 1 frames\n"));
+    EXPECT_GE(checkScreen(h, "settings after a backup", size), 9);
     h.game.settingsPanel.popUp->Close();
     ASSERT_TRUE(h.Run("wait 1 realtime\npress \"Menu Statistics Button\"\nwait 1 realtime\n"));
     EXPECT_GE(checkScreen(h, "statistics screen", size), 5);

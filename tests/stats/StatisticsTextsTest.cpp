@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/scene/Engine.h"
+#include "platform/engine/system/ShareSheet.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PreferencesStore.h"
@@ -182,6 +183,26 @@ TEST_F(ShareTest, TheSphereBeingPlayedIsSharedAndCopied) {
     PlayedSphere::Source = nullptr;  // in the menu nothing is being played
     EXPECT_FALSE(share->ShareScore());
     EXPECT_EQ(backend.clipboard().Texts().size(), 1u);
+    game.Shutdown();
+}
+
+TEST_F(ShareTest, AShareSheetTakesTheSentenceInsteadOfTheClipboard) {
+    engine::HeadlessBackend backend;
+    engine::RecordingShareSheet sheet;
+    backend.UseShareSheet(&sheet);
+    engine::Engine game(backend);
+    GamePrefs::SetBestTime(0, 65.3f);
+    Share* share = game.scene().CreateObject("Share")->AddComponent<Share>();
+    engine::GameObject* note = game.scene().CreateObject("Note");
+    note->SetActive(false);
+    share->CopiedNote = note;
+
+    auto text = share->UIShareScore(0);
+    ASSERT_TRUE(text);
+    ASSERT_EQ(sheet.Texts().size(), 1u);
+    EXPECT_EQ(sheet.Texts()[0], "I just solved 2 Color Sphere, a unique complicated puzzle, in 1 minute and 5 seconds!");
+    EXPECT_TRUE(backend.clipboard().Texts().empty()) << "the sheet is the phone's way to copy too";
+    EXPECT_FALSE(note->activeSelf()) << "nothing was copied, so nothing says so";
     game.Shutdown();
 }
 

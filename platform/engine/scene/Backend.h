@@ -10,6 +10,9 @@ namespace engine {
 class AudioDevice;
 class Clipboard;
 class Engine;
+class FileTransfer;
+class ShareSheet;
+class Vibrator;
 
 class Backend {
 public:
@@ -27,6 +30,12 @@ public:
     virtual AudioDevice& Audio() = 0;
     // The host's clipboard, if it has one.
     virtual Clipboard* SystemClipboard() { return nullptr; }
+    // The system's share sheet, if it has one.
+    virtual ShareSheet* SystemShareSheet() { return nullptr; }
+    // Files handed to the player and taken back, if the host can.
+    virtual FileTransfer* Files() { return nullptr; }
+    // The device's buzz, if it has one.
+    virtual Vibrator* DeviceVibrator() { return nullptr; }
 };
 
 } // namespace engine
