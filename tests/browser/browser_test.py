@@ -32,6 +32,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, find_chromium  # noqa: E402
 from png import pixel, read_png  # noqa: E402
 
+# Modules of more browser cases import their helpers from here: run as a script, this is
+# the module they find, so they raise the Failure that main() catches.
+sys.modules.setdefault("browser_test", sys.modules[__name__])
+
 SKIP = 77
 
 
@@ -135,7 +139,7 @@ def settle(browser, what):
     while True:
         a = inspect(browser, "Camera Rotation Anchor", "rotation")
         frames = browser.evaluate("Module.zsFrames")
-        browser.wait_for(f"Module.zsFrames >= {frames + 10}", 10, "ten frames")
+        browser.wait_for(f"Module.zsFrames >= {frames + 10} || Module.zsResting", 10, "ten frames, or the game at rest")
         if inspect(browser, "Camera Rotation Anchor", "rotation") == a:
             return
         if time.monotonic() > deadline:
@@ -327,7 +331,7 @@ def tap_menu_play(browser, ratio, height, what):
         if time.monotonic() > deadline:
             raise TimeoutError("a menu button to start the level " + what)
         frames = browser.evaluate("Module.zsFrames")
-        browser.wait_for(f"Module.zsFrames >= {frames + 10}", 10, "ten frames")
+        browser.wait_for(f"Module.zsFrames >= {frames + 10} || Module.zsResting", 10, "ten frames, or the game at rest")
 
 
 def arrangement(state_json):
@@ -500,6 +504,12 @@ def main():
         # Another port is another origin: storage of its own, as a fresh install has.
         services.append(Service(a.server, site, work))
         run_regular_game(browser, services[-1])
+        # What drawing and resting cost, each in an origin of its own.
+        import drawing_and_idle
+        services.append(Service(a.server, site, work))
+        drawing_and_idle.run_drag_rate(browser, services[-1])
+        services.append(Service(a.server, site, work))
+        drawing_and_idle.run_idle_cpu(browser, services[-1])
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)
