@@ -11,6 +11,7 @@ over the DevTools protocol:
      saved when the tab hides is the same arrangement and move count after a reload, and
      a win (F12, the developer key) sends its scores to the service that served the page,
      whose figures the win statistics show.
+  4. what drawing and resting cost beside an empty page (drawing_and_idle.py).
 Exits 77 (skipped) when Chromium or the browser build is missing.
 --figures also prints the download sizes, the time to the first frame and the frame rate
 during a drag."""

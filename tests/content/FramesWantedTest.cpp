@@ -70,6 +70,9 @@ TEST(FramesWanted, FollowWhatTheGameIsDoing) {
              h.backend.KeyDown(engine::KeyCode::Space);
              h.Frames(1);
          }, FrameRequest::Kind::Now},
+        // A leaderboard answer or an ad, handed over from their threads.
+        {"work posted for the main thread", {}, [](GameHarness& h) { h.eng->MainThread().Post([] {}); },
+         FrameRequest::Kind::Now},
         {"a panel opening", {}, [](GameHarness& h) { ASSERT_TRUE(h.Run("press \"Menu Statistics Button\"\n")); },
          FrameRequest::Kind::Now},
         {"a value tween running", {}, [](GameHarness& h) {
