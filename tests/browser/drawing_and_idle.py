@@ -177,11 +177,20 @@ def run_idle_cpu(browser, service):
               f"{empty_gpu:.2f} s)")
         expect(menu, "the idle page is the menu")
         expect(game <= empty, f"the idle menu costs no more than an empty page ({game:.2f} s against {empty:.2f} s)")
-        # Resting is not frozen: a tap is seen at once.
+        # Resting is not frozen: a tap (on the menu's title, which does nothing) is seen at once,
+        # and starts the sound, which plays on while the page rests again.
         frames = browser.evaluate("Module.zsFrames")
-        touch(browser, "touchStart", [(WIDTH / 2, HEIGHT / 2)])
+        touch(browser, "touchStart", [(WIDTH / 2, HEIGHT * 0.03)])
         touch(browser, "touchEnd", [])
         browser.wait_for(f"Module.zsFrames > {frames}", 5, "a frame for a tap on the resting menu")
         print("ok: a tap on the resting menu runs frames again")
+        browser.wait_for("Module.zsAudio && Module.zsAudio.ctx.state === 'running' && Module.zsResting", 20,
+                         "the sound to start and the menu to rest again")
+        f0, a0 = browser.evaluate("[Module.zsFrames, Module.zsAudio.ctx.currentTime]")
+        time.sleep(1.0)
+        f1, a1, music = browser.evaluate("""[Module.zsFrames, Module.zsAudio.ctx.currentTime,
+            Object.values(Module.zsAudio.voices).some(v => v.source && v.source.loop)]""")
+        expect(f1 == f0 and a1 - a0 > 0.5 and music,
+               f"the music plays on while the page rests ({f1 - f0} frames, {a1 - a0:.2f} s of sound, looping: {music})")
     finally:
         target.close()
