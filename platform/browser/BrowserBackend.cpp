@@ -30,6 +30,13 @@ EM_JS(char*, zs_webgl_renderer, (), {
     stringToUTF8(text, p, n);
     return p;
 });
+// A new size (the phone turned, the address bar came or went) is laid out and drawn in the
+// next frame, even at rest. Listeners of its own, beside any the page has.
+EM_JS(void, zs_wake_on_resize, (void* backend), {
+    var wake = function() { Module._zs_browser_wake(backend); };
+    window.addEventListener("resize", wake);
+    if (window.visualViewport) window.visualViewport.addEventListener("resize", wake);
+});
 // clang-format on
 
 BrowserBackend* self(void* user) { return static_cast<BrowserBackend*>(user); }
@@ -78,6 +85,8 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 } // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zs_browser_wake(void* backend) { self(backend)->Wake(); }
 
 BrowserBackend::BrowserBackend() : silent_([this] { return Now(); }) { start_ = emscripten_get_now(); }
 
@@ -144,12 +153,7 @@ bool BrowserBackend::Open(const Options& options, std::string* error) {
                                       self(user)->focus(true, false);
                                       return EM_FALSE;
                                   });
-    // A new size is laid out and drawn in the next frame.
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
-                                   [](int, const EmscriptenUiEvent*, void* user) {
-                                       self(user)->Wake();
-                                       return EM_FALSE;
-                                   });
+    zs_wake_on_resize(this);
     // A hidden tab gets no more frames: the game must hear of it at once.
     emscripten_set_visibilitychange_callback(this, EM_TRUE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* user) {

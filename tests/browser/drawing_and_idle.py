@@ -192,5 +192,11 @@ def run_idle_cpu(browser, service):
             Object.values(Module.zsAudio.voices).some(v => v.source && v.source.loop)]""")
         expect(f1 == f0 and a1 - a0 > 0.5 and music,
                f"the music plays on while the page rests ({f1 - f0} frames, {a1 - a0:.2f} s of sound, looping: {music})")
+        # Turning the phone wakes a resting page: the canvas takes the new shape at once.
+        browser.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=RATIO,
+                     mobile=True)
+        browser.wait_for(f"Module.canvas.width === {HEIGHT * RATIO} && Module.canvas.height === {WIDTH * RATIO}", 10,
+                         "the resting page to draw the turned screen")
+        print("ok: turning the phone wakes the resting page, which draws the turned screen")
     finally:
         target.close()
