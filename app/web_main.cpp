@@ -75,6 +75,7 @@ Game* game = nullptr;
 void stop() {
     if (!game || game->stopped) return;
     game->stopped = true;
+    game->backend->EndLoop();
     emscripten_cancel_main_loop();
     game->engine->Shutdown();
 }
@@ -86,6 +87,7 @@ void frame() {
     game->engine->Frame();
     zs_announce_frame(game->backend->framesDrawn() != before, emscripten_get_now() - start);
     if (game->engine->quitRequested()) stop();
+    else game->backend->Rest(game->engine->FrameWanted());
 }
 
 } // namespace
@@ -163,6 +165,10 @@ int main() {
         if (!game || game->stopped) return;
         game->engine->Frame();
         if (game->engine->quitRequested()) stop();
+    });
+    // An answer from the network or the ads is seen in the next frame, even at rest.
+    game->engine->MainThread().SetWake([] {
+        if (game && game->backend) game->backend->Wake();
     });
     zs_listen_page_hide();
     emscripten_set_main_loop(frame, 0, false);

@@ -44,6 +44,10 @@ public:
     void Finish();
 
     void Update() override;
+    // Until the sounds are handed over: their making is looked at once a frame.
+    engine::FrameRequest FrameWanted() const override {
+        return waiting_ || (!done_ && pending_.valid()) ? engine::FrameRequest::Now() : engine::FrameRequest::None();
+    }
     void OnDestroy() override;
 
     static Clips MakeAll();

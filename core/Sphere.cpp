@@ -312,6 +312,15 @@ void Sphere::OnPause() {
 
 // ---- fixed step: the pick -------------------------------------------------------------
 
+engine::FrameRequest Sphere::FrameWanted() const {
+    // The frame step's own gates: behind them nothing counts or moves.
+    if (!GateFlags::PlayerInputAllowed()) return engine::FrameRequest::None();
+    if (GateFlags::TutorialPlaying && !GateFlags::SphereControlsEnabled && !reverting) return engine::FrameRequest::None();
+    if (randomRotatingGroup) return engine::FrameRequest::Now();
+    if (Animating) return engine::FrameRequest::None();
+    return engine::FrameRequest::Now();
+}
+
 void Sphere::FixedUpdate() {
     if (Animating || snapping || reverting) return;
     if (mouseDown) {

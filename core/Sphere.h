@@ -125,6 +125,8 @@ public:
     void OnEnable() override;
     void Update() override;       // the frame step
     void FixedUpdate() override;  // the pick under a new touch
+    // Every frame while its clock counts or a ring moves by itself.
+    engine::FrameRequest FrameWanted() const override;
 
     // Model.
     void UpdateSegmentGroups(SphereSegmentGroup* group);

@@ -42,6 +42,10 @@ public:
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
+    // A finger on the view, or a new one waiting for the fixed step's look.
+    engine::FrameRequest FrameWanted() const override {
+        return _touchId >= 0 || mouseDown ? engine::FrameRequest::Now() : engine::FrameRequest::None();
+    }
 
     void Reset();
     void OnPause() { _touchId = -1; }

@@ -60,6 +60,10 @@ public:
     void ReadGlows();
     void Update() override;
     void FixedUpdate() override;
+    // Every frame while the view spins: in the start animation and after a win.
+    engine::FrameRequest FrameWanted() const override {
+        return animating || _finishAnimStarted ? engine::FrameRequest::Now() : engine::FrameRequest::None();
+    }
 
     void Reset(bool animate);
     void StartAnimations();

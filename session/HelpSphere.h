@@ -9,6 +9,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    engine::FrameRequest FrameWanted() const override { return engine::FrameRequest::Now(); }
 
 private:
     engine::Transform* transform_ = nullptr;

@@ -13,6 +13,10 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Frame times are only measured while frames keep coming.
+    engine::FrameRequest FrameWanted() const override {
+        return Shown ? engine::FrameRequest::Now() : engine::FrameRequest::None();
+    }
 
     float DeltaTime() const { return deltaTime; }
 

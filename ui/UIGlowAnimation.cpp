@@ -14,6 +14,12 @@ void UIGlowAnimation::OnEnable() {
     lastStep_ = -1;
 }
 
+engine::FrameRequest UIGlowAnimation::FrameWanted() const {
+    if (!image) return engine::FrameRequest::None();
+    if (StepSeconds <= 0.0f) return engine::FrameRequest::Now();
+    return engine::FrameRequest::At(static_cast<double>(lastStep_ + 1) * StepSeconds, engine::TimeBase::Game);
+}
+
 void UIGlowAnimation::Update() {
     if (!image) return;
     float dt = engine::Time::deltaTime();

@@ -18,6 +18,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    // Its next step, on the game clock.
+    engine::FrameRequest FrameWanted() const override;
     void OnDisable() override;
 
 private:

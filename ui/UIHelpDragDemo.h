@@ -29,6 +29,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    engine::FrameRequest FrameWanted() const override { return engine::FrameRequest::Now(); }
 
     // The pose at `seconds` into a cycle: finger position and opacity, ring angle in degrees.
     struct Pose {

@@ -12,6 +12,9 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    engine::FrameRequest FrameWanted() const override {
+        return engine::FrameRequest::At(static_cast<double>(time) + timeStep, engine::TimeBase::Real);
+    }
 
 private:
     engine::RectTransform* rectTransform = nullptr;

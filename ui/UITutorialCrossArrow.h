@@ -12,6 +12,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    engine::FrameRequest FrameWanted() const override { return engine::FrameRequest::Now(); }
 
 private:
     engine::RectTransform* rectTransform = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/browser/BrowserBackend.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -30,11 +31,19 @@ EM_JS(char*, zs_webgl_renderer, (), {
     stringToUTF8(text, p, n);
     return p;
 });
+// A new size (the phone turned, the address bar came or went) is laid out and drawn in the
+// next frame, even at rest. Listeners of its own, beside any the page has.
+EM_JS(void, zs_wake_on_resize, (void* backend), {
+    var wake = function() { Module._zs_browser_wake(backend); };
+    window.addEventListener("resize", wake);
+    if (window.visualViewport) window.visualViewport.addEventListener("resize", wake);
+});
 // clang-format on
 
 BrowserBackend* self(void* user) { return static_cast<BrowserBackend*>(user); }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    self(user)->Wake();
     BrowserInput& in = self(user)->input();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
@@ -51,6 +60,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    self(user)->Wake();
     BrowserInput& in = self(user)->input();
     const double x = static_cast<double>(e->targetX), y = static_cast<double>(e->targetY);
     switch (type) {
@@ -71,10 +81,13 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    self(user)->Wake();
     return self(user)->input().Key(e->key, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat) ? EM_TRUE : EM_FALSE;
 }
 
 } // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zs_browser_wake(void* backend) { self(backend)->Wake(); }
 
 BrowserBackend::BrowserBackend() : silent_([this] { return Now(); }) { start_ = emscripten_get_now(); }
 
@@ -142,6 +155,7 @@ bool BrowserBackend::Open(const Options& options, std::string* error) {
                                       self(user)->focus(true, false);
                                       return EM_FALSE;
                                   });
+    zs_wake_on_resize(this);
     // A hidden tab gets no more frames: the game must hear of it at once.
     emscripten_set_visibilitychange_callback(this, EM_TRUE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* user) {
@@ -158,6 +172,7 @@ engine::AudioDevice& BrowserBackend::Audio() {
 }
 
 void BrowserBackend::focus(bool focused, bool urgent) {
+    Wake();
     if (focused == focused_) return;
     focused_ = focused;
     input_.Focus(focused);
@@ -177,12 +192,53 @@ void BrowserBackend::updateSizes() {
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     if (w != pixelWidth_ || h != pixelHeight_) {
-        emscripten_set_canvas_element_size(canvas_.c_str(), w, h);
+        setCanvasSize(w, h);
         pixelWidth_ = w;
         pixelHeight_ = h;
         resized_ = true;  // a resized canvas is blank until drawn
+        if (renderer_)
+            renderer_->SetMovingScale(static_cast<float>(std::min(1.0, MovingPixelRatio / ratio)),
+                                      [this](int dw, int dh) { setCanvasSize(dw, dh); });
     }
+    // The game's screen is the full device pixels whatever the canvas holds: touches land
+    // where they are seen at every drawing size.
     input_.SetSizes(cssW > 0 ? w / cssW : ratio, h);
+}
+
+void BrowserBackend::setCanvasSize(int width, int height) {
+    if (width == canvasWidth_ && height == canvasHeight_) return;
+    emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+}
+
+void BrowserBackend::Rest(const engine::FrameRequest& wanted) {
+    const bool drew = framesDrawn_ != drawnAtRest_;
+    drawnAtRest_ = framesDrawn_;
+    if (drew || wanted.now() || resting_ || loopEnded_) return;
+    resting_ = true;
+    emscripten_pause_main_loop();
+    if (wanted.kind == engine::FrameRequest::Kind::At) {
+        const double ms = std::max(0.0, (wanted.at - Now()) * 1000.0);
+        wakeTimer_ = emscripten_set_timeout([](void* user) { self(user)->Wake(); }, ms, this);
+    }
+    EM_ASM({ Module.zsResting = true; });
+}
+
+void BrowserBackend::EndLoop() {
+    loopEnded_ = true;
+    if (wakeTimer_) emscripten_clear_timeout(wakeTimer_);
+    wakeTimer_ = 0;
+    resting_ = false;
+}
+
+void BrowserBackend::Wake() {
+    if (!resting_ || loopEnded_) return;
+    resting_ = false;
+    if (wakeTimer_) emscripten_clear_timeout(wakeTimer_);
+    wakeTimer_ = 0;
+    emscripten_resume_main_loop();
+    EM_ASM({ Module.zsResting = false; });
 }
 
 void BrowserBackend::PollEvents(engine::InputEvents& out) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine in a web page: a WebGL 2 canvas sized to the page in device pixels, touch,
 // mouse and key events from emscripten's HTML5 API, focus and visibility as the app's
-// focus, sound through Web Audio. Frames are paced by the browser (requestAnimationFrame), so waiting is a no-op.
+// focus, sound through Web Audio. Frames are paced by the browser (requestAnimationFrame), so waiting is a no-op;
+// between frames the game does not need, the page's loop rests (see Rest).
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/browser/BrowserInput.h"
 #include "platform/browser/WebAudioDevice.h"
 #include "platform/engine/scene/Backend.h"
+#include "platform/engine/scene/FrameRequest.h"
 #include "platform/gl/Renderer.h"
 #include "platform/engine/audio/RecordingAudioDevice.h"
 
@@ -54,12 +56,30 @@ public:
     // The page is going away (pagehide); `persisted`: it may come back from the cache.
     void PageHide(bool persisted);
 
+    // After a frame: the page's loop rests until the game wants its next frame (`wanted`,
+    // from Engine::FrameWanted; a timer for a time), or until input, focus, a resize or
+    // posted work wakes it. A frame that changed the picture is always followed by one
+    // more, so the last picture of a motion is the sharp one and nothing that moved
+    // without saying so stops half way.
+    void Rest(const engine::FrameRequest& wanted);
+    // Frames run again from the next animation frame.
+    void Wake();
+    bool resting() const { return resting_; }
+    // The page's loop is ended for good: nothing rests or wakes it any more.
+    void EndLoop();
+
     BrowserInput& input() { return input_; }
     long long framesDrawn() const { return framesDrawn_; }
     std::string rendererName() const { return rendererName_; }
 
+    // Device pixels per CSS pixel a moving picture is drawn at, at most: a phone's full
+    // ratio of 3 is nine times the pixels, more than a software WebGL fills at 60 frames a
+    // second (and the page's compositing of the screen costs the same at any size).
+    static constexpr double MovingPixelRatio = 1.0;
+
 private:
     void updateSizes();
+    void setCanvasSize(int width, int height);
     void focus(bool focused, bool urgent);
 
     std::string canvas_;
@@ -74,6 +94,12 @@ private:
     engine::RecordingAudioDevice silent_;
     double start_ = 0.0;
     int pixelWidth_ = 1, pixelHeight_ = 1;
+    // The canvas's own pixels: the screen's, or fewer while a moving picture is drawn.
+    int canvasWidth_ = 0, canvasHeight_ = 0;
+    bool resting_ = false;
+    bool loopEnded_ = false;
+    int wakeTimer_ = 0;
+    long long drawnAtRest_ = -1;
     bool resized_ = true;
     bool focused_ = true;
     long long framesDrawn_ = 0;

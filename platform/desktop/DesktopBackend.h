@@ -92,6 +92,8 @@ public:
     // Samples per pixel the window got (1: no multisampling).
     int samples() const { return renderer_ ? renderer_->samples() : 1; }
     bool soundOn() const { return mixer_.isOpen(); }
+    // The window's renderer, for settings the game does not make (null before Open).
+    gldraw::Renderer* renderer() { return renderer_.get(); }
 
 private:
     void updateSizes();

@@ -685,10 +685,18 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
         sig.add(&q.fill, sizeof q.fill);
         sig.add(&q.text, sizeof q.text);
     }
-    if (!force && drawnOnce_ && sig.h == drawnSignature_) return false;
+    // While the meshes move the picture is drawn smaller and stretched over the screen: detail
+    // in motion is lost on the eye, the frame rate is not. The first frame after they stop
+    // is drawn whole at full size, so labels are sharp again at rest.
+    const bool moving = !force && drawnOnce_ && base.h != drawnBaseSignature_;
+    const int drawWidth = moving ? Scaled(width, movingScale_) : width;
+    const int drawHeight = moving ? Scaled(height, movingScale_) : height;
+    if (!force && drawnOnce_ && sig.h == drawnSignature_ && drawWidth == drawnWidth_ && drawHeight == drawnHeight_)
+        return false;
+    if (resizeOutput_) resizeOutput_(drawWidth, drawHeight);
 
-    const bool smooth = !bloom && samples_ > 1 && resizeMultisample(width, height);
-    if (bloom) resizeTarget(scene_, width, height, true);
+    const bool smooth = !bloom && samples_ > 1 && resizeMultisample(drawWidth, drawHeight);
+    if (bloom) resizeTarget(scene_, drawWidth, drawHeight, true);
     // A picture that moves is drawn straight to the window, as a copy would only add to its
     // cost; one whose meshes stand still is kept offscreen, so that the next frame can redraw
     // only what changed. The samples are kept anyway until they are resolved.
@@ -697,18 +705,21 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     if (smooth) {
         target = multisample_.fbo;
     } else if (still && !force) {
-        resizeTarget(picture_, width, height, true);
+        resizeTarget(picture_, drawWidth, drawHeight, true);
         target = picture_.fbo;
     }
     // Only the user interface changed, and only where its changed items are: the rest of the
     // kept picture stands, so drawing everything again clipped to those places gives the
     // same pixels as drawing it whole.
     DirtyRegion region(width, height);
-    const bool partial = target != 0 && target == keptTarget_ && still && !force && uiChanges(region) &&
+    const bool partial = target != 0 && target == keptTarget_ && still && !force && drawnWidth_ == width &&
+                         drawnHeight_ == height && uiChanges(region) &&
                          region.area() * 2 < static_cast<long long>(width) * height;
     drawnSignature_ = sig.h;
     drawnBaseSignature_ = base.h;
     drawnOnce_ = true;
+    drawnWidth_ = drawWidth;
+    drawnHeight_ = drawHeight;
     keptTarget_ = target;
     drawnQuads_ = quads_;
     // What changed is out of sight.
@@ -718,22 +729,31 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
         gl::Enable(GL_SCISSOR_TEST);
         for (const PixelRect& r : region.rects()) {
             gl::Scissor(r.x, r.y, r.width, r.height);
-            paint(target, bg, bloom, &r, width, height);
+            paint(target, bg, bloom, &r, drawWidth, drawHeight);
         }
         gl::Disable(GL_SCISSOR_TEST);
         lastPixelsDrawn_ = region.area();
     } else {
-        paint(target, bg, bloom, nullptr, width, height);
-        lastPixelsDrawn_ = static_cast<long long>(width) * height;
+        paint(target, bg, bloom, nullptr, drawWidth, drawHeight);
+        lastPixelsDrawn_ = static_cast<long long>(drawWidth) * drawHeight;
     }
     pixelsDrawn_ += lastPixelsDrawn_;
     if (target) {
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl::BlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, drawWidth, drawHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     return true;
+}
+
+int Renderer::Scaled(int size, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * std::clamp(scale, 0.05f, 1.0f))));
+}
+
+void Renderer::SetMovingScale(float scale, std::function<void(int, int)> resizeOutput) {
+    movingScale_ = std::clamp(scale, 0.05f, 1.0f);
+    resizeOutput_ = std::move(resizeOutput);
 }
 
 void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const PixelRect* clip, int width, int height) {
@@ -752,7 +772,8 @@ void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const
     } else {
         submitMeshes();
     }
-    submitCanvases(width, height, clip);
+    // Items are placed in screen pixels, whatever size the picture is drawn at.
+    submitCanvases(screenWidth_, screenHeight_, clip);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Draws the scene with OpenGL (or OpenGL ES 3.0 / WebGL 2): lit meshes from the main camera, glow objects added on top,
 // the camera's bloom as a blurred bright pass, then every canvas's images and labels.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,17 @@ public:
     // changed, only the rectangles they cover are drawn again before it is copied out;
     // `force` draws it whole.
     bool Draw(const engine::Scene& scene, int width, int height, bool force = false);
+    // While the meshes move, draw at `scale` of the size (1: always full size); the first
+    // frame after they stop is drawn at full size. Before each drawn frame `resizeOutput`
+    // gets the size of the picture about to be drawn, for a window whose buffer can take
+    // that size (a page's canvas, stretched over the screen). Items stay placed in screen
+    // pixels at every size.
+    void SetMovingScale(float scale, std::function<void(int width, int height)> resizeOutput);
+    // `size` at `scale`, as Draw rounds it.
+    static int Scaled(int size, float scale);
+    // The size of the last drawn picture.
+    int drawnWidth() const { return drawnWidth_; }
+    int drawnHeight() const { return drawnHeight_; }
     // Pixels the last drawn frame drew again (width x height for a whole one), and in all.
     long long lastPixelsDrawn() const { return lastPixelsDrawn_; }
     long long pixelsDrawn() const { return pixelsDrawn_; }
@@ -155,6 +167,9 @@ private:
     // Of everything but the user interface.
     uint64_t drawnBaseSignature_ = 0;
     bool drawnOnce_ = false;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+    float movingScale_ = 1.0f;
+    std::function<void(int, int)> resizeOutput_;
     // The framebuffer that holds the last drawn picture; 0: none does.
     unsigned keptTarget_ = 0;
     long long lastPixelsDrawn_ = 0, pixelsDrawn_ = 0;

@@ -11,6 +11,7 @@ over the DevTools protocol:
      saved when the tab hides is the same arrangement and move count after a reload, and
      a win (F12, the developer key) sends its scores to the service that served the page,
      whose figures the win statistics show.
+  4. what drawing and resting cost beside an empty page (drawing_and_idle.py).
 Exits 77 (skipped) when Chromium or the browser build is missing.
 --figures also prints the download sizes, the time to the first frame and the frame rate
 during a drag."""
@@ -32,6 +33,10 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Browser, find_chromium  # noqa: E402
 from png import pixel, read_png  # noqa: E402
+
+# Modules of more browser cases import their helpers from here: run as a script, this is
+# the module they find, so they raise the Failure that main() catches.
+sys.modules.setdefault("browser_test", sys.modules[__name__])
 
 SKIP = 77
 
@@ -136,7 +141,7 @@ def settle(browser, what):
     while True:
         a = inspect(browser, "Camera Rotation Anchor", "rotation")
         frames = browser.evaluate("Module.zsFrames")
-        browser.wait_for(f"Module.zsFrames >= {frames + 10}", 10, "ten frames")
+        browser.wait_for(f"Module.zsFrames >= {frames + 10} || Module.zsResting", 10, "ten frames, or the game at rest")
         if inspect(browser, "Camera Rotation Anchor", "rotation") == a:
             return
         if time.monotonic() > deadline:
@@ -328,7 +333,7 @@ def tap_menu_play(browser, ratio, height, what):
         if time.monotonic() > deadline:
             raise TimeoutError("a menu button to start the level " + what)
         frames = browser.evaluate("Module.zsFrames")
-        browser.wait_for(f"Module.zsFrames >= {frames + 10}", 10, "ten frames")
+        browser.wait_for(f"Module.zsFrames >= {frames + 10} || Module.zsResting", 10, "ten frames, or the game at rest")
 
 
 def arrangement(state_json):
@@ -510,6 +515,12 @@ def main():
         from backup_share import run_backup_restore_share
         services.append(Service(a.server, site, work))
         run_backup_restore_share(browser, services[-1], work)
+        # What drawing and resting cost, each in an origin of its own.
+        import drawing_and_idle
+        services.append(Service(a.server, site, work))
+        drawing_and_idle.run_drag_rate(browser, services[-1])
+        services.append(Service(a.server, site, work))
+        drawing_and_idle.run_idle_cpu(browser, services[-1])
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)

@@ -101,4 +101,12 @@ void InputTracker::BeginFrame(const InputEvents& events) {
     }
 }
 
+bool InputTracker::busy() const {
+    if (!contacts_.empty() || !carried_.empty() || !touches_.empty() || primaryDown_ || primaryHeld_ || primaryUp_)
+        return true;
+    for (size_t k = 0; k < keyHeld_.size(); ++k)
+        if (keyHeld_[k] || keyDown_[k] || keyUp_[k]) return true;
+    return false;
+}
+
 } // namespace engine

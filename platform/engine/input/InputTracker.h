@@ -23,6 +23,9 @@ public:
     bool primaryUp() const { return primaryUp_; }
     Vector2 primaryPosition() const { return primaryPosition_; }
     bool hovering() const { return hovering_; }
+    // A finger or button is down, a key held, or events wait for the next frame: the next
+    // frame has input to see.
+    bool busy() const;
     Vector2 hoverPosition() const { return hover_; }
 
 private:

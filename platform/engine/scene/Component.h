@@ -16,14 +16,14 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/engine/scene/FrameRequest.h"
 #include "platform/engine/time/Routine.h"
+#include "platform/engine/time/TimeBase.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
-
-enum class TimeBase { Game, Real };
 
 class Component {
 public:
@@ -66,6 +66,12 @@ public:
     // For scripted runs and diagnostics: writes the named field's value as text and returns
     // true, for the fields a component chooses to expose.
     virtual bool InspectField(std::string_view /*field*/, std::string& /*out*/) const { return false; }
+
+    // When this component next has work that changes what is seen or counted, if nothing
+    // else happens first (input, a tween, a routine, a delayed call: the engine knows
+    // those). A component whose Update animates or counts time says so here, or the game
+    // may stand still between frames the backend chose not to run.
+    virtual FrameRequest FrameWanted() const { return FrameRequest::None(); }
 
 private:
     friend class GameObject;

@@ -133,6 +133,45 @@ void Engine::Frame() {
     backend_->WaitForNextFrame(pacing_, frameStart);
 }
 
+FrameRequest Engine::FrameWanted() const {
+    if (shutDown_) return FrameRequest::None();
+    if (firstFrame_ || quitRequested_ || !mainThread_.Empty() || input_.busy()) return FrameRequest::Now();
+    const double realNow = time_.realtimeSinceStartup;
+    // Game time takes at most maximumDeltaTime from a frame, so a later wait on it is met
+    // in steps.
+    const double latest = lastNow_ + static_cast<double>(time_.maximumDeltaTime);
+    FrameRequest soonest;
+    auto want = [&](const FrameRequest& r, bool frameTimed) {
+        if (r.kind != FrameRequest::Kind::At) {
+            soonest = FrameRequest::Sooner(soonest, r);
+            return;
+        }
+        double at;
+        if (r.base == TimeBase::Real) {
+            at = lastNow_ + (r.at - realNow);
+        } else {
+            if (time_.timeScale <= 0.0f) return;  // game time stands still
+            at = lastNow_ + (r.at - time_.time) / static_cast<double>(time_.timeScale);
+            frameTimed = true;
+        }
+        if (frameTimed) at = std::min(at, latest);
+        soonest = FrameRequest::Sooner(soonest, at <= lastNow_ ? FrameRequest::Now() : FrameRequest::At(at, TimeBase::Real));
+    };
+    for (Component* c : components_) {
+        if (!c || c->destroyed_ || !c->enabledNow_) continue;
+        if (!c->started_) return FrameRequest::Now();
+        want(c->FrameWanted(), false);
+        if (soonest.now()) return soonest;
+    }
+    for (const auto& r : routines_)
+        if (!r.dead) want(r.routine->FrameWanted(), false);
+    for (const auto& i : invokes_)
+        if (!i.dead) want(FrameRequest::At(i.due, i.base), false);
+    // Tweens count their time in frame times, even those that ignore the time scale.
+    tweens_->FramesWanted(time_.time, realNow, [&](const FrameRequest& r) { want(r, true); });
+    return soonest;
+}
+
 void Engine::Shutdown() {
     if (shutDown_) return;
     forEachLive([](Component* c) { c->OnApplicationQuit(); });

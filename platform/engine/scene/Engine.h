@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/scene/Backend.h"
+#include "platform/engine/scene/FrameRequest.h"
 #include "platform/engine/input/InputTracker.h"
 #include "platform/engine/scene/MainThreadQueue.h"
 #include "platform/engine/time/Routine.h"
@@ -48,6 +49,13 @@ public:
     TweenManager& tweens() { return *tweens_; }
 
     void Frame();
+    // When the game next needs a frame, after the last one: Now while anything moves,
+    // counts or waits a frame (input held, a tween, an animator, a routine's condition, a
+    // component that says so), At the earliest timed wait (a delayed call, a routine's
+    // seconds, a tween's delay), on the backend's clock, or None. A backend may skip
+    // frames until then, or until input or posted work arrives. Waits on game time come at
+    // most a maximum frame time apart, as that is all the game clock takes from one frame.
+    FrameRequest FrameWanted() const;
     // Sends OnApplicationQuit, then destroys every object (OnDisable, OnDestroy). Idempotent.
     void Shutdown();
     void RequestQuit() { quitRequested_ = true; }

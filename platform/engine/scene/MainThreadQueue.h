@@ -10,8 +10,20 @@ namespace engine {
 class MainThreadQueue {
 public:
     void Post(std::function<void()> fn) {
+        std::function<void()> wake;
+        {
+            std::lock_guard lock(mutex_);
+            pending_.push_back(std::move(fn));
+            wake = wake_;
+        }
+        if (wake) wake();
+    }
+
+    // Called on the posting thread after each Post: a backend that sleeps between frames
+    // wakes for the work.
+    void SetWake(std::function<void()> wake) {
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(fn));
+        wake_ = std::move(wake);
     }
 
     // Runs everything posted so far; work posted while draining waits for the next call.
@@ -32,6 +44,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
+    std::function<void()> wake_;
 };
 
 } // namespace engine

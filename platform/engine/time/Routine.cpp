@@ -64,6 +64,21 @@ bool Routine::TickHandle(std::coroutine_handle<promise_type> h, double gameTime,
 
 bool Routine::Tick(double gameTime, double realTime) { return TickHandle(handle_, gameTime, realTime); }
 
+FrameRequest Routine::FrameWantedBy(std::coroutine_handle<promise_type> h) {
+    if (!h || h.done()) return FrameRequest::None();
+    const auto& p = h.promise();
+    switch (p.wait) {
+    case WaitKind::GameTime: return FrameRequest::At(p.until, TimeBase::Game);
+    case WaitKind::RealTime: return FrameRequest::At(p.until, TimeBase::Real);
+    case WaitKind::Inner:
+        if (p.inner && !p.inner.done()) return FrameWantedBy(p.inner);
+        return FrameRequest::Now();
+    default: return FrameRequest::Now();  // a condition can only be asked once a frame
+    }
+}
+
+FrameRequest Routine::FrameWanted() const { return FrameWantedBy(handle_); }
+
 void Routine::Begin(double, double) {
     if (handle_ && !handle_.done()) handle_.resume();
 }

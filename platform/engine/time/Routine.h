@@ -11,6 +11,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/engine/scene/FrameRequest.h"
+
 namespace engine {
 
 struct NextFrame {};
@@ -65,6 +67,8 @@ public:
     bool Tick(double gameTime, double realTime);
     // Runs to the first wait.
     void Begin(double gameTime, double realTime);
+    // When its wait can end: at a time for the timed waits, else at the next frame.
+    FrameRequest FrameWanted() const;
 
 private:
     void reset() {
@@ -72,6 +76,7 @@ private:
         handle_ = {};
     }
     static bool TickHandle(std::coroutine_handle<promise_type> h, double gameTime, double realTime);
+    static FrameRequest FrameWantedBy(std::coroutine_handle<promise_type> h);
 
     std::coroutine_handle<promise_type> handle_;
 };

@@ -5,6 +5,7 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/InspectFormat.h"
+#include "platform/engine/time/Time.h"
 
 namespace engine {
 
@@ -89,6 +90,18 @@ void Animator::pose() {
     auto tracks = current_->tracks();
     for (auto& track : tracks)
         if (track) track(head_);
+}
+
+FrameRequest Animator::FrameWanted() const {
+    for (const std::string& name : triggers_) {
+        auto it = triggerMap_.find(name);
+        if (it == triggerMap_.end()) continue;
+        for (const auto& t : timelines_)
+            if (t->name == it->second) return FrameRequest::Now();
+    }
+    if (!current_ || !playing_ || speed <= 0.0f) return FrameRequest::None();
+    if (current_->updateMode == TimeBase::Game && Time::timeScale() <= 0.0f) return FrameRequest::None();
+    return FrameRequest::Now();
 }
 
 void Animator::Advance(float deltaTime, float unscaledDeltaTime) {

@@ -46,6 +46,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Every frame while a timeline plays on a clock that moves, or a trigger waits to start one.
+    FrameRequest FrameWanted() const override;
     bool InspectField(std::string_view field, std::string& out) const override;
 
 private:

@@ -97,6 +97,7 @@ public:
 
     void Awake() override { ensureSetUp(); }
     void Update() override;
+    FrameRequest FrameWanted() const override { return playing_ ? FrameRequest::Now() : FrameRequest::None(); }
     bool InspectField(std::string_view field, std::string& out) const override;
 
 private:

@@ -156,6 +156,17 @@ int TweenManager::ActiveCount() const {
     return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->active(); }));
 }
 
+void TweenManager::FramesWanted(double gameTime, double realTime,
+                                const std::function<void(const FrameRequest&)>& want) const {
+    for (const auto& t : tweens_) {
+        if (!t->active()) continue;
+        const double waiting = static_cast<double>(t->delay_) - t->elapsed_;
+        if (waiting <= 1e-6) want(FrameRequest::Now());
+        else if (t->ignoreTimeScale_) want(FrameRequest::At(realTime + waiting, TimeBase::Real));
+        else want(FrameRequest::At(gameTime + waiting, TimeBase::Game));
+    }
+}
+
 bool TweenManager::IsTweening(const std::string& id) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) { return t->active() && t->id_ == id; });
 }

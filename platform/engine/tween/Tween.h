@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/scene/FrameRequest.h"
 #include "platform/engine/tween/Ease.h"
 
 namespace engine {
@@ -98,6 +99,9 @@ public:
     int CompleteTarget(const void* target);
 
     int ActiveCount() const;
+    // Tells `want` when each tween needs its next frame: at once while it plays, when its
+    // delay ends while it waits (`gameTime`, `realTime`: the clocks now).
+    void FramesWanted(double gameTime, double realTime, const std::function<void(const FrameRequest&)>& want) const;
     bool IsTweening(const std::string& id) const;
     bool IsTweeningTarget(const void* target) const;
 
