@@ -354,6 +354,8 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         parseInt(w[1], a);
         parseInt(w[2], b);
         backend_->SetScreenSize(a, b);
+        // What the next command taps is where the new layout puts it.
+        engine_->FollowScreenSize();
     } else if (cmd == "focus") {
         backend_->SetFocus(w[1] == "gained");
         frame();
