@@ -87,7 +87,11 @@ void Engine::Frame() {
     FollowScreenSize();
     input_.BeginFrame(events);
     if (events.focusChanges > 0) windowFocus_ = events.focus;
+    if (events.background) windowFocus_ = false;
     if ((windowFocus_ && !covered_) != hasFocus_) sendFocus(windowFocus_ && !covered_);
+    // Out of focus already (the window lost it first, or an ad covers the game): going to
+    // the background is still the last chance to save, so the loss is told again.
+    else if (events.background) sendFocus(false);
     if (events.quit) quitRequested_ = true;
 
     double now = backend_->Now();
