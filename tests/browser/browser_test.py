@@ -10,7 +10,8 @@ over the DevTools protocol:
   3. the eight-colour level in a fresh origin whose player has won the first two: a turn
      saved when the tab hides is the same arrangement and move count after a reload, and
      a win (F12, the developer key) sends its scores to the service that served the page,
-     whose figures the win statistics show.
+     whose figures the win statistics show;
+  4. the phone turned and the tab hidden after a blur (turning.py).
 Exits 77 (skipped) when Chromium or the browser build is missing.
 --figures also prints the download sizes, the time to the first frame and the frame rate
 during a drag."""
@@ -500,6 +501,9 @@ def main():
         # Another port is another origin: storage of its own, as a fresh install has.
         services.append(Service(a.server, site, work))
         run_regular_game(browser, services[-1])
+        import turning  # noqa: E402 (it uses this module's helpers)
+        services.append(Service(a.server, site, work))
+        turning.run(browser, services[-1])
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)

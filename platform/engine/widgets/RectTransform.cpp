@@ -112,6 +112,11 @@ bool RectTransform::InspectField(std::string_view field, std::string& out) const
     if (field == "anchoredPosition") out = InspectFormat::Of(anchoredPosition());
     else if (field == "size") out = InspectFormat::Of(size());
     else if (field == "screenCenter") out = InspectFormat::Of(ScreenCenter());
+    else if (field == "screenRect") {
+        // The upright extent on the screen: lower left, then upper right, in pixels.
+        const UIRect r = UIRect::Around(ScreenCorners());
+        out = InspectFormat::Of(r.min()) + " " + InspectFormat::Of(r.max());
+    }
     else return false;
     return true;
 }
