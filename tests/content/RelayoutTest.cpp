@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ const Turn Turns[] = {
     {"LandscapeToSmallPortrait", {1280, 720}, {360, 640}},
 };
 
+void PrintTo(const Turn& t, std::ostream* os) { *os << t.name; }
+
 std::string screenCommand(Size s) { return "screen " + std::to_string(s.width) + " " + std::to_string(s.height) + "\n"; }
 
 struct Moment {
@@ -56,6 +59,8 @@ struct Moment {
     // Taps what leads on and checks what follows.
     std::function<void(GameHarness&)> leadOn;
 };
+
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 
 // Until the ads thread is idle and what it handed over has run.
 void settleAds(GameHarness& h) {
