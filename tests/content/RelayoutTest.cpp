@@ -24,7 +24,6 @@
 #include "tests/support/GameHarness.h"
 #include "ui/GamePrefs.h"
 #include "ui/UIBannerOffset.h"
-#include "ui/UISettings.h"
 
 using testing_support::GameHarness;
 using testing_support::ScopedPreferences;
