@@ -6,6 +6,7 @@
 #include "platform/engine/tween/PanelTween.h"
 #include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Image.h"
+#include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 #include "stats/UIStatitsicsScreen.h"
 #include "stats/UIStatsLoadingText.h"
@@ -31,6 +32,9 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     // No click sound: the statistics buttons only do what their listeners do.
     WidgetFactory widgets(canvas.scene(), nullptr);
     s.Root = widgets.FullScreen("Statistics Screen", &canvas);
+    // Past the screen's edges, so that while it grows in from its closed scale it still
+    // covers a wide screen's corners: no tap reaches the menu's buttons through the gap.
+    s.Root->GetComponent<engine::RectTransform>()->sizeDelta = {800.0f, 800.0f};
     // Opaque enough to hide the menu behind it; it also takes the taps meant for the menu.
     WidgetFactory::Fill(s.Root, Color(0.05f, 0.06f, 0.09f, 0.96f));
     s.Panel = s.Root->AddComponent<engine::PanelTween>();

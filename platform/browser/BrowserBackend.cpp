@@ -147,19 +147,21 @@ bool BrowserBackend::Open(const Options& options, std::string* error) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                  [](int, const EmscriptenFocusEvent*, void* user) {
-                                     self(user)->focus(false, false);
+                                     self(user)->focus(false);
                                      return EM_FALSE;
                                  });
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                   [](int, const EmscriptenFocusEvent*, void* user) {
-                                      self(user)->focus(true, false);
+                                      self(user)->focus(true);
                                       return EM_FALSE;
                                   });
     zs_wake_on_resize(this);
-    // A hidden tab gets no more frames: the game must hear of it at once.
+    // A hidden tab gets no more frames: the game must hear of it at once. A blur comes a
+    // moment before when the window is left, so the focus may be lost already.
     emscripten_set_visibilitychange_callback(this, EM_TRUE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-                                                 self(user)->focus(!e->hidden, e->hidden);
+                                                 if (e->hidden) self(user)->background();
+                                                 else self(user)->focus(true);
                                                  return EM_FALSE;
                                              });
     updateSizes();
@@ -171,18 +173,22 @@ engine::AudioDevice& BrowserBackend::Audio() {
     return silent_;
 }
 
-void BrowserBackend::focus(bool focused, bool urgent) {
+void BrowserBackend::focus(bool focused) {
     Wake();
     if (focused == focused_) return;
     focused_ = focused;
     input_.Focus(focused);
-    if (urgent && urgent_) urgent_();
+}
+
+void BrowserBackend::background() {
+    focused_ = false;
+    input_.Background();
+    if (urgent_) urgent_();
 }
 
 void BrowserBackend::PageHide(bool persisted) {
-    focus(false, !persisted);
     if (!persisted) input_.Quit();
-    if (urgent_) urgent_();
+    background();
 }
 
 void BrowserBackend::updateSizes() {

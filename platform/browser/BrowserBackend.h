@@ -80,7 +80,9 @@ public:
 private:
     void updateSizes();
     void setCanvasSize(int width, int height);
-    void focus(bool focused, bool urgent);
+    void focus(bool focused);
+    // Hidden or left: the game must save now, whatever focus events came before.
+    void background();
 
     std::string canvas_;
     int context_ = 0;

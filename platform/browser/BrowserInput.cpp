@@ -106,6 +106,8 @@ void BrowserInput::Focus(bool focused) {
     pending_.focus = focused;
 }
 
+void BrowserInput::Background() { pending_.background = true; }
+
 void BrowserInput::Quit() { pending_.quit = true; }
 
 void BrowserInput::Take(engine::InputEvents& out) {

@@ -25,6 +25,8 @@ public:
     // `key` is the DOM KeyboardEvent.key. True when the game uses the key.
     bool Key(const std::string& key, bool down, bool repeat);
     void Focus(bool focused);
+    // The page is hidden or left: the game loses focus, even if a blur said so already.
+    void Background();
     void Quit();
 
     // Hands over what happened since the last call.

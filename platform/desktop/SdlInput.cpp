@@ -62,6 +62,9 @@ void SdlInput::Handle(const SDL_Event& e, engine::InputEvents& out) {
             out.focusChanges++;
             out.focus = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         }
+        // Minimised or hidden: saved even when the focus went first (or never told).
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            out.background = true;
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

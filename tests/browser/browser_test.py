@@ -12,6 +12,8 @@ over the DevTools protocol:
      a win (F12, the developer key) sends its scores to the service that served the page,
      whose figures the win statistics show.
   4. what drawing and resting cost beside an empty page (drawing_and_idle.py).
+     whose figures the win statistics show;
+  4. the phone turned and the tab hidden after a blur (turning.py).
 Exits 77 (skipped) when Chromium or the browser build is missing.
 --figures also prints the download sizes, the time to the first frame and the frame rate
 during a drag."""
@@ -521,6 +523,9 @@ def main():
         drawing_and_idle.run_drag_rate(browser, services[-1])
         services.append(Service(a.server, site, work))
         drawing_and_idle.run_idle_cpu(browser, services[-1])
+        import turning  # noqa: E402 (it uses this module's helpers)
+        services.append(Service(a.server, site, work))
+        turning.run(browser, services[-1])
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)

@@ -91,6 +91,20 @@ TEST(BrowserInput, KeysFocusAndQuit) {
     EXPECT_EQ(e.focusChanges, 1);
     EXPECT_FALSE(e.focus);
     EXPECT_TRUE(e.quit);
+    EXPECT_FALSE(e.background);
+}
+
+// The window is left: a blur, and a moment later the tab is hidden. Both reach the game in
+// the one frame it still gets, the hiding too though the focus had already gone.
+TEST(BrowserInput, HidingAfterABlurStillSendsTheGameToTheBackground) {
+    BrowserInput in;
+    in.Focus(false);
+    in.Background();
+    auto e = take(in);
+    EXPECT_EQ(e.focusChanges, 1);
+    EXPECT_FALSE(e.focus);
+    EXPECT_TRUE(e.background);
+    EXPECT_FALSE(take(in).background);
 }
 
 } // namespace

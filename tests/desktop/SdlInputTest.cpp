@@ -160,6 +160,16 @@ TEST_F(SdlInputTest, KeysFocusAndQuit) {
     input.Handle(lost, ev);
     EXPECT_EQ(ev.focusChanges, 1);
     EXPECT_FALSE(ev.focus);
+    EXPECT_FALSE(ev.background);
+    // Minimised after the focus went, or hidden: to the background all the same.
+    for (auto what : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+        InputEvents later;
+        SDL_Event away{};
+        away.type = SDL_WINDOWEVENT;
+        away.window.event = static_cast<Uint8>(what);
+        input.Handle(away, later);
+        EXPECT_TRUE(later.background) << static_cast<int>(what);
+    }
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     input.Handle(quit, ev);

@@ -49,6 +49,10 @@ const FoundFault Found[] = {
     // them, and meanwhile the two rose together faster than the fade.
     {"StatisticsDuringTheMusicFadeIn", {720, 1280}, "tap 87 111; wait 216"},
     {"StatisticsOpenAndClosedDuringTheMusicFadeIn", {432, 960}, "tap 68 47; tap 382 62; tap 231 424; escape; win"},
+    // On a wide screen the statistics screen, growing in, left the corners bare: the
+    // menu's settings button took a tap through the gap and both screens were up.
+    {"SettingsThroughTheStatisticsScreenOpeningWide", {1280, 720}, "tap 48 58; tap 1248 44"},
+    {"SettingsThroughTheStatisticsScreenAfterTurning", {720, 1280}, "tap 234 288; resize 640 360; tap 30 33; tap 619 28"},
 };
 
 class FoundFaults : public testing::TestWithParam<FoundFault> {};

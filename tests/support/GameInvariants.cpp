@@ -14,6 +14,7 @@
 #include "platform/engine/widgets/UIRaycaster.h"
 #include "session/MusicBehaviour.h"
 #include "session/PauseController.h"
+#include "tests/support/ControlsOnScreen.h"
 #include "tests/support/Drawn.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LogCapture.h"
@@ -53,6 +54,7 @@ std::vector<std::string> GameInvariants::Check() {
     checkWinDisplay(broken);
     checkMusic(broken);
     checkSavedGames(broken);
+    checkControlsOnScreen(broken);
     const std::vector<std::string> errors = log_->Errors();
     for (size_t i = logSeen_; i < errors.size(); ++i) broken.push_back("error in the log: " + errors[i]);
     logSeen_ = errors.size();
@@ -151,6 +153,10 @@ void GameInvariants::checkMusic(std::vector<std::string>& broken) const {
             s << "the music is at " << volume << " where the screens put it at " << aim;
     }
     if (!s.str().empty()) broken.push_back(s.str());
+}
+
+void GameInvariants::checkControlsOnScreen(std::vector<std::string>& broken) const {
+    for (const std::string& off : ControlsOffScreen(harness_->eng->scene())) broken.push_back("cut off by the screen: " + off);
 }
 
 void GameInvariants::checkSavedGames(std::vector<std::string>& broken) {

@@ -3,7 +3,8 @@
 // panel, game time stands still exactly while pause or help is up, one screen at most
 // takes input and none while it closes, the menu shows nothing of a win, the camera starts
 // play at its start view, the music sits where the screens put it, every saved game
-// loads, and the log holds no error.
+// loads, every control that shows at rest lies wholly on the screen, and the log holds
+// no error.
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ private:
     void checkWinDisplay(std::vector<std::string>& broken) const;
     void checkMusic(std::vector<std::string>& broken) const;
     void checkSavedGames(std::vector<std::string>& broken);
+    void checkControlsOnScreen(std::vector<std::string>& broken) const;
     bool takesInput(const Screen& screen) const;
 
     GameHarness* harness_;

@@ -21,6 +21,7 @@ std::string RandomAction::Text() const {
     case Kind::Focus: s << "focus " << amount; break;
     case Kind::Restart: s << "restart"; break;
     case Kind::Wait: s << "wait " << amount; break;
+    case Kind::Resize: s << "resize " << x << ' ' << y; break;
     }
     return s.str();
 }
@@ -47,6 +48,7 @@ std::string RandomAction::Script() const {
         break;
     case Kind::Restart: break;
     case Kind::Wait: s << "wait " << amount << " frames\n"; break;
+    case Kind::Resize: s << "screen " << x << ' ' << y << "\nwait 1 frames\n"; break;
     }
     return s.str();
 }
@@ -65,6 +67,7 @@ std::optional<RandomAction> RandomAction::Parse(std::string_view line) {
     else if (word == "focus") { a.kind = Kind::Focus; ok = static_cast<bool>(in >> a.amount); }
     else if (word == "restart") a.kind = Kind::Restart;
     else if (word == "wait") { a.kind = Kind::Wait; ok = static_cast<bool>(in >> a.amount); }
+    else if (word == "resize") { a.kind = Kind::Resize; ok = static_cast<bool>(in >> a.x >> a.y) && a.x > 0 && a.y > 0; }
     else ok = false;
     std::string rest;
     if (!ok || (in >> rest)) return std::nullopt;

@@ -3,6 +3,7 @@
 // parses back, so a failing run can be pasted into a test and replayed.
 //   tap X Y | doubletap X Y GAP_MS | drag X1 Y1 X2 Y2 FRAMES | escape | win
 //   focus FRAMES (lost, that long away, regained) | restart (quit, start again) | wait FRAMES
+//   resize W H (the phone turned, the address bar slid, the window resized)
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +12,9 @@
 namespace testing_support {
 
 struct RandomAction {
-    enum class Kind { Tap, DoubleTap, Drag, Escape, Win, Focus, Restart, Wait };
+    enum class Kind { Tap, DoubleTap, Drag, Escape, Win, Focus, Restart, Wait, Resize };
     Kind kind = Kind::Wait;
-    int x = 0, y = 0, x2 = 0, y2 = 0;
+    int x = 0, y = 0, x2 = 0, y2 = 0;  // resize: the new size in x, y
     int amount = 1;  // gap in ms, drag or wait frames, frames away
 
     std::string Text() const;

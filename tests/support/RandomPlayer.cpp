@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
+#include "platform/engine/input/Input.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/CanvasGroup.h"
 #include "platform/engine/widgets/RectTransform.h"
@@ -14,6 +16,9 @@ namespace testing_support {
 using Kind = RandomAction::Kind;
 
 RandomAction RandomPlayer::Next(const engine::Scene& scene, int sphereX, int sphereY) {
+    // The screen may have turned since.
+    width_ = engine::Screen::width();
+    height_ = engine::Screen::height();
     const int roll = choice_.Between(0, 999);
     RandomAction a;
     if (roll < 380) return tapSomething(scene, Kind::Tap);
@@ -29,6 +34,7 @@ RandomAction RandomPlayer::Next(const engine::Scene& scene, int sphereX, int sph
     if (roll < 765) { a.kind = Kind::Win; return a; }
     if (roll < 790) { a.kind = Kind::Focus; a.amount = choice_.Between(0, 30); return a; }
     if (roll < 796) { a.kind = Kind::Restart; return a; }
+    if (roll < 810) return resize();
     a.kind = Kind::Wait;
     // Mostly short (inside an opening or closing), sometimes long enough for a start
     // animation or a win sequence to run out.
@@ -64,6 +70,23 @@ RandomAction RandomPlayer::tapSomething(const engine::Scene& scene, Kind kind) {
     };
     a.x = at(s.x0, s.x1);
     a.y = at(s.y0, s.y1);
+    return a;
+}
+
+RandomAction RandomPlayer::resize() {
+    // Phones of both orientations, an address bar taking some height, squat windows.
+    static constexpr int Sizes[][2] = {{720, 1280}, {432, 960}, {360, 640}, {1170, 2280}, {720, 1000},
+                                       {1280, 720}, {2532, 1170}, {1280, 560}, {640, 360}};
+    RandomAction a;
+    a.kind = Kind::Resize;
+    if (choice_.Percent(50)) {  // turned
+        a.x = height_;
+        a.y = width_;
+    } else {
+        const auto& s = Sizes[choice_.Between(0, static_cast<int>(std::size(Sizes)) - 1)];
+        a.x = s[0];
+        a.y = s[1];
+    }
     return a;
 }
 

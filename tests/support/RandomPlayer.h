@@ -2,7 +2,8 @@
 // Chooses what a restless player does next, from what the screen shows: taps and double
 // taps on the visible controls (and now and then anywhere), drags on and beside the
 // sphere, Escape, a trip away from the app, quitting and starting again, the developer's
-// win key, and pauses of every length, so actions land both mid-animation and at rest.
+// win key, turning the phone or resizing the window, and pauses of every length, so
+// actions land both mid-animation and at rest.
 #include <cstdint>
 
 #include "tests/support/RandomAction.h"
@@ -24,6 +25,7 @@ public:
 private:
     RandomAction tapSomething(const engine::Scene& scene, RandomAction::Kind kind);
     RandomAction drag(int sphereX, int sphereY);
+    RandomAction resize();
 
     SeededChoice choice_;
     int width_, height_;

@@ -38,6 +38,8 @@ public:
             harness_->Frames(1);  // the new run's first frame
         } else {
             harness_->Run(a.Script());
+            // A phone turned stays turned when the game starts again.
+            if (a.kind == RandomAction::Kind::Resize) screen_ = {a.x, a.y};
         }
         return invariants_->Check();
     }

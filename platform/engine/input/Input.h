@@ -39,6 +39,9 @@ struct InputEvents {
     Vector2 hover;
     int focusChanges = 0;   // number of focus events, the last one giving `focus`
     bool focus = true;
+    // The app went to the background (a hidden tab, a minimised window, a page left): it
+    // has lost focus, whether or not a focus event came first.
+    bool background = false;
     bool quit = false;
     void clear() { *this = InputEvents{}; }
 };

@@ -9,6 +9,8 @@
 //   LateUpdate   once a frame, after all of the above
 //   OnDisable    each time it stops being active and enabled (its routines stop with the object)
 //   OnApplicationFocus(bool), OnApplicationPause(bool), OnApplicationQuit
+//                (a loss of focus comes again when an app already out of focus goes to
+//                the background, so its handlers save whatever came first)
 //   OnDestroy    once, when destroyed (also at shutdown), if Awake ran
 // Frame order is documented in Engine.h.
 #include <functional>

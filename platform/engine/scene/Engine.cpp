@@ -9,6 +9,7 @@
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/tween/Tween.h"
+#include "platform/engine/widgets/ScreenLayout.h"
 #include "platform/services/PlayerPrefs.h"
 
 namespace engine {
@@ -21,6 +22,15 @@ Engine::Engine(Backend& backend) : backend_(&backend), previous_(g_current) {
     scene_ = std::make_unique<Scene>(*this);
     tweens_ = std::make_unique<TweenManager>();
     startNow_ = lastNow_ = backend_->Now();
+    layoutScreen_ = {static_cast<float>(backend_->ScreenWidth()), static_cast<float>(backend_->ScreenHeight())};
+}
+
+void Engine::FollowScreenSize() {
+    const Vector2 now{static_cast<float>(backend_->ScreenWidth()), static_cast<float>(backend_->ScreenHeight())};
+    if (now.x == layoutScreen_.x && now.y == layoutScreen_.y) return;
+    const Vector2 before = layoutScreen_;
+    layoutScreen_ = now;
+    ScreenLayout::Follow(*scene_, before, now);
 }
 
 Engine::~Engine() {
@@ -74,9 +84,14 @@ void Engine::Frame() {
 
     InputEvents events;
     backend_->PollEvents(events);
+    FollowScreenSize();
     input_.BeginFrame(events);
     if (events.focusChanges > 0) windowFocus_ = events.focus;
+    if (events.background) windowFocus_ = false;
     if ((windowFocus_ && !covered_) != hasFocus_) sendFocus(windowFocus_ && !covered_);
+    // Out of focus already (the window lost it first, or an ad covers the game): going to
+    // the background is still the last chance to save, so the loss is told again.
+    else if (events.background) sendFocus(false);
     if (events.quit) quitRequested_ = true;
 
     double now = backend_->Now();

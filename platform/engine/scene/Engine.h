@@ -2,7 +2,8 @@
 // The frame loop. One Engine runs at a time and is what the static accessors (Time, Input,
 // Screen) read. Order of one Frame():
 //   1. work posted from other threads runs (MainThreadQueue)
-//   2. input events become this frame's touches and keys; focus changes reach components
+//   2. input events become this frame's touches and keys; a new screen size lays the user
+//      interface out again (ScreenLayout); focus changes reach components
 //   3. clocks advance (game time by the scaled, capped frame time)
 //   4. Start for components that are active and not started yet
 //   5. FixedUpdate for each fixed step that fits in the game time (none at time scale 0)
@@ -19,6 +20,7 @@
 #include "platform/engine/scene/Backend.h"
 #include "platform/engine/scene/FrameRequest.h"
 #include "platform/engine/input/InputTracker.h"
+#include "platform/engine/math/Vector2.h"
 #include "platform/engine/scene/MainThreadQueue.h"
 #include "platform/engine/time/Routine.h"
 #include "platform/engine/scene/Scene.h"
@@ -56,6 +58,10 @@ public:
     // frames until then, or until input or posted work arrives. Waits on game time come at
     // most a maximum frame time apart, as that is all the game clock takes from one frame.
     FrameRequest FrameWanted() const;
+    // Lays the user interface out again if the backend's screen size differs from the one it
+    // was laid out for; every frame does this first, and so does every rectangle before it
+    // reads or sets a place, so nothing is placed on one size and moved for another.
+    void FollowScreenSize();
     // Sends OnApplicationQuit, then destroys every object (OnDisable, OnDestroy). Idempotent.
     void Shutdown();
     void RequestQuit() { quitRequested_ = true; }
@@ -126,6 +132,7 @@ private:
     bool firstFrame_ = true;
     double lastNow_ = 0.0;
     double startNow_ = 0.0;
+    Vector2 layoutScreen_;
 };
 
 } // namespace engine

@@ -249,7 +249,8 @@ bool ScriptRunner::check(const Command& c, std::string& error) const {
         return true;
     }
     if (cmd == "focus") {
-        if (n != 1 || (w[1] != "lost" && w[1] != "gained")) return usage("focus lost | focus gained");
+        if (n != 1 || (w[1] != "lost" && w[1] != "gained" && w[1] != "hidden"))
+            return usage("focus lost | focus gained | focus hidden");
         return true;
     }
     if (cmd == "echo") return true;
@@ -354,8 +355,11 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         parseInt(w[1], a);
         parseInt(w[2], b);
         backend_->SetScreenSize(a, b);
+        // What the next command taps is where the new layout puts it.
+        engine_->FollowScreenSize();
     } else if (cmd == "focus") {
-        backend_->SetFocus(w[1] == "gained");
+        if (w[1] == "hidden") backend_->SetBackground();
+        else backend_->SetFocus(w[1] == "gained");
         frame();
     } else if (cmd == "print") {
         GameObject* o = find(w[1], error);

@@ -18,8 +18,11 @@
 //   wait N frames | wait S seconds | wait S realtime
 //                              run frames until that many have run, or until S seconds of
 //                              game (or real) time have passed
-//   screen W H                 set the screen size
+//   screen W H                 set the screen size; the user interface is laid out for
+//                              it at once (a window follows at the next frame)
 //   focus lost | focus gained  the app loses or regains focus, then one frame
+//   focus hidden               the app goes to the background (a hidden tab, a minimised
+//                              window), focus lost or not, then one frame
 //   print NAME FIELD           "NAME.FIELD = VALUE": activeSelf, activeInHierarchy,
 //                              position, localPosition, rotation, eulerAngles,
 //                              localEulerAngles, localScale, or a field a component exposes

@@ -51,6 +51,8 @@ public:
         pending_.focusChanges++;
         pending_.focus = focus;
     }
+    // The app goes to the background (hidden, minimised).
+    void SetBackground() { pending_.background = true; }
     void Quit() { pending_.quit = true; }
 
     // Everything queued since the last call.

@@ -7,20 +7,25 @@
 
 namespace engine {
 
-float Canvas::scaleFactor() const {
-    if (referenceHeight <= 0.0f) return 1.0f;
-    int h = Screen::height();
-    if (h <= 0) return 1.0f;
-    float s = static_cast<float>(h) / referenceHeight;
-    int w = Screen::width();
-    if (referenceWidth > 0.0f && w > 0) s = std::min(s, static_cast<float>(w) / referenceWidth);
+namespace {
+Vector2 screenNow() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+} // namespace
+
+float Canvas::scaleFactorOn(Vector2 screen) const {
+    if (referenceHeight <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    float s = screen.y / referenceHeight;
+    if (referenceWidth > 0.0f && screen.x > 0.0f) s = std::min(s, screen.x / referenceWidth);
     return s;
 }
 
-Vector2 Canvas::size() const {
-    float s = scaleFactor();
-    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+Vector2 Canvas::sizeOn(Vector2 screen) const {
+    float s = scaleFactorOn(screen);
+    return {screen.x / s, screen.y / s};
 }
+
+float Canvas::scaleFactor() const { return scaleFactorOn(screenNow()); }
+
+Vector2 Canvas::size() const { return sizeOn(screenNow()); }
 
 Vector2 Canvas::CanvasToScreen(Vector2 p) const {
     float s = scaleFactor();

@@ -19,6 +19,9 @@ public:
     float scaleFactor() const;
     // Size of the canvas rectangle in canvas units.
     Vector2 size() const;
+    // The same on a screen of that many pixels, whatever the screen is now.
+    float scaleFactorOn(Vector2 screen) const;
+    Vector2 sizeOn(Vector2 screen) const;
     // Canvas space has its origin at the screen centre, y up.
     Vector2 CanvasToScreen(Vector2 p) const;
     Vector2 ScreenToCanvas(Vector2 screen) const;

@@ -57,11 +57,16 @@ public:
     Vector2 ScreenCenter() const;
     bool ContainsScreenPoint(Vector2 screen) const;
 
+    // The point the anchored position is measured from, in the parent's local space, were
+    // the screen that many pixels (the layout of the ancestors as it stands).
+    Vector2 anchorReferenceOn(Vector2 screen) const;
+
     bool InspectField(std::string_view field, std::string& out) const override;
 
 private:
+    UIRect rectOn(Vector2 screen) const;
     // The rectangle the anchors refer to, in the parent's local space.
-    UIRect parentRect() const;
+    UIRect parentRectOn(Vector2 screen) const;
 };
 
 } // namespace engine
