@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         engine::Engine eng(window);
         auto& scene = eng.scene();
         scene.BeginLoad();
-        auto built = content::BuildSphere(scene, static_cast<content::SphereKind>(kind));
+        auto built = content::BuildSphere(scene, static_cast<LevelType>(kind));
         auto* camObj = scene.CreateObject("Main Camera");
         auto* cam = camObj->AddComponent<engine::Camera>();
         cam->fieldOfView = 40.0f;

@@ -55,7 +55,7 @@ const char* Usage =
     "  --bench                   print start-up, frame-rate and memory figures at the end\n";
 
 struct Options {
-    std::optional<content::SphereKind> sphere;
+    std::optional<LevelType> sphere;
     int scramble = content::StartAnimationValues::DefaultScrambleTurns;
     bool scrambleGiven = false;
     std::optional<int> seed;
@@ -102,9 +102,9 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--sphere") {
             const char* v = value("--sphere");
             std::string s = v ? v : "";
-            if (s == "two") o.sphere = content::SphereKind::TwoColors;
-            else if (s == "four") o.sphere = content::SphereKind::FourColors;
-            else if (s == "eight") o.sphere = content::SphereKind::EightColors;
+            if (s == "two") o.sphere = LevelType::TwoColors;
+            else if (s == "four") o.sphere = LevelType::FourColors;
+            else if (s == "eight") o.sphere = LevelType::EightColors;
             else return fail("--sphere takes two, four or eight");
         } else if (a == "--scramble") {
             const char* v = value("--scramble");

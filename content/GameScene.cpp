@@ -121,7 +121,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
                              {[sw] { sw->Continue(); }, [sw] { sw->RetryInProMode(); }, [share] { share->ShareScore(); }});
     PlayedSphere::Source = [sw] {
         if (!sw || !sw->CurrentSphere) return PlayedSphere{};
-        return PlayedSphere{static_cast<int>(sw->CurrentSphereType), sw->CurrentSphere->TimeElapsed,
+        return PlayedSphere{sw->CurrentSphereType, sw->CurrentSphere->TimeElapsed,
                             sw->CurrentSphere->Rotations};
     };
     // On the backdrop, which is up exactly while the win's statistics are.
@@ -207,8 +207,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
 
     // Wiring, as the editor's references would be.
     SphereSwitcher& s = *g.switcher;
-    s.Tutorial2Colors = g.tutorial2Colors;
-    s.Tutorial4Colors = g.tutorial4Colors;
+    s.Tutorials[0] = g.tutorial2Colors;
+    s.Tutorials[1] = g.tutorial4Colors;
     s.HideWhileScrambling = {&g.hud.timeText->gameObject(), &g.hud.movesText->gameObject()};
     s.GameAnimator = g.animator;
     s.CameraBehaviour = g.cameraBehaviour;
@@ -218,8 +218,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     s.UIMainMenu = menu;
     g.pause.pause->SphereSwitcher = sw;
     menu->HUD = g.hud.root;
-    menu->SphereSwitcher = sw;
-    menu->PauseController = g.pause.pause;
+    menu->SwitchToType = [sw](LevelType type) { sw->SwitchToType(type); };
+    menu->UnlockedLevelChanged = [pause = g.pause.pause](int unlocked) { pause->UpdateButtonSprites(unlocked); };
 
     GameAnimator& a = *g.animator;
     a.CameraBehaviour = g.cameraBehaviour;
@@ -238,8 +238,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.UnlockLabel = g.win.unlockLabel;
     a.RetryButton = &g.win.retryButton->gameObject();
     a.ShareButton = &g.win.shareButton->gameObject();
-    a.TwoColorSphereUnlockText = WinHudTexts::TwoColorSphereUnlockText;
-    a.FourColorSphereUnlockText = WinHudTexts::FourColorSphereUnlockText;
+    for (int i = 0; i < Levels::Count; ++i) a.UnlockTexts[static_cast<size_t>(i)] = Levels::At(i).UnlockText;
     // The menu's play control carries the button glow: something new waits in the menu.
     auto* playGlowImage = ui.Picture("Play Glow", &g.menu.play->gameObject(), {0.5f, 0.5f}, {0, 0}, {420, 96},
                                      engine::Icon::None, engine::Color(1.0f, 0.85f, 0.4f, 0.0f));
@@ -251,7 +250,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.ButtonGlowAnimation->setEnabled(false);
     a.SpheresGlowAnimations = g.menu.glows;
     g.settings.timer->StartAnimationRunning = [animator = g.animator] { return animator->Animating(); };
-    g.stats.Screen.Screen->SpheresGlowAnimations = {g.menu.glows[0], g.menu.glows[1], g.menu.glows[2]};
+    for (size_t i = 0; i < Levels::Size; ++i) g.stats.Screen.Screen->SpheresGlowAnimations[i] = g.menu.glows[i];
     g.stats.Screen.Screen->ButtonGlowAnimation = a.ButtonGlowAnimation;
 
     auto* stage = game->AddComponent<SphereStage>();
@@ -265,7 +264,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     if (options.startLevel || options.startProposedLevel) {
         auto* dev = scene.CreateObject("Developer Start")->AddComponent<DeveloperStart>();
         dev->menu = menu;
-        if (options.startLevel) dev->level = static_cast<int>(*options.startLevel) - 1;
+        if (options.startLevel) dev->level = Levels::Index(*options.startLevel);
         dev->proposed = options.startProposedLevel;
     }
 

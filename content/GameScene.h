@@ -43,7 +43,7 @@ struct GameSceneOptions {
     // Turns of the start animation's scramble; 0 starts a level solved.
     int scrambleTurns = StartAnimationValues::DefaultScrambleTurns;
     // A developer shortcut: start this level at once instead of showing the menu.
-    std::optional<SphereKind> startLevel;
+    std::optional<LevelType> startLevel;
     // Start the menu's proposed level at once (with --scramble alone).
     bool startProposedLevel = false;
     // Interstitials and the banner. The game shows them; scripted runs and tests that are

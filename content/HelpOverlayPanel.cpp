@@ -86,7 +86,7 @@ std::vector<bool> demoRing(const SphereDesign& d) {
 }
 
 // A look-alike of a level's sphere: its pieces and colours only, nothing that plays.
-GameObject* modelSphere(engine::Scene& scene, SphereKind kind, engine::Transform* parent, engine::Transform*& ring) {
+GameObject* modelSphere(engine::Scene& scene, LevelType kind, engine::Transform* parent, engine::Transform*& ring) {
     const SphereDesign& d = Design(kind);
     GameObject* root = scene.CreateObject(std::string("Help ") + d.name, parent);
     GameObject* ringObj = scene.CreateObject("Demo Ring", root);
@@ -202,7 +202,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
 
     // The model spheres stand where the real ones do, and start above it.
     auto* models = scene.CreateObject("Help Spheres", sphereAnchor);
-    const SphereKind kinds[3] = {SphereKind::TwoColors, SphereKind::FourColors, SphereKind::EightColors};
+    const LevelType kinds[3] = {LevelType::TwoColors, LevelType::FourColors, LevelType::EightColors};
     for (int i = 0; i < 3; ++i) {
         engine::Transform* ring = nullptr;
         h.helpSpheres[i] = modelSphere(scene, kinds[i], &models->transform(), ring);

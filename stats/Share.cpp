@@ -26,7 +26,7 @@ std::string counted(long long number, const char* singular, const char* plural) 
 } // namespace
 
 std::optional<std::string> Share::ShareText(int sphere) {
-    if (sphere < 0 || sphere >= GamePrefs::LevelCount || !GamePrefs::HasBestTime(sphere)) return std::nullopt;
+    if (sphere < 0 || sphere >= Levels::Count || !GamePrefs::HasBestTime(sphere)) return std::nullopt;
     const double best = std::clamp(static_cast<double>(GamePrefs::BestTime(sphere)), 0.0, static_cast<double>(Sphere::MaximumTimeElapsed));
     const long long ms = static_cast<long long>(best * 1000.0 + 0.5);
     const std::string minutes = counted(ms / 60000, " minute", " minutes");

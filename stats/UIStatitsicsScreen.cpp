@@ -29,7 +29,7 @@ bool UIStatitsicsScreen::IsShown(const engine::GameObject* part) {
 }
 
 void UIStatitsicsScreen::GetStatistics(int sphere) {
-    if (sphere < 0 || sphere >= GamePrefs::LevelCount) return;
+    if (sphere < 0 || sphere >= Levels::Count) return;
     engine::Analytics::CustomEvent("statisticsOpen", {{"sphere", static_cast<int32_t>(sphere)}});
 
     engine::Component* glow = SpheresGlowAnimations[static_cast<std::size_t>(sphere)];

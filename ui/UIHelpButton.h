@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Levels.h"
 #include "core/GateFlags.h"
 #include "platform/engine/scene/Component.h"
 
@@ -27,7 +28,7 @@ public:
 
     engine::PanelTween* HelpButtonTween = nullptr;
     engine::GameObject* Help = nullptr;
-    std::array<engine::GameObject*, 3> HelpSpheres{};  // by level index, each initially inactive
+    std::array<engine::GameObject*, Levels::Size> HelpSpheres{};  // by level index, each initially inactive
     // Play-screen layers the overlay hides while it is up (the play display with a
     // tutorial's hints): a plate half under its title and arrows over the model sphere
     // would only confuse.

@@ -74,7 +74,7 @@ TEST_P(HelpOnAPhone, GotItStandsClearOfTheBannerOfARegularLevel) {
     GamePrefs::SetLastAssembledType(2);
     content::GameSceneOptions o;
     o.ads = true;
-    o.startLevel = content::SphereKind::FourColors;
+    o.startLevel = LevelType::FourColors;
     Start(o);
     for (int i = 0; i < 120 && !h->game.ads.bannerStrip->activeInHierarchy(); ++i) {
         h->Frames(1);

@@ -28,7 +28,7 @@ constexpr float Frame = 0.02f;
 
 class HelpOverlayTest : public ::testing::Test {
 protected:
-    explicit HelpOverlayTest(content::SphereKind kind = content::SphereKind::FourColors) : eng(backend) {
+    explicit HelpOverlayTest(LevelType kind = LevelType::FourColors) : eng(backend) {
         testsupport::ResetGateFlags();
         auto& scene = eng.scene();
         scene.BeginLoad();

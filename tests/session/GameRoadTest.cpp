@@ -105,7 +105,7 @@ TEST(GameRoad, FromAFreshInstallThroughTheFirstWinToAGameThatSurvivesQuitting) {
 
         // The tutorial restarts from its arrangement (here one turn of its first step from
         // solved); that step's turn wins.
-        two->TutorialState = content::ArrangementJson(content::SphereKind::TwoColors, {{0, -1}});
+        two->TutorialState = content::ArrangementJson(LevelType::TwoColors, {{0, -1}});
         ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 30 frames\npress \"Restart Button\"\nwait 30 frames\n"
                           "press \"Restart PopUp Yes\"\nwait 1 seconds\n"));
         EXPECT_FALSE(PauseController::Paused);

@@ -48,7 +48,7 @@ TEST(HudText, ProModeShowsTheMovesFromZeroAndTheTimeWithMilliseconds) {
     ScopedPreferences prefs;
     GamePrefs::SetProModeOn(true);
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::EightColors;
+    o.startLevel = LevelType::EightColors;
     o.scrambleTurns = 0;  // starts solved and at once: both displays by their settings
     GameHarness h(o);
     h.Frames(3);

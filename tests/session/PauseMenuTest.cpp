@@ -47,7 +47,7 @@ TEST_P(PauseChoice, ALevelButtonSwitchesOrAsksAsTheSituationNeeds) {
         GamePrefs::SetTutorial(1, true);
     }
     content::GameSceneOptions o;
-    o.startLevel = static_cast<content::SphereKind>(c.playing + 1);
+    o.startLevel = static_cast<LevelType>(c.playing + 1);
     GameHarness h(o);
     h.Frames(2);
     if (c.playable) {
@@ -97,7 +97,7 @@ TEST(PauseMenu, TheCurrentLevelIsMarkedAndDisabledAndLockedLevelsAreGreyed) {
     ScopedPreferences prefs;
     GamePrefs::SetLastAssembledType(1);
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::FourColors;
+    o.startLevel = LevelType::FourColors;
     GameHarness h(o);
     h.Frames(2);
     PauseController& p = *h.game.pause.pause;
@@ -118,7 +118,7 @@ TEST(PauseMenu, PausingStopsTimeAndInputAndRestartAsksFirst) {
     GamePrefs::SetTutorial(0, true);
     GamePrefs::SetTutorial(1, true);
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::EightColors;
+    o.startLevel = LevelType::EightColors;
     GameHarness h(o);
     h.Frames(2);
     ASSERT_TRUE(h.UntilPlayable());
@@ -163,7 +163,7 @@ namespace {
 TEST(PauseMenu, RestartingAWonLevelWithoutTheStartAnimationGivesThePlayerTheSphereBack) {
     ScopedPreferences prefs;
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::EightColors;
+    o.startLevel = LevelType::EightColors;
     o.scrambleTurns = 0;
     GameHarness h(o);
     h.Frames(2);

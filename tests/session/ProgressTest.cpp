@@ -242,7 +242,7 @@ TEST_P(LaunchEvents, AStartReportsTutorialsSkippedTheLaunchAndTheContinuation) {
     GamePrefs::SetTutorial(0, c.tutorial0 == 1);
     GamePrefs::SetTutorial(1, c.tutorial1 == 1);
     content::GameSceneOptions o;
-    o.startLevel = static_cast<content::SphereKind>(c.level + 1);
+    o.startLevel = static_cast<LevelType>(c.level + 1);
     GameHarness h(o);
     h.Frames(2);
     EXPECT_EQ(h.EventNames(), c.events);

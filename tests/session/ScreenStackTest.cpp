@@ -31,7 +31,7 @@ namespace {
 class ScreenStack : public ::testing::Test {
 protected:
     // A regular game of `kind`, past its start animation, every tutorial done.
-    void Play(content::SphereKind kind, int width = 720, int height = 1280) {
+    void Play(LevelType kind, int width = 720, int height = 1280) {
         GamePrefs::SetTutorial(0, true);
         GamePrefs::SetTutorial(1, true);
         GamePrefs::SetLastAssembledType(2);
@@ -89,7 +89,7 @@ class ResumeTwice : public ScreenStack, public ::testing::WithParamInterface<Twi
 
 TEST_P(ResumeTwice, ResumesOnceAndThePauseMenuOpensWholeNextTime) {
     const TwiceCase c = GetParam();
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\n"));
     ASSERT_TRUE(PauseController::Paused);
     const engine::Vector2 resume = CentreOf("Resume Button");
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ResumeTwice,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenStack, PausingWhileThePauseMenuClosesOpensItWholeAgain) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     PauseController& pause = *h->game.pause.pause;
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\n"));
     pause.Unpause();
@@ -135,7 +135,7 @@ TEST_F(ScreenStack, PausingWhileThePauseMenuClosesOpensItWholeAgain) {
 }
 
 TEST_F(ScreenStack, LosingFocusWhileThePauseMenuClosesKeepsTheGamePaused) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\n"));
     Tap(CentreOf("Resume Button"));
     Real(0.15f);
@@ -150,7 +150,7 @@ TEST_F(ScreenStack, LosingFocusWhileThePauseMenuClosesKeepsTheGamePaused) {
 class YesTwice : public ScreenStack, public ::testing::WithParamInterface<int> {};
 
 TEST_P(YesTwice, TheRestartQuestionRestartsOnceAndStaysOnItsLevel) {
-    Play(content::SphereKind::EightColors);
+    Play(LevelType::EightColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\npress \"Restart Button\"\nwait 0.6 realtime\n"));
     const engine::Vector2 yes = CentreOf("Restart PopUp Yes");
     Tap(yes);
@@ -165,7 +165,7 @@ TEST_P(YesTwice, TheRestartQuestionRestartsOnceAndStaysOnItsLevel) {
 }
 
 TEST_P(YesTwice, TheSwitchQuestionSwitchesOnce) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\npress \"Pause Level 1\"\nwait 0.6 realtime\n"));
     ASSERT_TRUE(h->game.pause.switchPopUp->IsOpen());
     const int launches = Count("sphereLaunch"), continued = Count("continuedSphere");
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Gaps, YesTwice, ::testing::Values(1, 7, 13),
                          [](const auto& info) { return "Apart" + std::to_string(info.param + 2) + "Frames"; });
 
 TEST_F(ScreenStack, EscapeClosesOnlyTheTopScreen) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     // Settings over the pause menu: the first Escape closes the settings only.
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\npress \"Pause Settings Button\"\nwait 0.6 realtime\n"));
     ASSERT_TRUE(h->game.settingsPanel.popUp->IsOpen());
@@ -220,7 +220,7 @@ TEST_F(ScreenStack, EscapeClosesOnlyTheTopScreen) {
 }
 
 TEST_F(ScreenStack, EscapeClosesTheHelpOverlayAndNothingUnderIt) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Help Button\"\nwait 1 realtime\n"));
     ASSERT_TRUE(UIHelpButton::HelpActive);
     Escape();
@@ -236,7 +236,7 @@ TEST_F(ScreenStack, EscapeClosesTheHelpOverlayAndNothingUnderIt) {
 
 TEST_F(ScreenStack, TapsBesideTheHelpPanelsReachNothingUnderThem) {
     // Held sideways the corners' buttons lie well outside the overlay's panels.
-    Play(content::SphereKind::FourColors, 1280, 720);
+    Play(LevelType::FourColors, 1280, 720);
     ASSERT_TRUE(h->Run("press \"Help Button\"\nwait 1 realtime\n"));
     for (const char* control : {"Pause Button", "Help Button"}) {
         SCOPED_TRACE(control);
@@ -260,7 +260,7 @@ TEST_F(ScreenStack, EscapeClosesTheStatisticsScreen) {
 }
 
 TEST_F(ScreenStack, TheHelpOverlayOpensWholeEveryTime) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(h->Run("press \"Help Button\"\nwait 1 realtime\n"));

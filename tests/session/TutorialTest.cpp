@@ -22,7 +22,6 @@
 
 using testing_support::GameHarness;
 using testing_support::ScopedPreferences;
-using content::SphereKind;
 using content::SphereMove;
 
 namespace {
@@ -65,7 +64,7 @@ struct TutorialGame {
     explicit TutorialGame(const std::vector<SphereMove>* arrangement = nullptr)
         : t(*h.game.tutorial2Colors), sphere(h.game.spheres.Sphere2Colors.sphere) {
         h.Frames(2);
-        if (arrangement) sphere->TutorialState = content::ArrangementJson(SphereKind::TwoColors, *arrangement);
+        if (arrangement) sphere->TutorialState = content::ArrangementJson(LevelType::TwoColors, *arrangement);
     }
     bool start() { return h.Run("press \"Start Button\"\nwait 2 frames\n") && h.UntilPlayable(); }
     // Frames until the current step moves on (false after `frames`).

@@ -102,7 +102,7 @@ std::string NearSolvedTwoColorGame() {
         GamePrefs::SetTutorial(0, true);  // a regular game: every ring turns freely
         content::GameSceneOptions o;
         o.scrambleTurns = 0;
-        o.startLevel = content::SphereKind::TwoColors;
+        o.startLevel = LevelType::TwoColors;
         GameHarness h(o);
         std::string script = "wait 10 frames\n";
         for (int i = 0; i < 3; ++i) script += TwoColorTurnDrag;
