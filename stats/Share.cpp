@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Levels.h"
 #include "core/Sphere.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/system/Clipboard.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr const char* Opening = "I just solved ";
-constexpr const char* Labels[] = {"2 Color", "4 Color", "Zorvek's"};
 constexpr const char* ShortEnding = " Sphere, a unique complicated puzzle, in {0} and {1}!";
 constexpr const char* LongEnding = " Sphere, a unique complicated puzzle, in {0} {1} {2} and {3}!";
 
@@ -31,7 +31,7 @@ std::optional<std::string> Share::ShareText(int sphere) {
     const long long ms = static_cast<long long>(best * 1000.0 + 0.5);
     const std::string minutes = counted(ms / 60000, " minute", " minutes");
     const std::string seconds = counted((ms / 1000) % 60, " second", " seconds");
-    std::string text = std::string(Opening) + Labels[sphere];
+    std::string text = std::string(Opening) + Levels::At(sphere).Label;
     if (GamePrefs::HasBestMoves(sphere) && GamePrefs::ProModeOn() == 1) {
         std::string ending = StatisticsTexts::Format(LongEnding, minutes, seconds);
         // Format fills {0} and {1}; the long form's last two places follow.
