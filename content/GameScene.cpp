@@ -104,7 +104,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     g.hud = BuildHudPanel(
         ui, canvasObj,
         [sw] {
-            if (sw->PauseController && !PauseController::Paused) sw->PauseController->Pause();
+            if (sw->PauseController && !GateFlags::Paused) sw->PauseController->Pause();
         },
         [sw] { DesktopKeys::Undo(sw); });
     // The settings' owners come first: the play display's lines are what they switch.

@@ -23,7 +23,7 @@ const engine::Color LockedPicture{0.5f, 0.5f, 0.5f, 0.5f};
 } // namespace
 
 void PauseController::Pause() {
-    Paused = true;
+    GateFlags::Paused = true;
     engine::Time::setTimeScale(0.0f);
     gameObject().SetActive(true);
     if (CameraEffect) CameraEffect->setEnabled(true);
@@ -60,7 +60,7 @@ engine::Routine PauseController::resume() {
         for (engine::PanelTween* t : Tweens) t->open();
         co_return;
     }
-    Paused = false;
+    GateFlags::Paused = false;
     engine::Time::setTimeScale(1.0f);
     gameObject().SetActive(false);
 }
@@ -84,7 +84,7 @@ void PauseController::TryPlayLevel() {
 }
 
 void PauseController::Play() {
-    if (!Paused) return;
+    if (!GateFlags::Paused) return;
     Unpause();
     if (Levels::Contains(preselectedLevel) && SphereSwitcher)
         SphereSwitcher->SaveAndSwitchToType(Levels::TypeAt(preselectedLevel));
@@ -120,7 +120,7 @@ void PauseController::UpdateButtonSprites(int unlocked) {
 }
 
 bool PauseController::InspectField(std::string_view field, std::string& out) const {
-    if (field == "paused") out = engine::InspectFormat::Of(Paused);
+    if (field == "paused") out = engine::InspectFormat::Of(GateFlags::Paused);
     else if (field == "unlockedLevel") out = engine::InspectFormat::Of(unlockedLevel);
     else if (field == "timeScale") out = engine::InspectFormat::Of(engine::Time::timeScale());
     else return false;

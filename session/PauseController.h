@@ -20,8 +20,6 @@ class PanelTween;
 
 class PauseController : public engine::Component {
 public:
-    inline static bool& Paused = GateFlags::Paused;
-
     engine::Component* CameraEffect = nullptr;
     ::SphereSwitcher* SphereSwitcher = nullptr;
     UISettings* SkipPopUp = nullptr;

@@ -208,8 +208,8 @@ void SphereSwitcher::OnApplicationQuit() {
 void SphereSwitcher::OnApplicationFocus(bool hasFocus) {
     if (hasFocus || CurrentSphereType == SphereType::None) return;
     // A pause menu on its way out would leave the game running in the background.
-    const bool pauseMenuStays = PauseController::Paused && !(PauseController && PauseController->Resuming());
-    if (pauseMenuStays || UIHelpButton::HelpActive) return;
+    const bool pauseMenuStays = GateFlags::Paused && !(PauseController && PauseController->Resuming());
+    if (pauseMenuStays || GateFlags::HelpActive) return;
     if (GameAnimator && GameAnimator->StatisticsShown()) return;
     if (PauseController) PauseController->Pause();
 }

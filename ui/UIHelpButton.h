@@ -20,8 +20,6 @@ class PanelTween;
 
 class UIHelpButton : public engine::Component {
 public:
-    inline static bool& HelpActive = GateFlags::HelpActive;
-
     static constexpr float StartHeight = 7.1f;
     static constexpr float DurationDivisor = 1.1f;
     static constexpr float VisibilityDivisor = 1.35f;

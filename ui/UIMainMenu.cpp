@@ -88,7 +88,7 @@ void UIMainMenu::SwitchLevelSprite(int level, bool enable) {
 }
 
 void UIMainMenu::SelectAndPlay() {
-    if (!InMenu) return;
+    if (!GateFlags::InMenu) return;
     SelectLevel();
     Play();
 }
@@ -97,21 +97,21 @@ void UIMainMenu::Play() {
     if (SwitchToType) SwitchToType(Levels::TypeAt(selectedLevel));
     setActive(HUD, true);
     gameObject().SetActive(false);
-    InMenu = false;
+    GateFlags::InMenu = false;
 }
 
 void UIMainMenu::ReturnToMenu() {
     selectLevel();
     gameObject().SetActive(true);
     setActive(HUD, false);
-    InMenu = true;
+    GateFlags::InMenu = true;
 }
 
 bool UIMainMenu::InspectField(std::string_view field, std::string& out) const {
     if (field == "unlockedLevel") out = engine::InspectFormat::Of(unlockedLevel);
     else if (field == "selectedLevel") out = engine::InspectFormat::Of(selectedLevel);
     else if (field == "preselectedLevel") out = engine::InspectFormat::Of(preselectedLevel);
-    else if (field == "inMenu") out = engine::InspectFormat::Of(InMenu);
+    else if (field == "inMenu") out = engine::InspectFormat::Of(GateFlags::InMenu);
     else return false;
     return true;
 }

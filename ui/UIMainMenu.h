@@ -19,8 +19,6 @@ class PanelTween;
 
 class UIMainMenu : public engine::Component {
 public:
-    inline static bool& InMenu = GateFlags::InMenu;
-
     std::array<engine::GameObject*, Levels::Size> LevelSelectedSprites{};
     std::array<engine::GameObject*, Levels::Size> LevelUnlockedSprites{};
     std::array<engine::GameObject*, Levels::Size> LevelWonSprites{};

@@ -141,7 +141,7 @@ TEST(AdsWindow, TheHelpOverlaysCloseButtonShowsWholeAboveTheBanner) {
         ASSERT_TRUE(window.Open(options, &why)) << why;
         UIBannerOffset::bannerShown = false;
         testsupport::ResetGateFlags();
-        UIMainMenu::InMenu = true;  // as at program start
+        GateFlags::InMenu = true;  // as at program start
         engine::Engine eng(window);
         content::GameScene game = buildAdsLevel(eng.scene());
         game.soundLoader->Finish();

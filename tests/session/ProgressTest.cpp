@@ -98,7 +98,7 @@ TEST(MenuProgress, ALockedLevelIsOnlyPointedAtButSelectAndPlayStartsIt) {
     m.SelectLevel3();
     m.SelectAndPlay();
     EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::EightColors);
-    EXPECT_FALSE(UIMainMenu::InMenu);
+    EXPECT_FALSE(GateFlags::InMenu);
     m.SelectLevel1();
     m.SelectAndPlay();  // not in the menu: nothing
     EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::EightColors);
@@ -190,7 +190,7 @@ TEST(WinRecords, TheFourColourTutorialWinUnlocksTheLastLevelButIsNoRegularSolve)
     EXPECT_EQ(h.Last("sphereSolved").name, "");
     // Continue from a tutorial win of the four-colour sphere goes back to the menu.
     h.game.switcher->Continue();
-    EXPECT_TRUE(UIMainMenu::InMenu);
+    EXPECT_TRUE(GateFlags::InMenu);
     EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::None);
     EXPECT_EQ(h.game.menu.menu->SelectedLevel(), 0) << "both tutorials done: back to the two-colour sphere";
     h.Frames(1);

@@ -91,7 +91,7 @@ TEST_P(ResumeTwice, ResumesOnceAndThePauseMenuOpensWholeNextTime) {
     const TwiceCase c = GetParam();
     Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\n"));
-    ASSERT_TRUE(PauseController::Paused);
+    ASSERT_TRUE(GateFlags::Paused);
     const engine::Vector2 resume = CentreOf("Resume Button");
     for (int i = 0; i < 2; ++i) {
         if (c.escape) Escape();
@@ -99,7 +99,7 @@ TEST_P(ResumeTwice, ResumesOnceAndThePauseMenuOpensWholeNextTime) {
         if (i == 0) h->Frames(c.framesApart);
     }
     Real(1.0f);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(h->game.pause.root->activeSelf());
 
@@ -110,7 +110,7 @@ TEST_P(ResumeTwice, ResumesOnceAndThePauseMenuOpensWholeNextTime) {
         ExpectShownWhole(PausePanel(), *h->game.pause.resume);
         Tap(resume);
         Real(1.0f);
-        EXPECT_FALSE(PauseController::Paused);
+        EXPECT_FALSE(GateFlags::Paused);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(ScreenStack, PausingWhileThePauseMenuClosesOpensItWholeAgain) {
     ASSERT_FALSE(PausePanel().isOpening()) << "on its way out";
     pause.Pause();
     Real(0.6f);
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     ExpectShownWhole(PausePanel(), *h->game.pause.resume);
 }
 
@@ -141,7 +141,7 @@ TEST_F(ScreenStack, LosingFocusWhileThePauseMenuClosesKeepsTheGamePaused) {
     Real(0.15f);
     ASSERT_TRUE(h->Run("focus lost\n"));
     Real(1.0f);
-    EXPECT_TRUE(PauseController::Paused) << "the player switched away while the menu closed";
+    EXPECT_TRUE(GateFlags::Paused) << "the player switched away while the menu closed";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     ExpectShownWhole(PausePanel(), *h->game.pause.resume);
 }
@@ -160,7 +160,7 @@ TEST_P(YesTwice, TheRestartQuestionRestartsOnceAndStaysOnItsLevel) {
     EXPECT_EQ(h->game.switcher->CurrentSphereType, Type::EightColors);
     EXPECT_EQ(Count("sphereRestart"), 1);
     EXPECT_EQ(Count("sphereLaunch"), 1) << "the launch at the start only";
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_FALSE(h->game.pause.restartPopUp->gameObject().activeSelf()) << "the question is gone";
 }
 
@@ -177,7 +177,7 @@ TEST_P(YesTwice, TheSwitchQuestionSwitchesOnce) {
     EXPECT_EQ(h->game.switcher->CurrentSphereType, Type::TwoColors);
     EXPECT_EQ(Count("sphereLaunch"), launches + 1);
     EXPECT_LE(Count("continuedSphere"), continued + 1);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_FALSE(h->game.pause.switchPopUp->gameObject().activeSelf());
 }
 
@@ -193,7 +193,7 @@ TEST_F(ScreenStack, EscapeClosesOnlyTheTopScreen) {
     Escape();
     Real(0.6f);
     EXPECT_FALSE(h->game.settingsPanel.root->activeSelf());
-    EXPECT_TRUE(PauseController::Paused) << "the pause menu is still up";
+    EXPECT_TRUE(GateFlags::Paused) << "the pause menu is still up";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     ExpectShownWhole(PausePanel(), *h->game.pause.resume);
 
@@ -202,35 +202,35 @@ TEST_F(ScreenStack, EscapeClosesOnlyTheTopScreen) {
     Escape();
     Real(0.6f);
     EXPECT_FALSE(h->game.pause.restartPopUp->gameObject().activeSelf());
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     EXPECT_EQ(h->game.switcher->CurrentSphereType, Type::FourColors);
     EXPECT_EQ(Count("sphereRestart"), 0);
 
     // Then the pause menu itself, then the play display's pause.
     Escape();
     Real(0.6f);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     Escape();
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     Real(0.6f);
     Escape();
     Real(0.6f);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
 }
 
 TEST_F(ScreenStack, EscapeClosesTheHelpOverlayAndNothingUnderIt) {
     Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Help Button\"\nwait 1 realtime\n"));
-    ASSERT_TRUE(UIHelpButton::HelpActive);
+    ASSERT_TRUE(GateFlags::HelpActive);
     Escape();
     EXPECT_FALSE(h->game.pause.root->activeSelf()) << "no pause menu over the overlay";
     Escape();  // a second press while the overlay closes
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the overlay is still closing";
     Real(1.0f);
-    EXPECT_FALSE(UIHelpButton::HelpActive);
+    EXPECT_FALSE(GateFlags::HelpActive);
     EXPECT_FALSE(h->game.help.help->activeSelf());
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
@@ -242,8 +242,8 @@ TEST_F(ScreenStack, TapsBesideTheHelpPanelsReachNothingUnderThem) {
         SCOPED_TRACE(control);
         Tap(CentreOf(control));
         Real(0.6f);
-        EXPECT_FALSE(PauseController::Paused);
-        EXPECT_TRUE(UIHelpButton::HelpActive);
+        EXPECT_FALSE(GateFlags::Paused);
+        EXPECT_TRUE(GateFlags::HelpActive);
         EXPECT_TRUE(h->game.help.closeButton->IsInteractable());
     }
 }
@@ -264,13 +264,13 @@ TEST_F(ScreenStack, TheHelpOverlayOpensWholeEveryTime) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(h->Run("press \"Help Button\"\nwait 1 realtime\n"));
-        ASSERT_TRUE(UIHelpButton::HelpActive);
+        ASSERT_TRUE(GateFlags::HelpActive);
         for (engine::PanelTween* panel : h->game.help.controller->HelpTweens()) ExpectShownWhole(*panel, *h->game.help.closeButton);
         EXPECT_TRUE(h->game.help.titles[1]->gameObject().activeInHierarchy());
         EXPECT_FALSE(h->game.switcher->CurrentSphere->gameObject().activeSelf()) << "the model stands in for it";
         Tap(CentreOf("Help Close Button"));
         Real(1.0f);
-        EXPECT_FALSE(UIHelpButton::HelpActive);
+        EXPECT_FALSE(GateFlags::HelpActive);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         EXPECT_TRUE(h->game.switcher->CurrentSphere->gameObject().activeSelf());
         for (engine::GameObject* model : h->game.help.helpSpheres) EXPECT_FALSE(model->activeSelf());
