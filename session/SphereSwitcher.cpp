@@ -237,13 +237,13 @@ void SphereSwitcher::Continue() {
 
 void SphereSwitcher::ShowVideoAd() {
     if (!Ads::I) return;
-    if (CurrentSphereType == SphereType::EightColors || GamePrefs::Tutorial(LevelIndex(CurrentSphereType)) == 1)
+    if (Levels::ContainsType(static_cast<int>(CurrentSphereType)) && GamePrefs::Tutorial(LevelIndex(CurrentSphereType)) == 1)
         Ads::I->ShowVideo();
 }
 
 void SphereSwitcher::ShowBanner() {
     if (!Ads::I) return;
-    if (CurrentSphereType == SphereType::EightColors || GamePrefs::Tutorial(LevelIndex(CurrentSphereType)) == 1)
+    if (Levels::ContainsType(static_cast<int>(CurrentSphereType)) && GamePrefs::Tutorial(LevelIndex(CurrentSphereType)) == 1)
         Ads::I->ShowBanner();
     else
         Ads::I->HideBanner();
