@@ -55,6 +55,9 @@ const std::array<Page, Levels::Size> Pages{{
      "Eight colours, and every ring touches several. A turn that mends one colour often "
      "splits another: think a few turns ahead.\n\n"
      "The clock stands still while this help is open."},
+#ifdef ZS_FOURTH_LEVEL
+    {"The trial sphere", "One ring turns: the right half. Turn it until white is on top again."},
+#endif
 }};
 
 // A panel that slides in from `from` (relative to where it rests) each time the overlay

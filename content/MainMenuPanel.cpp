@@ -26,6 +26,9 @@ const std::array<LevelLook, Levels::Size> Looks{{
     {SideColor::White, SideColor::Red},
     {SideColor::Blue, SideColor::Yellow},
     {SideColor::Red, SideColor::Purple},
+#ifdef ZS_FOURTH_LEVEL
+    {SideColor::White, SideColor::Red},
+#endif
 }};
 
 constexpr float EntryWidth = 600.0f, EntryHeight = 150.0f;

@@ -225,6 +225,16 @@ SphereDesign makeEight() {
     return MakeDesign(LevelType::EightColors, "Sphere8Colors", c, 0.012f, rings, sides);
 }
 
+#ifdef ZS_FOURTH_LEVEL
+SphereDesign makeTrial() {
+    // The smallest puzzle there is: eight octants, white above and red below, and one ring,
+    // the right half, turning about X; the left half stays put and keeps the sphere upright.
+    return MakeDesign(LevelType::FourthTrial, "SphereTrial", 0.0f, 0.012f, {{Axes[0], 0.0f, 2.0f}},
+                      {{SideColor::White, "Side White", {-Far, 0, -Far}, {Far, Far, Far}},
+                       {SideColor::Red, "Side Red", {-Far, -Far, -Far}, {Far, 0, Far}}});
+}
+#endif
+
 } // namespace
 
 const SphereDesign& Design(LevelType kind) {
@@ -234,6 +244,9 @@ const SphereDesign& Design(LevelType kind) {
         designs[LevelType::TwoColors] = makeTwo();
         designs[LevelType::FourColors] = makeFour();
         designs[LevelType::EightColors] = makeEight();
+#ifdef ZS_FOURTH_LEVEL
+        designs[LevelType::FourthTrial] = makeTrial();
+#endif
     });
     return designs.at(kind);
 }

@@ -8,7 +8,15 @@
 #include <array>
 #include <cstddef>
 
-enum class LevelType { None = 0, TwoColors = 1, FourColors = 2, EightColors = 3 };
+enum class LevelType {
+    None = 0,
+    TwoColors = 1,
+    FourColors = 2,
+    EightColors = 3,
+#ifdef ZS_FOURTH_LEVEL
+    FourthTrial = 4,
+#endif
+};
 
 // The leaderboard games of one level: who tried it, their best times, their fewest moves.
 struct LevelGames {
@@ -30,7 +38,12 @@ struct Level {
 };
 
 struct Levels {
-    static constexpr std::array<Level, 3> All{{
+#ifdef ZS_FOURTH_LEVEL
+    static constexpr std::size_t Rows = 4;
+#else
+    static constexpr std::size_t Rows = 3;
+#endif
+    static constexpr std::array<Level, Rows> All{{
         {LevelType::TwoColors, "Two colours", "Level 1", "2 Color", "Two Color Sphere", "Two Color", true,
          "The four-colour sphere is open!",
          {"Two Color Players", "Two Color Sphere", "Two Color Sphere Moves"}},
@@ -40,6 +53,11 @@ struct Levels {
         {LevelType::EightColors, "Zorvek's Sphere", "Level 3: eight colours", "Zorvek's", "Zorvek's Sphere",
          "the Zorvek's", false, "",
          {"Zorveks Sphere Players", "Zorveks Sphere", "Zorveks Sphere Moves"}},
+#ifdef ZS_FOURTH_LEVEL
+        // A trial level that only the ZS_FOURTH_LEVEL build has: it shows that a level is a row.
+        {LevelType::FourthTrial, "One ring", "Level 4: trial", "Trial", "Trial Sphere", "the Trial", false, "",
+         {"Trial Sphere Players", "Trial Sphere", "Trial Sphere Moves"}},
+#endif
     }};
 
     static constexpr int Count = static_cast<int>(All.size());
