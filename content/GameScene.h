@@ -1,5 +1,5 @@
 #pragma once
-// The game's one scene: the three spheres, the camera rig, lights and the win light,
+// The game's one scene: the levels' spheres, the camera rig, lights and the win light,
 // sounds and music, and the screens (main menu, play display, win display and its
 // statistics, help, pause menu, settings, statistics screen, rate window, ads), each made
 // by its own builder and wired together here, as a scene file would be.

@@ -114,7 +114,7 @@ BuiltSphere BuildSphere(engine::Scene& scene, LevelType kind, engine::Transform*
         r->mesh = MeshBoxCorners(side.boxMin, side.boxMax);
         auto* h = so->AddComponent<SideHelper>();
         h->_color = side.color;
-        // This sphere's markers only: the three spheres share the origin.
+        // This sphere's markers only: the spheres share the origin.
         for (WinHelper* w : out.markers)
             if (r->bounds().Contains(w->position())) h->helpers.push_back(w);
         out.sides.push_back(h);
