@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         engine::Engine eng(window);
         auto& scene = eng.scene();
         scene.BeginLoad();
-        auto built = content::BuildSphere(scene, static_cast<content::SphereKind>(kind));
+        auto built = content::BuildSphere(scene, static_cast<LevelType>(kind));
         auto* camObj = scene.CreateObject("Main Camera");
         auto* cam = camObj->AddComponent<engine::Camera>();
         cam->fieldOfView = 40.0f;
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
             // The button grows in once the sphere can be helped.
             runner.RunString("wait 0.5 realtime\npress \"Help Button\"");
             runner.RunString("wait " + std::to_string(openHelp) + " realtime");
-            std::printf("help active: %s, sphere shown: %s\n", UIHelpButton::HelpActive ? "yes" : "no",
+            std::printf("help active: %s, sphere shown: %s\n", GateFlags::HelpActive ? "yes" : "no",
                         sphere->gameObject().activeSelf() ? "yes" : "no");
         } else {
             runner.RunString("wait 30 frames");

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         engine::Engine eng(window);
         auto& scene = eng.scene();
         scene.BeginLoad();
-        auto built = content::BuildSphere(scene, content::SphereKind::EightColors);
+        auto built = content::BuildSphere(scene, LevelType::EightColors);
         // Turned so that a corner faces the viewer: more of the eight colours show.
         built.sphere->gameObject().transform().setLocalEulerAngles({28, 38, 0});
         auto* camObj = scene.CreateObject("Main Camera");

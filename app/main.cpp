@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Levels.h"
 #include "content/GameScene.h"
 #include "content/StandaloneSphere.h"
 #include "core/Sphere.h"
@@ -63,7 +64,7 @@ const char* Usage =
     "                            PATH (checked first: a damaged file changes nothing), then stop\n";
 
 struct Options {
-    std::optional<content::SphereKind> sphere;
+    std::optional<LevelType> sphere;
     int scramble = content::StartAnimationValues::DefaultScrambleTurns;
     bool scrambleGiven = false;
     std::optional<int> seed;
@@ -112,9 +113,9 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--sphere") {
             const char* v = value("--sphere");
             std::string s = v ? v : "";
-            if (s == "two") o.sphere = content::SphereKind::TwoColors;
-            else if (s == "four") o.sphere = content::SphereKind::FourColors;
-            else if (s == "eight") o.sphere = content::SphereKind::EightColors;
+            if (s == "two") o.sphere = LevelType::TwoColors;
+            else if (s == "four") o.sphere = LevelType::FourColors;
+            else if (s == "eight") o.sphere = LevelType::EightColors;
             else return fail("--sphere takes two, four or eight");
         } else if (a == "--scramble") {
             const char* v = value("--scramble");
@@ -217,13 +218,11 @@ int backupCommand(const Options& o) {
         return 1;
     }
     // The saved games must fit the game's own spheres, built here without a window.
-    std::unique_ptr<content::StandaloneSphere> spheres[3];
-    const content::SphereKind kinds[3] = {content::SphereKind::TwoColors, content::SphereKind::FourColors,
-                                          content::SphereKind::EightColors};
+    std::unique_ptr<content::StandaloneSphere> spheres[Levels::Size];
     auto fits = [&](int type, const SphereState& state, std::string& reason) {
-        if (type < 1 || type > 3) return false;
+        if (!Levels::ContainsType(type)) return false;
         auto& s = spheres[type - 1];
-        if (!s) s = std::make_unique<content::StandaloneSphere>(kinds[type - 1]);
+        if (!s) s = std::make_unique<content::StandaloneSphere>(static_cast<LevelType>(type));
         return s->sphere().Fits(state, &reason);
     };
     std::string message;

@@ -17,7 +17,6 @@
 #include "content/StandaloneSphere.h"
 #include "platform/engine/scene/Engine.h"
 
-using content::SphereKind;
 using Key = unsigned __int128;
 using engine::Vector3;
 
@@ -139,7 +138,7 @@ int distance(const Puzzle& p, const Ball& solved, Key k, int reach) {
 
 void report(const char* title, const content::SphereDesign& design, int scrambles, int ballDepth, int reach,
             bool build = true) {
-    const SphereKind kind = design.kind;
+    const LevelType kind = design.kind;
     auto t0 = std::chrono::steady_clock::now();
     content::SphereModel model = content::SphereModel::From(design);
     Puzzle p = makePuzzle(model);
@@ -230,9 +229,9 @@ void alternatives() {
                                      {SideColor::Blue, "Side Blue", {-f, -f, -f}, {0, f, 0}},
                                      {SideColor::Red, "Side Red", {0, -f, -f}, {f, f, 0}}};
     report("alternative: octants, six rings, quarters as sides",
-           content::MakeDesign(SphereKind::FourColors, "A", 0, 0.012f, six, quarters), 10000, 64, 0, false);
+           content::MakeDesign(LevelType::FourColors, "A", 0, 0.012f, six, quarters), 10000, 64, 0, false);
     report("alternative: octants, three rings and a fixed octant, quarters as sides",
-           content::MakeDesign(SphereKind::FourColors, "B", 0, 0.012f, three, quarters), 10000, 64, 0, false);
+           content::MakeDesign(LevelType::FourColors, "B", 0, 0.012f, three, quarters), 10000, 64, 0, false);
 }
 
 int main(int argc, char** argv) {
@@ -243,9 +242,9 @@ int main(int argc, char** argv) {
         if (a == "--alternatives") alt = true;
         else hardScrambles = std::max(1, std::atoi(argv[i]));
     }
-    report("two-colour sphere", content::Design(SphereKind::TwoColors), 10000, 64, 0);
-    report("four-colour sphere", content::Design(SphereKind::FourColors), 10000, 64, 0);
-    report("eight-colour sphere", content::Design(SphereKind::EightColors), hardScrambles, 6, 5);
+    report("two-colour sphere", content::Design(LevelType::TwoColors), 10000, 64, 0);
+    report("four-colour sphere", content::Design(LevelType::FourColors), 10000, 64, 0);
+    report("eight-colour sphere", content::Design(LevelType::EightColors), hardScrambles, 6, 5);
     if (alt) alternatives();
     return 0;
 }

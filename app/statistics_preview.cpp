@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         GamePrefs::SetProModeOn(pro);
         controller.SendNewPlayer(0);
         framesUntil(eng, [&] { return client.ScoreBoard()->Outstanding() == 0; });
-        PlayedSphere::Source = [] { return PlayedSphere{1, 65.3f, 52}; };
+        PlayedSphere::Source = [] { return PlayedSphere{LevelType::TwoColors, 65.3f, 52}; };
         const auto won = std::chrono::steady_clock::now();
         controller.UpdateStatistics(0);
         controller.ShowStatistics();

@@ -11,7 +11,7 @@
 namespace {
 
 void BM_BuildSphere(benchmark::State& state) {
-    const auto kind = static_cast<content::SphereKind>(state.range(0));
+    const auto kind = static_cast<LevelType>(state.range(0));
     content::Design(kind);  // the design is made once and kept; the scene step is measured
     size_t triangles = 0;
     for (auto _ : state) {
@@ -41,7 +41,7 @@ BENCHMARK(BM_BuildAllSpheres)->Unit(benchmark::kMillisecond);
 
 void BM_MakeDesigns(benchmark::State& state) {
     for (auto _ : state) {
-        auto d = content::MakeDesign(content::SphereKind::EightColors, "bench", 0.37f, 0.012f,
+        auto d = content::MakeDesign(LevelType::EightColors, "bench", 0.37f, 0.012f,
                                      {{{1, 0, 0}, 0.37f, 2.0f}}, {{SideColor::White, "Side White", {0, 0, 0}, {1.2f, 1.2f, 1.2f}}});
         benchmark::DoNotOptimize(d.pieces.data());
     }
@@ -49,7 +49,7 @@ void BM_MakeDesigns(benchmark::State& state) {
 BENCHMARK(BM_MakeDesigns)->Unit(benchmark::kMillisecond);
 
 void BM_MeshPatch(benchmark::State& state) {
-    const auto& d = content::Design(content::SphereKind::EightColors);
+    const auto& d = content::Design(LevelType::EightColors);
     for (auto _ : state) benchmark::DoNotOptimize(content::MeshRegion(d.pieces[0].outline, 1.0f));
 }
 BENCHMARK(BM_MeshPatch)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,7 @@
 namespace {
 
 struct World : testsupport::GameSphereScene {
-    World() : GameSphereScene(content::SphereKind::EightColors) { sphere->MinimumDetectedMovement = 10.0f; }
+    World() : GameSphereScene(LevelType::EightColors) { sphere->MinimumDetectedMovement = 10.0f; }
 
     SphereSegment* front() const {
         SphereSegment* f = sphere->segments.front();

@@ -63,7 +63,7 @@ void WinToFiguresEmbedded(benchmark::State& state) {
                 time -= 1.0f;
                 --moves;
             }
-            PlayedSphere::Source = [time, moves] { return PlayedSphere{3, time, moves}; };
+            PlayedSphere::Source = [time, moves] { return PlayedSphere{LevelType::EightColors, time, moves}; };
             controller.Reset();
             controller.UpdateStatistics(2);
             controller.ShowStatistics();

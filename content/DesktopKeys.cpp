@@ -9,7 +9,7 @@
 namespace content {
 
 void DesktopKeys::Undo(SphereSwitcher* sw) {
-    if (!sw || !sw->CurrentSphere || PauseController::Paused || UIMainMenu::InMenu) return;
+    if (!sw || !sw->CurrentSphere || GateFlags::Paused || GateFlags::InMenu) return;
     if (sw->CurrentSphere->CanRevert()) sw->CurrentSphere->Revert();
 }
 

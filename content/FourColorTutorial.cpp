@@ -11,7 +11,7 @@ void BuildFourColorTutorial(WidgetFactory& ui, const TutorialHintLayers& hints, 
                             const TutorialButtons& buttons) {
     using V = FourColorTutorialValues;
     using T = FourColorTutorialTexts;
-    constexpr SphereKind kind = SphereKind::FourColors;
+    constexpr LevelType kind = LevelType::FourColors;
     const std::vector<SphereMove> moves = V::StartMoves();
     sphere.sphere->TutorialState = ArrangementJson(kind, moves);
 

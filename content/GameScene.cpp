@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,126 +60,174 @@ using engine::GameObject;
 
 namespace content {
 
-GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
-    const bool ownLoad = !scene.loading();
-    if (ownLoad) scene.BeginLoad();
-    GameScene g;
+namespace {
 
-    // The spheres wake with the scene (each snapshots its solved arrangement), then hide:
-    // the game opens in the menu.
-    g.spheres = BuildSpheres(scene);
-    g.rig = BuildCameraRig(scene, &g.spheres.Sphere8Colors.object->transform());
+// What the screens' builders share while the scene is made.
+struct SceneBuild {
+    engine::Scene& scene;
+    const GameSceneOptions& options;
+    GameScene& g;
+    WidgetFactory ui;
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* stage = nullptr;
+
+    SphereSwitcher* switcher() const { return g.switcher; }
+    std::function<Sphere*()> currentSphere() const {
+        return [sw = g.switcher]() -> Sphere* { return sw->CurrentSphere; };
+    }
+};
+
+// The spheres wake with the scene (each snapshots its solved arrangement), then hide:
+// the game opens in the menu. The camera, the lights, and the sound and music (every
+// control under the canvases clicks; the roots are added with them).
+void buildWorld(SceneBuild& b) {
+    GameScene& g = b.g;
+    g.spheres = BuildSpheres(b.scene);
+    g.rig = BuildCameraRig(b.scene, &g.spheres.Sphere8Colors.object->transform());
     g.cameraBehaviour = g.rig.behaviour;
     g.camera = g.rig.camera;
-    const BuiltLights lights = BuildGameLights(scene, g.rig.rig);
+    const BuiltLights lights = BuildGameLights(b.scene, g.rig.rig);
     g.lightFX = lights.lightFX;
-
-    // Sound and music; every control under the canvases clicks (the roots are added below).
-    g.audio = AddSounds(scene, {}, {}, options.soundsAfterFirstFrame);
+    b.stage = lights.stage;
+    g.audio = AddSounds(b.scene, {}, {}, b.options.soundsAfterFirstFrame);
     g.soundLoader = g.audio.loader;
+}
 
-    // The session: who plays which sphere, saved games, the presentation.
-    auto* game = scene.CreateObject("Game");
+// The session: who plays which sphere, saved games, the presentation, the tutorials.
+void buildSession(SceneBuild& b) {
+    GameScene& g = b.g;
+    auto* game = b.scene.CreateObject("Game");
     g.switcher = game->AddComponent<SphereSwitcher>();
     AssignSpheres(*g.switcher, g.spheres);
-    g.switcher->Scramble = options.scrambleTurns > 0;
+    g.switcher->Scramble = b.options.scrambleTurns > 0;
     g.saveLoad = game->AddComponent<SaveLoadController>();
     g.saveLoad->SphereSwitcher = g.switcher;
     g.startAnimation = game->AddComponent<engine::Animator>();
     g.animator = game->AddComponent<GameAnimator>();
-    BuildStartAnimation(*g.startAnimation, *g.animator, options.scrambleTurns);
-    auto* tutorials = scene.CreateObject("Tutorials");
-    g.tutorial2Colors = scene.CreateObject("Tutorial 2 Colors", tutorials)->AddComponent<Tutorial>();
+    BuildStartAnimation(*g.startAnimation, *g.animator, b.options.scrambleTurns);
+    auto* tutorials = b.scene.CreateObject("Tutorials");
+    g.tutorial2Colors = b.scene.CreateObject("Tutorial 2 Colors", tutorials)->AddComponent<Tutorial>();
     g.tutorial2Colors->sphere = g.spheres.Sphere2Colors.sphere;
-    g.tutorial4Colors = scene.CreateObject("Tutorial 4 Colors", tutorials)->AddComponent<Tutorial>();
+    g.tutorial4Colors = b.scene.CreateObject("Tutorial 4 Colors", tutorials)->AddComponent<Tutorial>();
     g.tutorial4Colors->sphere = g.spheres.Sphere4Colors.sphere;
-    scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    b.scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+}
 
-    // The screens, in drawing order: menu, play display with the win display, pause menu.
-    auto* canvasObj = scene.CreateObject("Canvas");
-    g.canvas = canvasObj->AddComponent<engine::Canvas>();
+// The canvas the screens stand on, in drawing order: menu, play display with the win
+// display, pause menu.
+void buildCanvas(SceneBuild& b) {
+    GameScene& g = b.g;
+    b.canvas = b.scene.CreateObject("Canvas");
+    g.canvas = b.canvas->AddComponent<engine::Canvas>();
     g.canvas->referenceWidth = GameSceneValues::CanvasReferenceWidth;
     g.canvas->referenceHeight = GameSceneValues::CanvasReferenceHeight;
-    g.audio.uiSounds->ClickRoots.push_back(canvasObj);
-    WidgetFactory ui(scene, nullptr);
-    SphereSwitcher* sw = g.switcher;
-    g.menu = BuildMainMenuPanel(ui, canvasObj);
+    g.audio.uiSounds->ClickRoots.push_back(b.canvas);
+}
+
+void buildMenu(SceneBuild& b) {
+    GameScene& g = b.g;
+    g.menu = BuildMainMenuPanel(b.ui, b.canvas);
+    UIMainMenu* menu = g.menu.menu;
+    SphereSwitcher* sw = b.switcher();
+    menu->SwitchToType = [sw](LevelType type) { sw->SwitchToType(type); };
+}
+
+// The play display, and the settings' owners with it: its lines are what they switch.
+void buildPlayDisplay(SceneBuild& b) {
+    GameScene& g = b.g;
+    SphereSwitcher* sw = b.switcher();
     g.hud = BuildHudPanel(
-        ui, canvasObj,
+        b.ui, b.canvas,
         [sw] {
-            if (sw->PauseController && !PauseController::Paused) sw->PauseController->Pause();
+            if (sw->PauseController && !GateFlags::Paused) sw->PauseController->Pause();
         },
         [sw] { DesktopKeys::Undo(sw); });
-    // The settings' owners come first: the play display's lines are what they switch.
-    g.settings = BuildSettingsSwitches(scene, {&g.hud.movesText->gameObject(), &g.hud.timeText->gameObject(),
-                                               g.audio.soundObject, g.audio.musicObject});
-    UIProModeToggle* proMode = g.settings.proMode;
-    auto currentSphere = [sw]() -> Sphere* { return sw->CurrentSphere; };
-    proMode->CurrentSphere = currentSphere;
+    g.settings = BuildSettingsSwitches(b.scene, {&g.hud.movesText->gameObject(), &g.hud.timeText->gameObject(),
+                                                 g.audio.soundObject, g.audio.musicObject});
+    g.settings.proMode->CurrentSphere = b.currentSphere();
     g.settings.timer->CurrentSphereType = [sw] { return static_cast<int>(sw->CurrentSphereType); };
+}
 
-    g.stats = BuildStatisticsScene(scene, *canvasObj);
+// The win display and its statistics, with the music lowered under them.
+void buildWinDisplay(SceneBuild& b) {
+    GameScene& g = b.g;
+    SphereSwitcher* sw = b.switcher();
+    g.stats = BuildStatisticsScene(b.scene, *b.canvas);
     ::Share* share = g.stats.Share;
-    g.win = BuildWinHudPanel(ui, g.hud.root,
+    g.win = BuildWinHudPanel(b.ui, g.hud.root,
                              {[sw] { sw->Continue(); }, [sw] { sw->RetryInProMode(); }, [share] { share->ShareScore(); }});
     PlayedSphere::Source = [sw] {
         if (!sw || !sw->CurrentSphere) return PlayedSphere{};
-        return PlayedSphere{static_cast<int>(sw->CurrentSphereType), sw->CurrentSphere->TimeElapsed,
-                            sw->CurrentSphere->Rotations};
+        return PlayedSphere{sw->CurrentSphereType, sw->CurrentSphere->TimeElapsed, sw->CurrentSphere->Rotations};
     };
     // On the backdrop, which is up exactly while the win's statistics are.
     AddStatsMusic(g.stats.WinPanel.Grey->gameObject(), g.audio);
     AddStatsMusic(*g.stats.Screen.Root, g.audio);
+}
 
-    // The undo button is shown exactly while a turn can be undone.
-    {
-        GameObject& undo = g.hud.undoButton->gameObject();
-        auto* cancel = undo.AddComponent<UICancelButton>();
-        cancel->CurrentSphere = currentSphere;
-        cancel->Tween = ui.Opening(&undo, false);
-    }
+// The undo button is shown exactly while a turn can be undone.
+void buildUndoButton(SceneBuild& b) {
+    GameObject& undo = b.g.hud.undoButton->gameObject();
+    auto* cancel = undo.AddComponent<UICancelButton>();
+    cancel->CurrentSphere = b.currentSphere();
+    cancel->Tween = b.ui.Opening(&undo, false);
+}
 
+void buildHelp(SceneBuild& b) {
+    GameScene& g = b.g;
+    SphereSwitcher* sw = b.switcher();
     CameraBehaviour* camera = g.cameraBehaviour;
-    g.help = BuildHelpOverlay(scene, *canvasObj,
-                              HelpFlow{currentSphere, [sw] { return static_cast<int>(sw->CurrentSphereType); },
+    g.help = BuildHelpOverlay(b.scene, *b.canvas,
+                              HelpFlow{b.currentSphere(), [sw] { return static_cast<int>(sw->CurrentSphereType); },
                                        [camera] { camera->OnPause(); }});
     // The overlay stands in for the play display: its clock and buttons, and a tutorial's
     // plate and arrows, would show half under the overlay's panels and over the model.
     g.help.controller->HiddenWhileOpen.push_back(g.hud.root->AddComponent<engine::CanvasGroup>());
+}
 
+// Tutorials: their arrangements, steps and hints, over the play display.
+void buildTutorialHints(SceneBuild& b) {
+    GameScene& g = b.g;
+    WidgetFactory& ui = b.ui;
+    engine::GameObject* root = ui.FullScreen("Tutorial Hints", g.hud.root);
+    const TutorialHintLayers hints{ui.FullScreen("Tutorial Sphere Hints", root),
+                                   ui.FullScreen("Tutorial Screen Hints", root),
+                                   ui.FullScreen("Tutorial Texts", root)};
+    auto* layout = root->AddComponent<TutorialHintsLayout>();
+    layout->SphereLayer = hints.sphere->GetComponent<engine::RectTransform>();
+    layout->TextLayer = hints.texts->GetComponent<engine::RectTransform>();
+    layout->Canvas = g.canvas;
+    layout->Framing = g.rig.camera->gameObject().GetComponent<CameraFraming>();
+    layout->ReferenceWidth = GameSceneValues::CanvasReferenceWidth;
+    layout->PlateTop = -TutorialPanelValues::TextTop - TutorialPanelValues::TextHeight * 0.5f;
+    layout->PlateBottom = -TutorialPanelValues::TextTop + TutorialPanelValues::TextHeight * 0.5f;
+    layout->Margin = TutorialPanelValues::TextMargin;
+    const TutorialButtons buttons{g.hud.undoButton, g.hud.pauseButton};
+    BuildTwoColorTutorial(ui, hints, *g.tutorial2Colors, g.spheres.Sphere2Colors, buttons);
+    BuildFourColorTutorial(ui, hints, *g.tutorial4Colors, g.spheres.Sphere4Colors, buttons);
+}
 
-    // Tutorials: their arrangements, steps and hints, over the play display.
-    {
-        engine::GameObject* root = ui.FullScreen("Tutorial Hints", g.hud.root);
-        const TutorialHintLayers hints{ui.FullScreen("Tutorial Sphere Hints", root),
-                                       ui.FullScreen("Tutorial Screen Hints", root),
-                                       ui.FullScreen("Tutorial Texts", root)};
-        auto* layout = root->AddComponent<TutorialHintsLayout>();
-        layout->SphereLayer = hints.sphere->GetComponent<engine::RectTransform>();
-        layout->TextLayer = hints.texts->GetComponent<engine::RectTransform>();
-        layout->Canvas = g.canvas;
-        layout->Framing = g.rig.camera->gameObject().GetComponent<CameraFraming>();
-        layout->ReferenceWidth = GameSceneValues::CanvasReferenceWidth;
-        layout->PlateTop = -TutorialPanelValues::TextTop - TutorialPanelValues::TextHeight * 0.5f;
-        layout->PlateBottom = -TutorialPanelValues::TextTop + TutorialPanelValues::TextHeight * 0.5f;
-        layout->Margin = TutorialPanelValues::TextMargin;
-        const TutorialButtons buttons{g.hud.undoButton, g.hud.pauseButton};
-        BuildTwoColorTutorial(ui, hints, *g.tutorial2Colors, g.spheres.Sphere2Colors, buttons);
-        BuildFourColorTutorial(ui, hints, *g.tutorial4Colors, g.spheres.Sphere4Colors, buttons);
-    }
-
+void buildPauseMenu(SceneBuild& b) {
+    GameScene& g = b.g;
+    SphereSwitcher* sw = b.switcher();
     UIMainMenu* menu = g.menu.menu;
-    g.pause = BuildPauseMenuPanel(ui, canvasObj, [sw, menu] {
+    g.pause = BuildPauseMenuPanel(b.ui, b.canvas, [sw, menu] {
         sw->PauseController->Unpause();
         sw->SaveAndStop();
         menu->ReturnToMenu();
     });
+    g.pause.pause->SphereSwitcher = sw;
+    menu->UnlockedLevelChanged = [pause = g.pause.pause](int unlocked) { pause->UpdateButtonSprites(unlocked); };
+}
 
-    // Settings from the menu and from the pause menu, one panel for both; the statistics
-    // screen from the menu; the rate window's own button in the menu's upper right.
+// Settings from the menu and from the pause menu, one panel for both; the statistics
+// screen from the menu; the rate window's own button in the menu's upper right.
+void buildMenuButtons(SceneBuild& b) {
+    GameScene& g = b.g;
+    WidgetFactory& ui = b.ui;
     std::vector<std::string> linkNames;
     for (const auto& [name, link] : engine::Settings::Current().UrlButtonLinks()) linkNames.push_back(name);
-    g.settingsPanel = BuildSettingsPanel(scene, *g.canvas, g.settings, linkNames);
+    g.settingsPanel = BuildSettingsPanel(b.scene, *g.canvas, g.settings, linkNames);
     UISettings* settingsPopUp = g.settingsPanel.popUp;
     g.menuSettingsButton = ui.RoundButton("Menu Settings Button", g.menu.root, {1, 0}, {-90, 110}, engine::Icon::Settings,
                                           [settingsPopUp] { settingsPopUp->Open(); });
@@ -192,41 +241,50 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     engine::PanelTween* statsPanel = g.stats.Screen.Panel;
     g.menuStatisticsButton = ui.RoundButton("Menu Statistics Button", g.menu.root, {0, 0}, {90, 110},
                                             engine::Icon::Statistics, [statsPanel] { statsPanel->toggle(); });
-    g.rate = BuildRateWindowPanel(scene, *g.canvas, g.menu.root);
+    g.rate = BuildRateWindowPanel(b.scene, *g.canvas, g.menu.root);
+}
 
-    // Ads on their own canvas above everything; the undo button and the help text with its
-    // close button move out of the banner's way.
-    // The developers' frame-time line, bottom centre (hidden unless switched on at start).
-    ui.Label("FPS Display", canvasObj, {0.5f, 0}, {0, 30}, {420, 40}, WidgetValues::SmallFont, Palette::Dim(), false, "")
+// The developers' frame-time line, bottom centre (hidden unless switched on at start).
+void buildFpsDisplay(SceneBuild& b) {
+    b.ui.Label("FPS Display", b.canvas, {0.5f, 0}, {0, 30}, {420, 40}, WidgetValues::SmallFont, Palette::Dim(), false, "")
         ->gameObject()
         .AddComponent<FPSDisplay>();
+}
 
-    if (options.ads) {
-        g.ads = AddAds(scene, g.canvas, engine::Settings::Current());
-        AddBannerOffset(g.hud.undoButton->gameObject());
-        AddBannerOffset(*g.help.textPanel, AdsValues::BannerHeight - HelpOverlayValues::TextPanelBottom + HelpOverlayValues::BannerMargin);
-    }
+// Ads on their own canvas above everything; the undo button and the help text with its
+// close button move out of the banner's way.
+void buildAds(SceneBuild& b) {
+    GameScene& g = b.g;
+    if (!b.options.ads) return;
+    g.ads = AddAds(b.scene, g.canvas, engine::Settings::Current());
+    AddBannerOffset(g.hud.undoButton->gameObject());
+    AddBannerOffset(*g.help.textPanel, AdsValues::BannerHeight - HelpOverlayValues::TextPanelBottom + HelpOverlayValues::BannerMargin);
+}
 
-    // Wiring, as the editor's references would be.
+// The level flow's references, as the editor's would be.
+void wireLevelFlow(SceneBuild& b) {
+    GameScene& g = b.g;
     SphereSwitcher& s = *g.switcher;
-    s.Tutorial2Colors = g.tutorial2Colors;
-    s.Tutorial4Colors = g.tutorial4Colors;
+    s.Tutorials[0] = g.tutorial2Colors;
+    s.Tutorials[1] = g.tutorial4Colors;
     s.HideWhileScrambling = {&g.hud.timeText->gameObject(), &g.hud.movesText->gameObject()};
     s.GameAnimator = g.animator;
     s.CameraBehaviour = g.cameraBehaviour;
     s.PauseController = g.pause.pause;
     s.SaveLoadController = g.saveLoad;
-    s.UIProModeToggle = proMode;
-    s.UIMainMenu = menu;
-    g.pause.pause->SphereSwitcher = sw;
-    menu->HUD = g.hud.root;
-    menu->SphereSwitcher = sw;
-    menu->PauseController = g.pause.pause;
+    s.UIProModeToggle = g.settings.proMode;
+    s.UIMainMenu = g.menu.menu;
+    g.menu.menu->HUD = g.hud.root;
+}
 
+// The presentation's references and editor values; the menu's play control carries the
+// button glow: something new waits in the menu.
+void wireWinSequence(SceneBuild& b) {
+    GameScene& g = b.g;
     GameAnimator& a = *g.animator;
     a.CameraBehaviour = g.cameraBehaviour;
-    a.UIMainMenu = menu;
-    a.UIProModeToggle = proMode;
+    a.UIMainMenu = g.menu.menu;
+    a.UIProModeToggle = g.settings.proMode;
     a.CameraRotationAnchor = &g.rig.anchor->transform();
     a.LightFX = g.lightFX;
     a.AssembledGOsDelay = GameSceneValues::AssembledGOsDelay;
@@ -240,11 +298,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.UnlockLabel = g.win.unlockLabel;
     a.RetryButton = &g.win.retryButton->gameObject();
     a.ShareButton = &g.win.shareButton->gameObject();
-    a.TwoColorSphereUnlockText = WinHudTexts::TwoColorSphereUnlockText;
-    a.FourColorSphereUnlockText = WinHudTexts::FourColorSphereUnlockText;
-    // The menu's play control carries the button glow: something new waits in the menu.
-    auto* playGlowImage = ui.Picture("Play Glow", &g.menu.play->gameObject(), {0.5f, 0.5f}, {0, 0}, {420, 96},
-                                     engine::Icon::None, engine::Color(1.0f, 0.85f, 0.4f, 0.0f));
+    for (int i = 0; i < Levels::Count; ++i) a.UnlockTexts[static_cast<size_t>(i)] = Levels::At(i).UnlockText;
+    auto* playGlowImage = b.ui.Picture("Play Glow", &g.menu.play->gameObject(), {0.5f, 0.5f}, {0, 0}, {420, 96},
+                                       engine::Icon::None, engine::Color(1.0f, 0.85f, 0.4f, 0.0f));
     a.ButtonGlowAnimation = playGlowImage->gameObject().AddComponent<UIGlowAnimation>();
     a.ButtonGlowAnimation->MinAlpha = MainMenuPanelValues::GlowMinAlpha;
     a.ButtonGlowAnimation->MaxAlpha = MainMenuPanelValues::GlowMaxAlpha;
@@ -253,17 +309,20 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     a.ButtonGlowAnimation->setEnabled(false);
     a.SpheresGlowAnimations = g.menu.glows;
     g.settings.timer->StartAnimationRunning = [animator = g.animator] { return animator->Animating(); };
-    g.stats.Screen.Screen->SpheresGlowAnimations = {g.menu.glows[0], g.menu.glows[1], g.menu.glows[2]};
+    for (size_t i = 0; i < Levels::Size; ++i) g.stats.Screen.Screen->SpheresGlowAnimations[i] = g.menu.glows[i];
     g.stats.Screen.Screen->ButtonGlowAnimation = a.ButtonGlowAnimation;
+}
 
-    // A restored backup: its saved games must fit these spheres; a level being played is
-    // left the way the pause menu leaves it, and every screen then reads the progress again.
+// A restored backup: its saved games must fit these spheres; a level being played is left
+// the way the pause menu leaves it, and every screen then reads the progress again.
+void wireBackup(SceneBuild& b) {
+    GameScene& g = b.g;
+    SphereSwitcher* sw = g.switcher;
+    UIMainMenu* menu = g.menu.menu;
+    UIProModeToggle* proMode = g.settings.proMode;
     UIBackupButtons& backup = *g.settingsPanel.backup;
-    const BuiltSpheres spheres = g.spheres;
-    backup.SavedGameFits = [spheres](int type, const SphereState& state, std::string& why) {
-        const Sphere* sphere = type == 1   ? spheres.Sphere2Colors.sphere
-                               : type == 2 ? spheres.Sphere4Colors.sphere
-                                           : spheres.Sphere8Colors.sphere;
+    backup.SavedGameFits = [spheres = g.spheres](int type, const SphereState& state, std::string& why) {
+        const Sphere* sphere = Levels::ContainsType(type) ? spheres.ByLevel[static_cast<size_t>(type - 1)].sphere : nullptr;
         return sphere && sphere->Fits(state, &why);
     };
     backup.BeforeBackUp = [saveLoad = g.saveLoad] { saveLoad->Save(); };
@@ -283,21 +342,42 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         switchesObject->SetActive(true);
         if (UIRateWindow::I) UIRateWindow::I->ReadCounters();
     };
+}
 
-    auto* stage = game->AddComponent<SphereStage>();
-    stage->stage = lights.stage;
-    stage->switcher = sw;
+// The stage light, the desktop's keys, and the developers' shortcut into a level.
+void buildDeveloperAids(SceneBuild& b) {
+    GameScene& g = b.g;
+    GameObject& game = g.switcher->gameObject();
+    auto* stage = game.AddComponent<SphereStage>();
+    stage->stage = b.stage;
+    stage->switcher = g.switcher;
 
-    auto* keys = game->AddComponent<DesktopKeys>();
-    keys->switcher = sw;
-    keys->DeveloperKeys = options.developerKeys;
+    auto* keys = game.AddComponent<DesktopKeys>();
+    keys->switcher = g.switcher;
+    keys->DeveloperKeys = b.options.developerKeys;
 
-    if (options.startLevel || options.startProposedLevel) {
-        auto* dev = scene.CreateObject("Developer Start")->AddComponent<DeveloperStart>();
-        dev->menu = menu;
-        if (options.startLevel) dev->level = static_cast<int>(*options.startLevel) - 1;
-        dev->proposed = options.startProposedLevel;
+    if (b.options.startLevel || b.options.startProposedLevel) {
+        auto* dev = b.scene.CreateObject("Developer Start")->AddComponent<DeveloperStart>();
+        dev->menu = g.menu.menu;
+        if (b.options.startLevel) dev->level = Levels::Index(*b.options.startLevel);
+        dev->proposed = b.options.startProposedLevel;
     }
+}
+
+} // namespace
+
+GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    const bool ownLoad = !scene.loading();
+    if (ownLoad) scene.BeginLoad();
+    GameScene g;
+    SceneBuild b{scene, options, g, WidgetFactory(scene, nullptr)};
+
+    // In the order the objects are made: it is the scene's order and the screens' drawing order.
+    for (void (*step)(SceneBuild&) : {buildWorld, buildSession, buildCanvas, buildMenu, buildPlayDisplay,
+                                      buildWinDisplay, buildUndoButton, buildHelp, buildTutorialHints, buildPauseMenu,
+                                      buildMenuButtons, buildFpsDisplay, buildAds, wireLevelFlow, wireWinSequence,
+                                      wireBackup, buildDeveloperAids})
+        step(b);
 
     if (ownLoad) {
         scene.EndLoad();

@@ -1,5 +1,5 @@
 #pragma once
-// The game's one scene: the three spheres, the camera rig, lights and the win light,
+// The game's one scene: the levels' spheres, the camera rig, lights and the win light,
 // sounds and music, and the screens (main menu, play display, win display and its
 // statistics, help, pause menu, settings, statistics screen, rate window, ads), each made
 // by its own builder and wired together here, as a scene file would be.
@@ -43,7 +43,7 @@ struct GameSceneOptions {
     // Turns of the start animation's scramble; 0 starts a level solved.
     int scrambleTurns = StartAnimationValues::DefaultScrambleTurns;
     // A developer shortcut: start this level at once instead of showing the menu.
-    std::optional<SphereKind> startLevel;
+    std::optional<LevelType> startLevel;
     // Start the menu's proposed level at once (with --scramble alone).
     bool startProposedLevel = false;
     // Interstitials and the banner. The game shows them; scripted runs and tests that are

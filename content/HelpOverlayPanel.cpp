@@ -42,7 +42,7 @@ struct Page {
 };
 
 // Written for the player, one page per level.
-const Page Pages[3] = {
+const std::array<Page, Levels::Size> Pages{{
     {"The two-colour sphere",
      "Drag on the sphere: the ring under your finger turns with it and settles on a quarter "
      "turn when you let go.\n\n"
@@ -55,7 +55,10 @@ const Page Pages[3] = {
      "Eight colours, and every ring touches several. A turn that mends one colour often "
      "splits another: think a few turns ahead.\n\n"
      "The clock stands still while this help is open."},
-};
+#ifdef ZS_FOURTH_LEVEL
+    {"The trial sphere", "One ring turns: the right half. Turn it until white is on top again."},
+#endif
+}};
 
 // A panel that slides in from `from` (relative to where it rests) each time the overlay
 // opens, on real time: the overlay stops game time.
@@ -86,7 +89,7 @@ std::vector<bool> demoRing(const SphereDesign& d) {
 }
 
 // A look-alike of a level's sphere: its pieces and colours only, nothing that plays.
-GameObject* modelSphere(engine::Scene& scene, SphereKind kind, engine::Transform* parent, engine::Transform*& ring) {
+GameObject* modelSphere(engine::Scene& scene, LevelType kind, engine::Transform* parent, engine::Transform*& ring) {
     const SphereDesign& d = Design(kind);
     GameObject* root = scene.CreateObject(std::string("Help ") + d.name, parent);
     GameObject* ringObj = scene.CreateObject("Demo Ring", root);
@@ -163,7 +166,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     WidgetFactory::Fill(bottom, panelBack);
     slidingPanel(bottom, {0, -480});
 
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < Levels::Size; ++i) {
         // A page is a title in the top panel and a text in the bottom one, shown together.
         GameObject* titleHolder =
             widgets.Object("Help Title " + std::to_string(i + 1), top, centre, {0, 0}, {660, 190});
@@ -202,10 +205,9 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
 
     // The model spheres stand where the real ones do, and start above it.
     auto* models = scene.CreateObject("Help Spheres", sphereAnchor);
-    const SphereKind kinds[3] = {SphereKind::TwoColors, SphereKind::FourColors, SphereKind::EightColors};
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < Levels::Size; ++i) {
         engine::Transform* ring = nullptr;
-        h.helpSpheres[i] = modelSphere(scene, kinds[i], &models->transform(), ring);
+        h.helpSpheres[i] = modelSphere(scene, Levels::All[i].Type, &models->transform(), ring);
         h.dragDemo->Rings[i] = ring;
     }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "core/Levels.h"
 #include "platform/engine/math/Vector3.h"
 
 class Sphere;
@@ -37,9 +38,9 @@ struct HelpOverlay {
     engine::GameObject* titlePanel = nullptr;
     engine::GameObject* textPanel = nullptr;  // the explanation and the close button, at the bottom
     engine::Button* closeButton = nullptr;
-    std::array<engine::GameObject*, 3> helpSpheres{};
-    std::array<engine::Text*, 3> titles{};
-    std::array<engine::Text*, 3> bodies{};
+    std::array<engine::GameObject*, Levels::Size> helpSpheres{};
+    std::array<engine::Text*, Levels::Size> titles{};
+    std::array<engine::Text*, Levels::Size> bodies{};
     UIHelpPages* pages = nullptr;
     UIHelpDragDemo* dragDemo = nullptr;
 };

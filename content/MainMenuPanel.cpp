@@ -18,16 +18,18 @@ using engine::Icon;
 namespace content {
 namespace {
 
+// The entry's disc: two of the sphere's colours, by level index.
 struct LevelLook {
-    const char* name;
-    const char* line;
     SideColor a, b;
 };
-const LevelLook Levels[3] = {
-    {"Two colours", "Level 1", SideColor::White, SideColor::Red},
-    {"Four colours", "Level 2", SideColor::Blue, SideColor::Yellow},
-    {"Zorvek's Sphere", "Level 3: eight colours", SideColor::Red, SideColor::Purple},
-};
+const std::array<LevelLook, Levels::Size> Looks{{
+    {SideColor::White, SideColor::Red},
+    {SideColor::Blue, SideColor::Yellow},
+    {SideColor::Red, SideColor::Purple},
+#ifdef ZS_FOURTH_LEVEL
+    {SideColor::White, SideColor::Red},
+#endif
+}};
 
 constexpr float EntryWidth = 600.0f, EntryHeight = 150.0f;
 constexpr float EntryTop = 250.0f, EntryStep = 180.0f;  // from the centre of the screen
@@ -44,7 +46,7 @@ BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, GameObject* canvas) {
     ui.Label("Tagline", m.root, {0.5f, 1}, {0, -248}, {680, 50}, WidgetValues::SmallFont, Palette::Dim(), false,
              MainMenuTexts::Tagline);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < Levels::Count; ++i) {
         const std::string n = "Level " + std::to_string(i + 1);
         GameObject* entry = ui.Object(n, m.root, {0.5f, 0.5f}, {0, EntryTop - EntryStep * static_cast<float>(i)},
                                       {EntryWidth + 40, EntryHeight + 40});
@@ -79,13 +81,13 @@ BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, GameObject* canvas) {
         auto* openImage = open->AddComponent<engine::Image>();
         openImage->color = Color(0.16f, 0.2f, 0.28f, 1.0f);
         openImage->raycastTarget = false;
-        const LevelLook& look = Levels[i];
+        const LevelLook& look = Looks[static_cast<size_t>(i)];
         ui.Picture(n + " Disc", open, {0, 0.5f}, {90, 0}, {96, 96}, Icon::Circle, SideTint(look.a));
         ui.Picture(n + " Disc Inner", open, {0, 0.5f}, {90, 0}, {52, 52}, Icon::Circle, SideTint(look.b));
         ui.Label(n + " Name", open, {0.5f, 0.5f}, {20, 20}, {360, 52}, WidgetValues::ButtonFont, Palette::Text(), true,
-                 look.name);
+                 Levels::At(i).MenuName);
         ui.Label(n + " Line", open, {0.5f, 0.5f}, {20, -30}, {360, 40}, WidgetValues::SmallFont, Palette::Dim(), false,
-                 look.line);
+                 Levels::At(i).MenuCaption);
         // The star keeps to the entry's edge, clear of the longest name.
         auto* won = ui.Picture(n + " Won", open, {1, 0.5f}, {-50, 0}, {56, 56}, Icon::Star, Palette::Gold());
         menu->LevelWonSprites[static_cast<size_t>(i)] = &won->gameObject();
@@ -94,11 +96,7 @@ BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, GameObject* canvas) {
         open->SetActive(i == 0);
 
         auto* b = plate->AddComponent<engine::Button>();
-        b->onClick.AddListener([menu, i] {
-            if (i == 0) menu->SelectLevel1();
-            else if (i == 1) menu->SelectLevel2();
-            else menu->SelectLevel3();
-        });
+        b->onClick.AddListener([menu, i] { menu->SelectLevelAt(i); });
         m.entries[static_cast<size_t>(i)] = b;
     }
 

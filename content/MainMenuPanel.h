@@ -1,7 +1,9 @@
 #pragma once
-// The main menu: the title, the three level entries (locked and unlocked looks, the
+// The main menu: the title, the level entries (locked and unlocked looks, the
 // selected frame, the won star and the glow), play, and the welcome of a first run.
 #include <array>
+
+#include "core/Levels.h"
 
 namespace engine {
 class GameObject;
@@ -34,8 +36,8 @@ struct MainMenuTexts {
 struct BuiltMainMenu {
     engine::GameObject* root = nullptr;
     UIMainMenu* menu = nullptr;
-    std::array<engine::Button*, 3> entries{};
-    std::array<UIGlowAnimation*, 3> glows{};
+    std::array<engine::Button*, Levels::Size> entries{};
+    std::array<UIGlowAnimation*, Levels::Size> glows{};
     engine::Button* play = nullptr;
     engine::Button* start = nullptr;  // the first run's play
 };

@@ -40,9 +40,9 @@ BuiltPauseMenu BuildPauseMenuPanel(WidgetFactory& ui, GameObject* canvas, std::f
     p.restart = ui.TextButton("Restart Button", panel, {0.5f, 0.5f}, {0, 100}, 520, "Restart", Icon::Undo,
                               Palette::ButtonFace(), [pause] { pause->Restart(); });
     ui.Label("Levels Title", panel, {0.5f, 0.5f}, {0, -5}, {560, 50}, WidgetValues::BodyFont, Palette::Dim(), false, "Spheres");
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < Levels::Count; ++i) {
         const std::string n = "Pause Level " + std::to_string(i + 1);
-        GameObject* bg = ui.Object(n, panel, {0.5f, 0.5f}, {-190.0f + 190.0f * static_cast<float>(i), -130}, {160, 160});
+        GameObject* bg = ui.Object(n, panel, {0.5f, 0.5f}, {190.0f * (static_cast<float>(i) - static_cast<float>(Levels::Last) * 0.5f), -130}, {160, 160});
         auto* bgImage = bg->AddComponent<engine::Image>();
         auto* inner = ui.Picture(n + " Plate", bg, {0.5f, 0.5f}, {0, 0}, {144, 144}, Icon::None, Color(0.12f, 0.15f, 0.21f, 1));
         auto* sprite = ui.Picture(n + " Sprite", &inner->gameObject(), {0.5f, 0.5f}, {0, 0}, {100, 100}, Icon::Circle,
@@ -50,11 +50,7 @@ BuiltPauseMenu BuildPauseMenuPanel(WidgetFactory& ui, GameObject* canvas, std::f
         ui.Label(n + " Number", &sprite->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 70}, 44, Color(0.1f, 0.12f, 0.17f, 1), true,
                  std::to_string(i + 1));
         auto* b = bg->AddComponent<engine::Button>();
-        b->onClick.AddListener([pause, i] {
-            if (i == 0) pause->PlayLevel1();
-            else if (i == 1) pause->PlayLevel2();
-            else pause->PlayLevel3();
-        });
+        b->onClick.AddListener([pause, i] { pause->PlayLevelAt(i); });
         pause->LevelButtonBGs[static_cast<size_t>(i)] = bgImage;
         pause->LevelButtonSprites[static_cast<size_t>(i)] = sprite;
         pause->LevelButtons[static_cast<size_t>(i)] = b;

@@ -1,5 +1,5 @@
 #pragma once
-// The pause menu: a veil over the view, the panel with resume, restart, the three level
+// The pause menu: a veil over the view, the panel with resume, restart, the level
 // buttons and the way back to the main menu, and the three confirmations.
 #include <functional>
 

@@ -6,7 +6,7 @@
 
 namespace content {
 
-std::string ArrangementJson(SphereKind kind, const std::vector<SphereMove>& moves) {
+std::string ArrangementJson(LevelType kind, const std::vector<SphereMove>& moves) {
     StandaloneSphere scratch(kind);
     Sphere& sphere = scratch.sphere();
     for (const SphereMove& m : moves) {

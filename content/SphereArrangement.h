@@ -16,6 +16,6 @@ struct SphereMove {
 
 // Builds the sphere in a scratch scene of its own, so it can run while another scene
 // is loading. A move naming no ring of the sphere is skipped.
-std::string ArrangementJson(SphereKind kind, const std::vector<SphereMove>& moves);
+std::string ArrangementJson(LevelType kind, const std::vector<SphereMove>& moves);
 
 } // namespace content

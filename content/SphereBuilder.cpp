@@ -39,7 +39,7 @@ engine::MeshRenderer* addRenderer(GameObject* o, std::shared_ptr<engine::Mesh> m
 
 } // namespace
 
-BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform* parent, bool active) {
+BuiltSphere BuildSphere(engine::Scene& scene, LevelType kind, engine::Transform* parent, bool active) {
     const SphereDesign& d = Design(kind);
     BuiltSphere out;
     out.object = scene.CreateObject(d.name, parent);
@@ -114,7 +114,7 @@ BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform
         r->mesh = MeshBoxCorners(side.boxMin, side.boxMax);
         auto* h = so->AddComponent<SideHelper>();
         h->_color = side.color;
-        // This sphere's markers only: the three spheres share the origin.
+        // This sphere's markers only: the spheres share the origin.
         for (WinHelper* w : out.markers)
             if (r->bounds().Contains(w->position())) h->helpers.push_back(w);
         out.sides.push_back(h);
@@ -124,16 +124,15 @@ BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform
 
 BuiltSpheres BuildSpheres(engine::Scene& scene, engine::Transform* parent, bool active) {
     BuiltSpheres s;
-    s.Sphere2Colors = BuildSphere(scene, SphereKind::TwoColors, parent, active);
-    s.Sphere4Colors = BuildSphere(scene, SphereKind::FourColors, parent, active);
-    s.Sphere8Colors = BuildSphere(scene, SphereKind::EightColors, parent, active);
+    for (int i = 0; i < Levels::Count; ++i) s.ByLevel[static_cast<size_t>(i)] = BuildSphere(scene, Levels::At(i).Type, parent, active);
+    s.Sphere2Colors = s.ByLevel[0];
+    s.Sphere4Colors = s.ByLevel[1];
+    s.Sphere8Colors = s.ByLevel[2];
     return s;
 }
 
 void AssignSpheres(SphereSwitcher& switcher, const BuiltSpheres& spheres) {
-    switcher.Sphere2Colors = spheres.Sphere2Colors.sphere;
-    switcher.Sphere4Colors = spheres.Sphere4Colors.sphere;
-    switcher.Sphere8Colors = spheres.Sphere8Colors.sphere;
+    for (size_t i = 0; i < Levels::Size; ++i) switcher.Spheres[i] = spheres.ByLevel[i].sphere;
 }
 
 } // namespace content

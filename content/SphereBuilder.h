@@ -3,10 +3,12 @@
 // its mesh, collider, coloured patches and markers, the rings with their drag
 // directions, the side boxes and the inner body. Runs while the scene loads
 // (between Scene::BeginLoad() and EndLoad()), as a scene file would.
+#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "content/SphereDesign.h"
+#include "core/Levels.h"
 
 class Sphere;
 class SphereSegment;
@@ -41,14 +43,16 @@ struct BuiltSphere {
     size_t triangles = 0;                          // drawn triangles of the whole sphere
 };
 
-BuiltSphere BuildSphere(engine::Scene& scene, SphereKind kind, engine::Transform* parent = nullptr, bool active = true);
+BuiltSphere BuildSphere(engine::Scene& scene, LevelType kind, engine::Transform* parent = nullptr, bool active = true);
 
 struct BuiltSpheres {
+    std::array<BuiltSphere, Levels::Size> ByLevel;
+    // The first three under their scene names.
     BuiltSphere Sphere2Colors, Sphere4Colors, Sphere8Colors;
 };
 BuiltSpheres BuildSpheres(engine::Scene& scene, engine::Transform* parent = nullptr, bool active = true);
 
-// Hands the built spheres to the switcher's three references.
+// Hands the built spheres to the switcher's references.
 void AssignSpheres(SphereSwitcher& switcher, const BuiltSpheres& spheres);
 
 } // namespace content

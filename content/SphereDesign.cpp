@@ -73,7 +73,7 @@ Region boxRegion(Vector3 lo, Vector3 hi) {
 
 } // namespace
 
-SphereDesign MakeDesign(SphereKind kind, std::string name, float cut, float gap, const std::vector<RingSpec>& rings,
+SphereDesign MakeDesign(LevelType kind, std::string name, float cut, float gap, const std::vector<RingSpec>& rings,
                         const std::vector<BoxSpec>& sides) {
     SphereDesign d;
     d.kind = kind;
@@ -184,7 +184,7 @@ SphereDesign makeTwo() {
     // has one way up: with every piece moving, turning both halves of a ring would turn
     // the whole sphere and show two whole colours unsolved. The right and the front halves
     // turn.
-    return MakeDesign(SphereKind::TwoColors, "Sphere2Colors", 0.0f, 0.012f, {{Axes[0], 0.0f, 2.0f}, {Axes[2], -2.0f, 0.0f}},
+    return MakeDesign(LevelType::TwoColors, "Sphere2Colors", 0.0f, 0.012f, {{Axes[0], 0.0f, 2.0f}, {Axes[2], -2.0f, 0.0f}},
                       {{SideColor::White, "Side White", {-Far, 0, -Far}, {Far, Far, Far}},
                        {SideColor::Red, "Side Red", {-Far, -Far, -Far}, {Far, 0, Far}}});
 }
@@ -193,7 +193,7 @@ SphereDesign makeFour() {
     // Eight octants again, but the sides (a cap at each pole and two halves of the
     // equatorial band) cut across the pieces, so that how a piece sits in its slot shows;
     // the octant (-,-,-) stays put and anchors the sphere's orientation.
-    return MakeDesign(SphereKind::FourColors, "Sphere4Colors", 0.0f, 0.012f, halves({0, 1, 2}, false),
+    return MakeDesign(LevelType::FourColors, "Sphere4Colors", 0.0f, 0.012f, halves({0, 1, 2}, false),
                       {{SideColor::White, "Side White", {-Far, 0.5f, -Far}, {Far, Far, Far}},
                        {SideColor::Yellow, "Side Yellow", {-Far, -Far, -Far}, {Far, -0.5f, Far}},
                        {SideColor::Blue, "Side Blue", {0, -0.5f, -Far}, {Far, 0.5f, Far}},
@@ -222,18 +222,31 @@ SphereDesign makeEight() {
                 Vector3 hi{sx > 0 ? Far : 0.0f, sy > 0 ? Far : 0.0f, sz > 0 ? Far : 0.0f};
                 sides.push_back({colors[k], std::string("Side ") + names[k], lo, hi});
             }
-    return MakeDesign(SphereKind::EightColors, "Sphere8Colors", c, 0.012f, rings, sides);
+    return MakeDesign(LevelType::EightColors, "Sphere8Colors", c, 0.012f, rings, sides);
 }
+
+#ifdef ZS_FOURTH_LEVEL
+SphereDesign makeTrial() {
+    // The smallest puzzle there is: eight octants, white above and red below, and one ring,
+    // the right half, turning about X; the left half stays put and keeps the sphere upright.
+    return MakeDesign(LevelType::FourthTrial, "SphereTrial", 0.0f, 0.012f, {{Axes[0], 0.0f, 2.0f}},
+                      {{SideColor::White, "Side White", {-Far, 0, -Far}, {Far, Far, Far}},
+                       {SideColor::Red, "Side Red", {-Far, -Far, -Far}, {Far, 0, Far}}});
+}
+#endif
 
 } // namespace
 
-const SphereDesign& Design(SphereKind kind) {
+const SphereDesign& Design(LevelType kind) {
     static std::once_flag once;
-    static std::map<SphereKind, SphereDesign> designs;
+    static std::map<LevelType, SphereDesign> designs;
     std::call_once(once, [] {
-        designs[SphereKind::TwoColors] = makeTwo();
-        designs[SphereKind::FourColors] = makeFour();
-        designs[SphereKind::EightColors] = makeEight();
+        designs[LevelType::TwoColors] = makeTwo();
+        designs[LevelType::FourColors] = makeFour();
+        designs[LevelType::EightColors] = makeEight();
+#ifdef ZS_FOURTH_LEVEL
+        designs[LevelType::FourthTrial] = makeTrial();
+#endif
     });
     return designs.at(kind);
 }

@@ -1,17 +1,18 @@
 #pragma once
-// The three spheres as pure geometry: how each is cut into pieces, which rings turn, and
+// The spheres as pure geometry: how each is cut into pieces, which rings turn, and
 // where the coloured sides lie. Meshes, scene objects and the puzzle analysis are all
 // derived from this, so a sphere is changed here and nowhere else.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/Levels.h"
 #include "core/SideColor.h"
 #include "platform/engine/math/Vector3.h"
 
 namespace content {
 
-enum class SphereKind { TwoColors = 1, FourColors = 2, EightColors = 3 };
+// Designs are by level type (core/Levels.h).
 
 // Points p of the unit sphere with Dot(normal, p) >= offset.
 struct HalfSpace {
@@ -59,7 +60,7 @@ struct GroupDesign {
 };
 
 struct SphereDesign {
-    SphereKind kind = SphereKind::TwoColors;
+    LevelType kind = LevelType::TwoColors;
     std::string name;  // the sphere object's name
     float cut = 0.0f;  // the planes x, y, z = +-cut split the sphere (0: through the centre)
     float gap = 0.0f;  // half the width of the gap between pieces, as a plane offset
@@ -69,7 +70,7 @@ struct SphereDesign {
 };
 
 // Built once and kept.
-const SphereDesign& Design(SphereKind kind);
+const SphereDesign& Design(LevelType kind);
 
 // A design by rule, also used to weigh alternatives: pieces from the planes at +-cut (0:
 // the eight octants, else 26 pieces), rings by axis and slab, sides as boxes. A piece
@@ -84,7 +85,7 @@ struct BoxSpec {
     std::string name;
     engine::Vector3 boxMin, boxMax;
 };
-SphereDesign MakeDesign(SphereKind kind, std::string name, float cut, float gap, const std::vector<RingSpec>& rings,
+SphereDesign MakeDesign(LevelType kind, std::string name, float cut, float gap, const std::vector<RingSpec>& rings,
                         const std::vector<BoxSpec>& sides);
 
 } // namespace content

@@ -1,5 +1,5 @@
 #pragma once
-// The Sphere component's editor values, the same for the three spheres.
+// The Sphere component's editor values, the same for every level's sphere.
 #include <cstdint>
 
 class Sphere;

@@ -6,7 +6,7 @@
 
 namespace content {
 
-StandaloneSphere::StandaloneSphere(SphereKind kind)
+StandaloneSphere::StandaloneSphere(LevelType kind)
     : gameInnerColor_(SphereInnerColorController::Instance), engine_(backend_) {
     auto& scene = engine_.scene();
     scene.BeginLoad();

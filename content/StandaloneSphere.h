@@ -13,7 +13,7 @@ namespace content {
 
 class StandaloneSphere {
 public:
-    explicit StandaloneSphere(SphereKind kind);
+    explicit StandaloneSphere(LevelType kind);
     ~StandaloneSphere();
     StandaloneSphere(const StandaloneSphere&) = delete;
     StandaloneSphere& operator=(const StandaloneSphere&) = delete;

@@ -55,13 +55,13 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     screen->TitleText = widgets.Label("TitleText", content, Centre, {0.0f, 520.0f}, {v.PanelWidth, 80.0f}, 48, Heading,
                                       true, "Statistics");
 
-    const char* sphereCaptions[] = {"2 Color", "4 Color", "Zorvek's"};
-    const float buttonWidth = (v.PanelWidth - 40.0f) / 3.0f;
+    constexpr float buttons = static_cast<float>(Levels::Count);
+    const float buttonWidth = (v.PanelWidth - 20.0f * (buttons - 1.0f)) / buttons;
     GameObject* row = widgets.Object("Sphere Buttons", content, Centre, {0.0f, 410.0f}, {v.PanelWidth, 90.0f});
-    for (int i = 0; i < 3; ++i) {
-        const float x = (static_cast<float>(i) - 1.0f) * (buttonWidth + 20.0f);
+    for (int i = 0; i < Levels::Count; ++i) {
+        const float x = (static_cast<float>(i) - (buttons - 1.0f) * 0.5f) * (buttonWidth + 20.0f);
         engine::Button* b = widgets.PanelButton(std::string("Sphere Statistics ") + std::to_string(i), row, {x, 0.0f},
-                                                {buttonWidth, 84.0f}, sphereCaptions[i]);
+                                                {buttonWidth, 84.0f}, Levels::At(i).Label);
         b->onClick.AddListener([screen, i] { screen->GetStatistics(i); });
         s.SphereButtons[static_cast<std::size_t>(i)] = b;
     }

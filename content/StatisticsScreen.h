@@ -3,6 +3,7 @@
 // its loading label and share button, opened and closed with a panel tween.
 #include <array>
 
+#include "core/Levels.h"
 #include "content/StatisticsEditorValues.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ struct StatisticsScreen {
     engine::PanelTween* Panel = nullptr;
     UIStatitsicsScreen* Screen = nullptr;
     // By sphere index; each calls Screen->GetStatistics(index).
-    std::array<engine::Button*, 3> SphereButtons{};
+    std::array<engine::Button*, Levels::Size> SphereButtons{};
     engine::Button* CloseButton = nullptr;
     engine::Button* ShareButton = nullptr;
     engine::Text* LoadingLabel = nullptr;

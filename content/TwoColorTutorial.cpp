@@ -13,7 +13,7 @@
 
 namespace content {
 
-std::vector<SphereSegment*> SegmentsInRing(SphereKind kind, const BuiltSphere& sphere, const std::vector<SphereMove>& moves,
+std::vector<SphereSegment*> SegmentsInRing(LevelType kind, const BuiltSphere& sphere, const std::vector<SphereMove>& moves,
                                            int ringId) {
     SphereState state;
     std::vector<SphereSegment*> out;
@@ -30,7 +30,7 @@ void BuildTwoColorTutorial(WidgetFactory& ui, const TutorialHintLayers& hints, T
                            const TutorialButtons& buttons) {
     using V = TwoColorTutorialValues;
     using T = TwoColorTutorialTexts;
-    constexpr SphereKind kind = SphereKind::TwoColors;
+    constexpr LevelType kind = LevelType::TwoColors;
     std::vector<SphereMove> moves = V::StartMoves();
     sphere.sphere->TutorialState = ArrangementJson(kind, moves);
 

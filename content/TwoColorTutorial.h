@@ -60,7 +60,7 @@ void BuildTwoColorTutorial(WidgetFactory& ui, const TutorialHintLayers& hints, T
                            const TutorialButtons& buttons);
 
 // The segments that fill the ring's slots once `moves` are made from solved.
-std::vector<SphereSegment*> SegmentsInRing(SphereKind kind, const BuiltSphere& sphere, const std::vector<SphereMove>& moves,
+std::vector<SphereSegment*> SegmentsInRing(LevelType kind, const BuiltSphere& sphere, const std::vector<SphereMove>& moves,
                                            int ringId);
 
 } // namespace content

@@ -1,7 +1,9 @@
 #pragma once
 // What a win adds to the play display: the congratulation, continue (or retry in pro mode
-// on the eight-colour sphere), share, and the label that announces the next sphere.
+// on the hardest level), share, and the label that announces the next level.
 #include <functional>
+
+#include "core/Levels.h"
 
 namespace engine {
 class Button;
@@ -15,8 +17,8 @@ class WidgetFactory;
 
 struct WinHudTexts {
     static constexpr const char* Congratulations = "Solved! Well done!";
-    static constexpr const char* TwoColorSphereUnlockText = "The four-colour sphere is open!";
-    static constexpr const char* FourColorSphereUnlockText = "Zorvek's Sphere is open!";
+    static constexpr const char* TwoColorSphereUnlockText = Levels::At(0).UnlockText;
+    static constexpr const char* FourColorSphereUnlockText = Levels::At(1).UnlockText;
 };
 
 struct WinHudActions {

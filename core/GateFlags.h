@@ -1,7 +1,10 @@
 #pragma once
-// What the player may move right now. The pause menu, the main menu, the help overlay and
-// the running tutorial own these flags (under their own names, which refer here); the
-// sphere and the camera only read them, so the puzzle needs nothing from the game above it.
+// What the player may move right now. The sphere and the camera only read these, so the
+// puzzle needs nothing from the game above it; only its owner writes a flag, and every reader
+// and writer names it here (grep "GateFlags::Paused =" finds who sets it). The owners'
+// own names for them: Paused is PauseController.Paused, InMenu UIMainMenu.InMenu,
+// HelpActive UIHelpButton.HelpActive, TutorialPlaying Tutorial.Playing, and the two
+// controls flags and CurrentTutorial Tutorial's of the same name.
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's leaderboard when no service is configured: with no leaderboard URL in the
 // settings, this same service runs inside the game on a loopback port, keeping its SQLite
-// file in the data folder, with the nine games set up. Its keys come from the settings; on
+// file in the data folder, with every level's games set up. Its keys come from the settings; on
 // the first run they are generated and written into the settings file. With a URL in the
 // settings, nothing runs here and the settings' URL and keys are used.
 //

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/LeaderboardContract.h"
+
 namespace leaderboard {
 
 struct NameRules {
     static constexpr std::size_t MaxGameName = 64;
     static constexpr std::size_t MaxUserName = 64;
     // The user whose rank counts a game's players; only operators write it.
-    static constexpr const char* BottomPlayerName = "bottomplayer";
+    static constexpr const char* BottomPlayerName = LeaderboardContract::BottomPlayerName;
 
     // Letters, digits, spaces, '-', '_', '.' and '\''; no space first or last.
     static bool IsValidGameName(std::string_view name);

@@ -5,7 +5,7 @@
 namespace leaderboard {
 
 void SphereGames::SetUp(ScoreStore& store) {
-    for (const Sphere& sphere : All) {
+    for (const LevelGames& sphere : All) {
         store.CreateGame(sphere.Players);
         store.CreateGame(sphere.Time);
         store.CreateGame(sphere.Moves);

@@ -23,7 +23,7 @@ const char* const Usage = R"(Usage: zs-leaderboard COMMAND [OPTIONS]
 
 Commands:
   serve                      run the service until SIGINT or SIGTERM
-  setup                      create the nine games of the three spheres, with "bottomplayer"
+  setup                      create the games of every level (three each), with "bottomplayer"
   create-game NAME           create one game
   add-bottomplayer GAME      put "bottomplayer" (score 0) into a game
   list-games                 print the games

@@ -37,7 +37,7 @@ void CameraBehaviour::Reset() {
 }
 
 bool CameraBehaviour::gated() const {
-    return !GateFlags::PlayerInputAllowed() || (Tutorial::Playing && !Tutorial::CameraControlsEnabled) || animating;
+    return !GateFlags::PlayerInputAllowed() || (GateFlags::TutorialPlaying && !GateFlags::CameraControlsEnabled) || animating;
 }
 
 void CameraBehaviour::releaseTouch() {
@@ -90,8 +90,8 @@ void CameraBehaviour::Update() {
 
         const Vector3 d = (mousePosition - startMousePosition) * k;
         const bool longDrag = d.sqrMagnitude() > TutorialDragThreshold;
-        if (Tutorial::Playing && Tutorial::CameraControlsEnabled && longDrag) tutorialCompleteStep = true;
-        if (!trackTutorialMove && !Tutorial::Playing && Tutorial::CurrentTutorial && longDrag) {
+        if (GateFlags::TutorialPlaying && GateFlags::CameraControlsEnabled && longDrag) tutorialCompleteStep = true;
+        if (!trackTutorialMove && !GateFlags::TutorialPlaying && Tutorial::CurrentTutorial && longDrag) {
             trackTutorialMove = true;
             engine::Analytics::CustomEvent("tutorialCameraMove");
         }

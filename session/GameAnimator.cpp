@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Levels.h"
 #include "core/Sphere.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/scene/GameObject.h"
@@ -54,7 +55,7 @@ void GameAnimator::ReadGlows() {
 }
 
 void GameAnimator::Start() {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < Levels::Count; ++i) {
         if (GamePrefs::Glow(i) != 1) continue;
         if (ButtonGlowAnimation) ButtonGlowAnimation->setEnabled(true);
         if (SpheresGlowAnimations[static_cast<size_t>(i)]) SpheresGlowAnimations[static_cast<size_t>(i)]->setEnabled(true);
@@ -88,7 +89,6 @@ void GameAnimator::Reset(bool animate) {
         Sphere->Animating = false;
     }
     _finishAnimStarted = _assembledShown = _statisticsShown = tutorialWin_ = false;
-    statisticsShown_ = false;
     if (CameraRotationAnchor) {
         engine::Tweens::KillTarget(CameraRotationAnchor);
         // The win turns the anchor; a level begins from the view at rest, with the rig
@@ -188,19 +188,17 @@ void GameAnimator::beginWin() {
     if (Tutorial* running = Tutorial::CurrentTutorial) running->Stop(true);
     if (type >= 1 && GamePrefs::LastAssembledType() < type) GamePrefs::SetLastAssembledType(type);
 
-    if (UIMainMenu) {
-        if (type >= 1) UIMainMenu->UnlockLevel2();
-        if (type >= 2) UIMainMenu->UnlockLevel3();
-    }
-    if (type == 3 && UIProModeToggle) UIProModeToggle->UnlockProMode();
+    // Every level up to the next one opens, in order, so the last opened is proposed.
+    if (UIMainMenu)
+        for (int next = 1; next <= level + 1 && next <= Levels::Last; ++next) UIMainMenu->UnlockLevel(next);
+    if (type >= static_cast<int>(Levels::ProModeUnlockType) && UIProModeToggle) UIProModeToggle->UnlockProMode();
 
-    const bool tutorialWin = (type == 1 || type == 2) && GamePrefs::Tutorial(level) != 1;
+    const bool tutorialWin = Levels::HasTutorial(level) && GamePrefs::Tutorial(level) != 1;
     tutorialWin_ = tutorialWin;
     if (tutorialWin) {
         for (int i = 0; i < type; ++i) GamePrefs::SetTutorial(i, true);
-    } else if (level >= 0) {
-        GamePrefs::SetTutorial(0, true);
-        GamePrefs::SetTutorial(1, true);
+    } else if (Levels::Contains(level)) {
+        for (int i = 0; i < Levels::TutorialCount; ++i) GamePrefs::SetTutorial(i, true);
         if (GamePrefs::Regular(level) == 0) {
             if (ButtonGlowAnimation) ButtonGlowAnimation->setEnabled(true);
             if (UIGlowAnimation* g = SpheresGlowAnimations[static_cast<size_t>(level)]) g->setEnabled(true);
@@ -217,8 +215,9 @@ void GameAnimator::beginWin() {
                                                 {"time", Sphere->TimeElapsed},
                                                 {"moves", Sphere->Rotations},
                                                 {"solves", solves}});
-        if (GamePrefs::Gamemaster() == 0 && GamePrefs::Regular(0) != 0 && GamePrefs::Regular(1) != 0 &&
-            GamePrefs::Regular(2) != 0) {
+        bool allSolved = true;
+        for (int i = 0; i < Levels::Count; ++i) allSolved = allSolved && GamePrefs::Regular(i) != 0;
+        if (GamePrefs::Gamemaster() == 0 && allSolved) {
             GamePrefs::SetGamemaster(true);
             Analytics::CustomEvent("allSpheresSolved", {{"sphere", level}});
         }
@@ -233,8 +232,7 @@ void GameAnimator::winStep() {
     const float e = engine::Time::time() - _startRotationTime;
     if (e <= AssembledGOsDelay) return;
     SphereSwitcher* switcher = SphereSwitcher::Instance;
-    const auto type = switcher ? switcher->CurrentSphereType : SphereSwitcher::SphereType::None;
-    const int level = static_cast<int>(type) - 1;
+    const int level = Levels::Index(switcher ? switcher->CurrentSphereType : LevelType::None);
 
     if (rotationSpeed < AssembledSecondRotationSpeed)
         rotationSpeed = std::min(rotationSpeed + 2.0f * engine::Time::fixedDeltaTime(), AssembledSecondRotationSpeed);
@@ -242,7 +240,8 @@ void GameAnimator::winStep() {
 
     if (!_assembledShown) {
         setActive(CongratulationsLabel, true);
-        if (type == SphereSwitcher::SphereType::EightColors && !proMode) setActive(RetryButton, true);
+        // After the hardest level nothing is left to continue to but a retry in pro mode.
+        if (level == Levels::Last && !proMode) setActive(RetryButton, true);
         else setActive(ContinueButton, true);
         _assembledShown = true;
     }
@@ -251,13 +250,12 @@ void GameAnimator::winStep() {
             if (StatisticsController::I) StatisticsController::I->ShowStatistics();
             setActive(ShareButton, true);
         }
-        statisticsShown_ = true;
         if (Ads::I) Ads::I->HideBanner();
         _statisticsShown = true;
     }
-    if (e > UnlockLabelDelay && type != SphereSwitcher::SphereType::EightColors && level >= 0 &&
+    if (e > UnlockLabelDelay && Levels::Contains(level) && *Levels::At(level).UnlockText &&
         GamePrefs::Regular(level) == 0 && UnlockLabel) {
-        UnlockLabel->text = type == SphereSwitcher::SphereType::TwoColors ? TwoColorSphereUnlockText : FourColorSphereUnlockText;
+        UnlockLabel->text = UnlockTexts[static_cast<size_t>(level)];
         UnlockLabel->gameObject().SetActive(true);
     }
 }
@@ -266,7 +264,7 @@ bool GameAnimator::InspectField(std::string_view field, std::string& out) const 
     if (field == "animations") out = engine::InspectFormat::Of(animations);
     else if (field == "animating") out = engine::InspectFormat::Of(animating);
     else if (field == "winStarted") out = engine::InspectFormat::Of(_finishAnimStarted);
-    else if (field == "statisticsShown") out = engine::InspectFormat::Of(statisticsShown_);
+    else if (field == "statisticsShown") out = engine::InspectFormat::Of(_statisticsShown);
     else return false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Levels.h"
 #include "platform/engine/scene/Component.h"
 
 class Sphere;
@@ -45,13 +46,13 @@ public:
     engine::GameObject* RetryButton = nullptr;
     engine::GameObject* ShareButton = nullptr;
     bool EndOnGotAssembled = true;
-    std::string TwoColorSphereUnlockText;
-    std::string FourColorSphereUnlockText;
+    // By level index: what a first win there says it opened; empty for none.
+    std::array<std::string, Levels::Size> UnlockTexts{};
     UIGlowAnimation* ButtonGlowAnimation = nullptr;
-    std::array<UIGlowAnimation*, 3> SpheresGlowAnimations{};
+    std::array<UIGlowAnimation*, Levels::Size> SpheresGlowAnimations{};
 
-    bool StatisticsShown() const { return statisticsShown_; }
-    void SetStatisticsShown(bool shown) { statisticsShown_ = shown; }
+    // The win's statistics are up (or, after a tutorial's solve, would have been).
+    bool StatisticsShown() const { return _statisticsShown; }
     bool Animating() const { return animations; }
 
     void Awake() override;
@@ -95,5 +96,4 @@ private:
     bool _statisticsShown = false;
     // A tutorial's solve is neither submitted nor asked about: its statistics would never come.
     bool tutorialWin_ = false;
-    bool statisticsShown_ = false;
 };

@@ -23,7 +23,7 @@ const engine::Color LockedPicture{0.5f, 0.5f, 0.5f, 0.5f};
 } // namespace
 
 void PauseController::Pause() {
-    Paused = true;
+    GateFlags::Paused = true;
     engine::Time::setTimeScale(0.0f);
     gameObject().SetActive(true);
     if (CameraEffect) CameraEffect->setEnabled(true);
@@ -60,7 +60,7 @@ engine::Routine PauseController::resume() {
         for (engine::PanelTween* t : Tweens) t->open();
         co_return;
     }
-    Paused = false;
+    GateFlags::Paused = false;
     engine::Time::setTimeScale(1.0f);
     gameObject().SetActive(false);
 }
@@ -71,11 +71,11 @@ void PauseController::TryPlayLevel() {
     if (current < 0) return;  // no level is being played
     if (sphere && sphere->SphereGotAssembled()) {
         Play();
-    } else if (current != 2 && unlockedLevel < preselectedLevel) {
+    } else if (current != Levels::Last && unlockedLevel < preselectedLevel) {
         if (SkipPopUp) SkipPopUp->Open();
     } else if (sphere && sphere->Animating) {
         Play();
-    } else if (current > 1 || GamePrefs::Tutorial(current) != 0) {
+    } else if (!SphereSwitcher::TutorialPending(SphereSwitcher->CurrentSphereType)) {
         if (SwitchPopUp) SwitchPopUp->Open();
     } else {
         restarting = false;
@@ -84,10 +84,10 @@ void PauseController::TryPlayLevel() {
 }
 
 void PauseController::Play() {
-    if (!Paused) return;
+    if (!GateFlags::Paused) return;
     Unpause();
-    if (preselectedLevel >= 0 && preselectedLevel <= 2 && SphereSwitcher)
-        SphereSwitcher->SaveAndSwitchToType(static_cast<SphereSwitcher::SphereType>(preselectedLevel + 1));
+    if (Levels::Contains(preselectedLevel) && SphereSwitcher)
+        SphereSwitcher->SaveAndSwitchToType(Levels::TypeAt(preselectedLevel));
 }
 
 void PauseController::Restart() {
@@ -106,7 +106,7 @@ void PauseController::ConfirmRestart() {
 }
 
 void PauseController::UpdateButton(int currentLevel) {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < Levels::Count; ++i) {
         const auto k = static_cast<size_t>(i);
         if (LevelButtons[k]) LevelButtons[k]->interactable = i != currentLevel;
         if (LevelButtonBGs[k]) LevelButtonBGs[k]->color = i == currentLevel ? CurrentLevelBackground : OtherLevelBackground;
@@ -115,12 +115,12 @@ void PauseController::UpdateButton(int currentLevel) {
 
 void PauseController::UpdateButtonSprites(int unlocked) {
     unlockedLevel = unlocked;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < Levels::Count; ++i)
         if (engine::Image* p = LevelButtonSprites[static_cast<size_t>(i)]) p->color = i <= unlocked ? UnlockedPicture : LockedPicture;
 }
 
 bool PauseController::InspectField(std::string_view field, std::string& out) const {
-    if (field == "paused") out = engine::InspectFormat::Of(Paused);
+    if (field == "paused") out = engine::InspectFormat::Of(GateFlags::Paused);
     else if (field == "unlockedLevel") out = engine::InspectFormat::Of(unlockedLevel);
     else if (field == "timeScale") out = engine::InspectFormat::Of(engine::Time::timeScale());
     else return false;

@@ -1,10 +1,11 @@
 #pragma once
 // The pause menu over a running level: game time stops, input freezes, a touch in progress
-// is dropped and the view is veiled. It offers resume, restart (confirmed) and the three
-// level buttons, asking first whenever progress could be lost. Its own object is the panel.
+// is dropped and the view is veiled. It offers resume, restart (confirmed) and the level
+// buttons, asking first whenever progress could be lost. Its own object is the panel.
 #include <array>
 #include <vector>
 
+#include "core/Levels.h"
 #include "core/GateFlags.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/time/Routine.h"
@@ -19,24 +20,26 @@ class PanelTween;
 
 class PauseController : public engine::Component {
 public:
-    inline static bool& Paused = GateFlags::Paused;
-
     engine::Component* CameraEffect = nullptr;
     ::SphereSwitcher* SphereSwitcher = nullptr;
     UISettings* SkipPopUp = nullptr;
     UISettings* RestartPopUp = nullptr;
     UISettings* SwitchPopUp = nullptr;
     std::vector<engine::PanelTween*> Tweens;
-    std::array<engine::Image*, 3> LevelButtonBGs{};
-    std::array<engine::Image*, 3> LevelButtonSprites{};
-    std::array<engine::Button*, 3> LevelButtons{};
+    std::array<engine::Image*, Levels::Size> LevelButtonBGs{};
+    std::array<engine::Image*, Levels::Size> LevelButtonSprites{};
+    std::array<engine::Button*, Levels::Size> LevelButtons{};
 
     void Pause();
     // Does nothing while the menu is already on its way out.
     void Unpause();
-    void PlayLevel1() { playLevel(0); }
-    void PlayLevel2() { playLevel(1); }
-    void PlayLevel3() { playLevel(2); }
+    void PlayLevel1() { PlayLevelAt(0); }
+    void PlayLevel2() { PlayLevelAt(1); }
+    void PlayLevel3() { PlayLevelAt(2); }
+    void PlayLevelAt(int level) {
+        preselectedLevel = level;
+        TryPlayLevel();
+    }
     void TryPlayLevel();
     void Play();
     void Restart();
@@ -53,10 +56,6 @@ public:
     bool InspectField(std::string_view field, std::string& out) const override;
 
 private:
-    void playLevel(int level) {
-        preselectedLevel = level;
-        TryPlayLevel();
-    }
     engine::Routine resume();
 
     int unlockedLevel = 0;

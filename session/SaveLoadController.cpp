@@ -34,7 +34,7 @@ bool SaveLoadController::Load(Type sphereType) {
     if (!sphere) return false;
     std::string text;
     if (SphereSwitcher::TutorialPending(sphereType)) {
-        Sphere* own = sphereType == Type::TwoColors ? SphereSwitcher->Sphere2Colors : SphereSwitcher->Sphere4Colors;
+        Sphere* own = SphereSwitcher->SphereOf(sphereType);
         if (own) text = own->TutorialState;
     }
     if (text.empty()) text = GamePrefs::SavedSphere(static_cast<int>(sphereType));

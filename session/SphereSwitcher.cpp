@@ -1,5 +1,6 @@
 #include "session/SphereSwitcher.h"
 
+#include "core/Levels.h"
 #include "core/Sphere.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/InspectFormat.h"
@@ -26,8 +27,13 @@ float realNow() { return engine::Time::realtimeSinceStartup(); }
 }
 
 bool SphereSwitcher::TutorialPending(SphereType type) {
-    if (type == SphereType::None || type == SphereType::EightColors) return false;
-    return GamePrefs::Tutorial(LevelIndex(type)) == 0;
+    const int level = LevelIndex(type);
+    return Levels::HasTutorial(level) && GamePrefs::Tutorial(level) == 0;
+}
+
+::Sphere* SphereSwitcher::SphereOf(SphereType type) const {
+    const int level = LevelIndex(type);
+    return Levels::Contains(level) ? Spheres[static_cast<size_t>(level)] : nullptr;
 }
 
 void SphereSwitcher::Awake() {
@@ -54,7 +60,7 @@ void SphereSwitcher::show(::Sphere* sphere, SphereType type) {
 }
 
 void SphereSwitcher::HideAllSpheres() {
-    for (::Sphere* s : {Sphere2Colors, Sphere4Colors, Sphere8Colors})
+    for (::Sphere* s : Spheres)
         if (s) s->gameObject().SetActive(false);
     CurrentSphere = nullptr;
     CurrentSphereType = SphereType::None;
@@ -63,13 +69,11 @@ void SphereSwitcher::HideAllSpheres() {
 }
 
 void SphereSwitcher::startTutorial() {
-    if (CurrentSphereType == SphereType::FourColors) {
-        if (Tutorial4Colors) Tutorial4Colors->Play();
-        Analytics::CustomEvent("secondTutorialLaunch", {{"firstTutorialCompleted", GamePrefs::Tutorial(0)}});
-    } else {
-        if (Tutorial2Colors) Tutorial2Colors->Play();
-        Analytics::CustomEvent("firstTutorialLaunch");
-    }
+    const int level = LevelIndex(CurrentSphereType);
+    if (!Levels::HasTutorial(level)) return;
+    if (::Tutorial* tutorial = Tutorials[static_cast<size_t>(level)]) tutorial->Play();
+    if (level == 0) Analytics::CustomEvent("firstTutorialLaunch");
+    else Analytics::CustomEvent("secondTutorialLaunch", {{"firstTutorialCompleted", GamePrefs::Tutorial(0)}});
 }
 
 void SphereSwitcher::stopRunningTutorial() {
@@ -77,12 +81,8 @@ void SphereSwitcher::stopRunningTutorial() {
 }
 
 void SphereSwitcher::SwitchToType(SphereType type) {
-    switch (type) {
-    case SphereType::EightColors: switchTo8Colors(); break;
-    case SphereType::FourColors: switchTo4Colors(); break;
-    case SphereType::TwoColors: switchTo2Colors(); break;
-    case SphereType::None: return;
-    }
+    if (!Levels::ContainsType(static_cast<int>(type))) return;
+    show(SphereOf(type), type);
     if (UIProModeToggle) UIProModeToggle->ShowProMode();
 
     const bool loaded = SaveLoadController && SaveLoadController->Load(CurrentSphereType);
@@ -106,12 +106,10 @@ void SphereSwitcher::SwitchToType(SphereType type) {
         startTutorial();
     } else {
         if (StatisticsController::I) StatisticsController::I->SendNewPlayer(level);
-        if (CurrentSphereType == SphereType::FourColors && GamePrefs::Tutorial(0) == 1)
-            Analytics::CustomEvent("tutorialSkipped", {{"sphere", 1}, {"skipped", 1}});
-        if (CurrentSphereType == SphereType::EightColors) {
-            int32_t done = (GamePrefs::Tutorial(0) == 1 ? 1 : 0) + (GamePrefs::Tutorial(1) == 1 ? 1 : 0);
-            if (done >= 1) Analytics::CustomEvent("tutorialSkipped", {{"sphere", 2}, {"skipped", done}});
-        }
+        // The tutorials of the levels before this one that the player went through.
+        int32_t done = 0;
+        for (int i = 0; i < level && i < Levels::TutorialCount; ++i) done += GamePrefs::Tutorial(i) == 1 ? 1 : 0;
+        if (done >= 1) Analytics::CustomEvent("tutorialSkipped", {{"sphere", level}, {"skipped", done}});
         Analytics::CustomEvent("sphereLaunch", {{"sphere", level}, {"proMode", GamePrefs::ProModeOn()}});
     }
 
@@ -210,8 +208,8 @@ void SphereSwitcher::OnApplicationQuit() {
 void SphereSwitcher::OnApplicationFocus(bool hasFocus) {
     if (hasFocus || CurrentSphereType == SphereType::None) return;
     // A pause menu on its way out would leave the game running in the background.
-    const bool pauseMenuStays = PauseController::Paused && !(PauseController && PauseController->Resuming());
-    if (pauseMenuStays || UIHelpButton::HelpActive) return;
+    const bool pauseMenuStays = GateFlags::Paused && !(PauseController && PauseController->Resuming());
+    if (pauseMenuStays || GateFlags::HelpActive) return;
     if (GameAnimator && GameAnimator->StatisticsShown()) return;
     if (PauseController) PauseController->Pause();
 }
@@ -239,13 +237,13 @@ void SphereSwitcher::Continue() {
 
 void SphereSwitcher::ShowVideoAd() {
     if (!Ads::I) return;
-    if (CurrentSphereType == SphereType::EightColors || GamePrefs::Tutorial(LevelIndex(CurrentSphereType)) == 1)
+    if (Levels::ContainsType(static_cast<int>(CurrentSphereType)) && GamePrefs::Tutorial(LevelIndex(CurrentSphereType)) == 1)
         Ads::I->ShowVideo();
 }
 
 void SphereSwitcher::ShowBanner() {
     if (!Ads::I) return;
-    if (CurrentSphereType == SphereType::EightColors || GamePrefs::Tutorial(LevelIndex(CurrentSphereType)) == 1)
+    if (Levels::ContainsType(static_cast<int>(CurrentSphereType)) && GamePrefs::Tutorial(LevelIndex(CurrentSphereType)) == 1)
         Ads::I->ShowBanner();
     else
         Ads::I->HideBanner();

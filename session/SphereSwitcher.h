@@ -2,9 +2,11 @@
 // Knows which sphere is being played; everyone reaches it through Instance. Starts a level
 // (saved game or scramble, tutorial when due), restarts it, ends it, and reports each step
 // as a usage event.
+#include <array>
 #include <vector>
 
 #include "core/GateFlags.h"
+#include "core/Levels.h"
 #include "platform/engine/scene/Component.h"
 
 class Sphere;
@@ -21,7 +23,7 @@ class GameObject;
 
 class SphereSwitcher : public engine::Component {
 public:
-    enum class SphereType { None = 0, TwoColors = 1, FourColors = 2, EightColors = 3 };
+    using SphereType = LevelType;
 
     inline static SphereSwitcher* Instance = nullptr;
 
@@ -29,12 +31,15 @@ public:
     ::Sphere* CurrentSphere = nullptr;
     bool Scramble = true;
 
-    // The three spheres of the scene, set when the scene is built.
-    ::Sphere* Sphere8Colors = nullptr;
-    ::Sphere* Sphere4Colors = nullptr;
-    ::Sphere* Sphere2Colors = nullptr;
-    ::Tutorial* Tutorial4Colors = nullptr;
-    ::Tutorial* Tutorial2Colors = nullptr;
+    // The scene's spheres and tutorials by level index, set when the scene is built; a
+    // level without a tutorial has none.
+    std::array<::Sphere*, Levels::Size> Spheres{};
+    std::array<::Tutorial*, Levels::Size> Tutorials{};
+    ::Sphere*& Sphere2Colors = Spheres[0];
+    ::Sphere*& Sphere4Colors = Spheres[1];
+    ::Sphere*& Sphere8Colors = Spheres[2];
+    ::Tutorial*& Tutorial2Colors = Tutorials[0];
+    ::Tutorial*& Tutorial4Colors = Tutorials[1];
     // Element 0 the timer display, element 1 the moves display.
     std::vector<engine::GameObject*> HideWhileScrambling;
     ::GameAnimator* GameAnimator = nullptr;
@@ -44,8 +49,8 @@ public:
     ::UIProModeToggle* UIProModeToggle = nullptr;
     ::UIMainMenu* UIMainMenu = nullptr;
 
-    static int LevelIndex(SphereType type) { return static_cast<int>(type) - 1; }
-    // The eight-colour sphere never has a tutorial.
+    static int LevelIndex(SphereType type) { return Levels::Index(type); }
+    // Only levels with a tutorial have one pending.
     static bool TutorialPending(SphereType type);
 
     void SwitchToType(SphereType type);
@@ -57,6 +62,8 @@ public:
     void switchTo2Colors() { show(Sphere2Colors, SphereType::TwoColors); }
     void switchTo4Colors() { show(Sphere4Colors, SphereType::FourColors); }
     void switchTo8Colors() { show(Sphere8Colors, SphereType::EightColors); }
+    // The sphere of a level type, none for None or a type past the table.
+    ::Sphere* SphereOf(SphereType type) const;
     void HideAllSpheres();
     void ResetCurrentSphere();
     void RetryInProMode();

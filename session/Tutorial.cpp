@@ -58,7 +58,7 @@ void Tutorial::Play() {
     currentStep = 0;
     CurrentTutorial = this;
     OverrideWrongSwipes = false;
-    Playing = true;
+    GateFlags::TutorialPlaying = true;
     playCurrent();
 }
 
@@ -79,7 +79,7 @@ void Tutorial::Stop(bool won) {
     currentStep = static_cast<int>(steps.size());
     CurrentTutorial = nullptr;
     OverrideWrongSwipes = false;
-    Playing = false;
+    GateFlags::TutorialPlaying = false;
 }
 
 void Tutorial::CompleteStep() {
@@ -114,7 +114,7 @@ void Tutorial::Start() {
 void Tutorial::Update() {
     // Both tutorials share the flags; only the running one has work to do.
     if (CurrentTutorial != this) return;
-    if (Playing) {
+    if (GateFlags::TutorialPlaying) {
         if (TutorialStep* step = current()) step->Update();
         else if (!OverrideWrongSwipes) return;
     } else if (!OverrideWrongSwipes) {

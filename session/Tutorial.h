@@ -41,9 +41,6 @@ public:
     bool wrongSwipesShown = false;
 
     inline static bool OverrideWrongSwipes = false;
-    inline static bool& Playing = GateFlags::TutorialPlaying;
-    inline static bool& CameraControlsEnabled = GateFlags::CameraControlsEnabled;
-    inline static bool& SphereControlsEnabled = GateFlags::SphereControlsEnabled;
     inline static CurrentTutorialSlot CurrentTutorial;
 
     // Past the last step (or with no tutorial running) these read as an empty list, 0,

@@ -29,14 +29,14 @@ void TutorialStep::Play() {
     }
     if (EmptyStep) {
         Tutorial::OverrideWrongSwipes = true;
-        Tutorial::Playing = false;
+        GateFlags::TutorialPlaying = false;
         return;
     }
-    Tutorial::Playing = true;
-    Tutorial::CameraControlsEnabled = CameraControls;
+    GateFlags::TutorialPlaying = true;
+    GateFlags::CameraControlsEnabled = CameraControls;
     Tutorial* tutorial = Tutorial::CurrentTutorial;
     if (!UnlockedSegments.empty()) {
-        Tutorial::SphereControlsEnabled = true;
+        GateFlags::SphereControlsEnabled = true;
         group = nullptr;
         if (tutorial && tutorial->sphere)
             for (const auto& g : tutorial->sphere->SegmentGroups)
@@ -100,8 +100,8 @@ void TutorialStep::Stop() {
 }
 
 void TutorialStep::release() {
-    Tutorial::CameraControlsEnabled = !CameraControls;
-    if (!UnlockedSegments.empty()) Tutorial::SphereControlsEnabled = false;
+    GateFlags::CameraControlsEnabled = !CameraControls;
+    if (!UnlockedSegments.empty()) GateFlags::SphereControlsEnabled = false;
     if (Tutorial* tutorial = Tutorial::CurrentTutorial)
         for (engine::Button* b : tutorial->buttons)
             if (b) b->interactable = true;

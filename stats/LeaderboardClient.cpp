@@ -156,12 +156,9 @@ public:
 
 // --- score arithmetic -------------------------------------------------------------------
 
-double LeaderboardClient::TimeScore(float time) {
-    const float score = TimeMod - time;
-    return static_cast<double>(score);
-}
+double LeaderboardClient::TimeScore(float time) { return LeaderboardContract::TimeScore(time); }
 
-double LeaderboardClient::MovesScore(int moves) { return static_cast<double>(MovesMod - moves); }
+double LeaderboardClient::MovesScore(int moves) { return LeaderboardContract::MovesScore(moves); }
 
 bool LeaderboardClient::IsTimeScore(double score) {
     return score >= static_cast<double>(TimeMod - Sphere::MaximumTimeElapsed) && score <= static_cast<double>(TimeMod);
@@ -228,9 +225,9 @@ void LeaderboardClient::OnDestroy() {
 // --- registration and submissions ---------------------------------------------------------
 
 void LeaderboardClient::SendNewUser(const std::string& userID, int sphere) {
-    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    if (!scoreBoard || !Levels::Contains(sphere)) return;
     try {
-        scoreBoard->SaveUserScore(PlayersGameName[sphere], userID, 1.0, std::make_shared<ScoreSavedCallBack>());
+        scoreBoard->SaveUserScore(PlayersGameName[sphere], userID, LeaderboardContract::PlayersScore, std::make_shared<ScoreSavedCallBack>());
     } catch (const std::invalid_argument& error) {
         logRefusedCall(error);
     }
@@ -238,7 +235,7 @@ void LeaderboardClient::SendNewUser(const std::string& userID, int sphere) {
 
 void LeaderboardClient::SendUserTimeAndMoves(const std::string& userID, int sphere, float time, int moves,
                                              std::function<void()> callback) {
-    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    if (!scoreBoard || !Levels::Contains(sphere)) return;
     sentCallback = std::move(callback);
     timeSent = false;
     movesSent = false;
@@ -253,7 +250,7 @@ void LeaderboardClient::SendUserTimeAndMoves(const std::string& userID, int sphe
 
 void LeaderboardClient::SendUserTime(const std::string& userID, int sphere, float time,
                                      std::function<void()> callback) {
-    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    if (!scoreBoard || !Levels::Contains(sphere)) return;
     sentCallback = std::move(callback);
     timeSent = false;
     movesSent = true;
@@ -266,7 +263,7 @@ void LeaderboardClient::SendUserTime(const std::string& userID, int sphere, floa
 
 void LeaderboardClient::SendUserMoves(const std::string& userID, int sphere, int moves,
                                       std::function<void()> callback) {
-    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    if (!scoreBoard || !Levels::Contains(sphere)) return;
     sentCallback = std::move(callback);
     timeSent = true;
     movesSent = false;
@@ -307,7 +304,7 @@ void LeaderboardClient::submissionConfirmed() {
 
 void LeaderboardClient::RequestStatistics(const std::string& userID, int sphere, bool proMode,
                                           std::function<void(StatisticsContainer)> callback) {
-    if (!scoreBoard || sphere < 0 || sphere > 2) return;
+    if (!scoreBoard || !Levels::Contains(sphere)) return;
     statistics = std::make_shared<Statistics>(userID, sphere, proMode, std::move(callback));
 }
 
@@ -321,7 +318,7 @@ LeaderboardClient::Statistics::Statistics(const std::string& userID, int sphere,
     placeReceived = !proMode;
     // A query not asked counts as answered from the start.
     if (userID.empty()) slowerReceived = true;
-    if (!I || !I->scoreBoard || sphere < 0 || sphere > 2) return;
+    if (!I || !I->scoreBoard || !Levels::Contains(sphere)) return;
     try {
         GetPlayers();
         GetWinners();

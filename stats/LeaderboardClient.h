@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/LeaderboardContract.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/services/LeaderboardTransport.h"
 
@@ -20,11 +21,11 @@ class LeaderboardClient : public engine::Component {
 public:
     inline static LeaderboardClient* I = nullptr;
 
-    static constexpr const char* BottomPlayerName = "bottomplayer";
-    static constexpr float TimeMod = 600000.0f;
-    static constexpr int MovesMod = 10000;
-    static constexpr float MinTime = 10.4323f;
-    static constexpr int MinMoves = 20;
+    static constexpr const char* BottomPlayerName = LeaderboardContract::BottomPlayerName;
+    static constexpr float TimeMod = LeaderboardContract::TimeMod;
+    static constexpr int MovesMod = LeaderboardContract::MovesMod;
+    static constexpr float MinTime = LeaderboardContract::MinTime;
+    static constexpr int MinMoves = LeaderboardContract::MinMoves;
 
     // One statistics request; answers are written into whichever request is current.
     class Statistics {
@@ -70,12 +71,10 @@ public:
     class SentTimeCallBack;
     class SentMovesCallBack;
 
-    // Indexed by sphere index: 0 two-colour, 1 four-colour, 2 eight-colour.
-    std::array<std::string, 3> PlayersGameName{"Two Color Players", "Four Color Players",
-                                               "Zorveks Sphere Players"};
-    std::array<std::string, 3> TimeGameName{"Two Color Sphere", "Four Color Sphere", "Zorveks Sphere"};
-    std::array<std::string, 3> MovesGameName{"Two Color Sphere Moves", "Four Color Sphere Moves",
-                                             "Zorveks Sphere Moves"};
+    // Indexed by sphere index, as the service names them.
+    std::array<std::string, Levels::Size> PlayersGameName = gameNames(&LevelGames::Players);
+    std::array<std::string, Levels::Size> TimeGameName = gameNames(&LevelGames::Time);
+    std::array<std::string, Levels::Size> MovesGameName = gameNames(&LevelGames::Moves);
 
     // Where the next LeaderboardClient connects, set by the app before the scene is built
     // (see EmbeddedLeaderboard). Nothing: no service. Never set: the settings' URL and keys.
@@ -116,6 +115,12 @@ public:
     bool MovesSent() const { return movesSent; }
 
 private:
+    static std::array<std::string, Levels::Size> gameNames(const char* LevelGames::*game) {
+        std::array<std::string, Levels::Size> names;
+        for (std::size_t i = 0; i < Levels::Size; ++i) names[i] = LeaderboardContract::Games[i].*game;
+        return names;
+    }
+
     friend class SentTimeCallBack;
     friend class SentMovesCallBack;
     friend class Statistics;

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Levels.h"
+
 struct PlayedSphere {
-    int SphereType = 0;  // 0: none (in the menu); 1..3 the sphere, level index + 1
+    LevelType SphereType = LevelType::None;  // None in the menu
     float TimeElapsed = 0.0f;
     int32_t Rotations = 0;
 
-    int SphereIndex() const { return SphereType - 1; }
+    int SphereIndex() const { return Levels::Index(SphereType); }
 
     // Unset: nothing is being played.
     inline static std::function<PlayedSphere()> Source;

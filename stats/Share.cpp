@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Levels.h"
 #include "core/Sphere.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/system/Clipboard.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr const char* Opening = "I just solved ";
-constexpr const char* Labels[] = {"2 Color", "4 Color", "Zorvek's"};
 constexpr const char* ShortEnding = " Sphere, a unique complicated puzzle, in {0} and {1}!";
 constexpr const char* LongEnding = " Sphere, a unique complicated puzzle, in {0} {1} {2} and {3}!";
 
@@ -27,12 +27,12 @@ std::string counted(long long number, const char* singular, const char* plural) 
 } // namespace
 
 std::optional<std::string> Share::ShareText(int sphere) {
-    if (sphere < 0 || sphere >= GamePrefs::LevelCount || !GamePrefs::HasBestTime(sphere)) return std::nullopt;
+    if (sphere < 0 || sphere >= Levels::Count || !GamePrefs::HasBestTime(sphere)) return std::nullopt;
     const double best = std::clamp(static_cast<double>(GamePrefs::BestTime(sphere)), 0.0, static_cast<double>(Sphere::MaximumTimeElapsed));
     const long long ms = static_cast<long long>(best * 1000.0 + 0.5);
     const std::string minutes = counted(ms / 60000, " minute", " minutes");
     const std::string seconds = counted((ms / 1000) % 60, " second", " seconds");
-    std::string text = std::string(Opening) + Labels[sphere];
+    std::string text = std::string(Opening) + Levels::At(sphere).Label;
     if (GamePrefs::HasBestMoves(sphere) && GamePrefs::ProModeOn() == 1) {
         std::string ending = StatisticsTexts::Format(LongEnding, minutes, seconds);
         // Format fills {0} and {1}; the long form's last two places follow.

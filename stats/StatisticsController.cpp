@@ -16,7 +16,7 @@
 
 namespace {
 
-bool validSphere(int sphere) { return sphere >= 0 && sphere < GamePrefs::LevelCount; }
+bool validSphere(int sphere) { return sphere >= 0 && sphere < Levels::Count; }
 
 bool activeSelf(const engine::Text* label) { return label && label->gameObject().activeSelf(); }
 
@@ -50,7 +50,7 @@ bool countUp(std::string& current, const std::string& target) {
 void StatisticsController::Awake() {
     I = this;
     userID = GamePrefs::UserID();
-    for (int index = 0; index < GamePrefs::LevelCount; ++index)
+    for (int index = 0; index < Levels::Count; ++index)
         newPlayerSent[static_cast<std::size_t>(index)] = GamePrefs::NewPlayerSent(index);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Levels.h"
 #include "platform/engine/scene/Component.h"
 #include "stats/LeaderboardClient.h"
 
@@ -109,7 +110,7 @@ private:
     int currentRevealingGroup = 0;
     float currentRevealingTime = 0.0f;
     std::string userID;
-    std::array<int, 3> newPlayerSent{0, 0, 0};
+    std::array<int, Levels::Size> newPlayerSent{};
 
     // The reveal under way.
     bool initWait = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/Levels.h"
 #include "core/Sphere.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::string StatisticsTexts::Format(std::string_view pattern, std::string_view f
 }
 
 std::string StatisticsTexts::SphereLine(int sphere) {
-    const char* name = sphere == 0 ? "Two Color" : sphere == 1 ? "Four Color" : "the Zorvek's";
+    const char* name = Levels::At(Levels::Contains(sphere) ? sphere : Levels::Last).TriedName;
     return std::string("Tried to solve ") + name + " Sphere";
 }
 

@@ -1,5 +1,6 @@
 #include "stats/UIStatitsicsScreen.h"
 
+#include "core/Levels.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/services/Analytics.h"
@@ -29,7 +30,7 @@ bool UIStatitsicsScreen::IsShown(const engine::GameObject* part) {
 }
 
 void UIStatitsicsScreen::GetStatistics(int sphere) {
-    if (sphere < 0 || sphere >= GamePrefs::LevelCount) return;
+    if (sphere < 0 || sphere >= Levels::Count) return;
     engine::Analytics::CustomEvent("statisticsOpen", {{"sphere", static_cast<int32_t>(sphere)}});
 
     engine::Component* glow = SpheresGlowAnimations[static_cast<std::size_t>(sphere)];
@@ -43,7 +44,7 @@ void UIStatitsicsScreen::GetStatistics(int sphere) {
 
     Reset();
     currentSphere = sphere;
-    write(TitleText, sphere == 0 ? "Two Color Sphere" : sphere == 1 ? "Four Color Sphere" : "Zorvek's Sphere");
+    write(TitleText, Levels::At(sphere).Title);
 
     solved = GamePrefs::Regular(sphere) == 1 && GamePrefs::RegularPlus(sphere) == 1;
     if (solved) {

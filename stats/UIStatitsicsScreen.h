@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/Levels.h"
 #include "platform/engine/scene/Component.h"
 #include "stats/LeaderboardClient.h"
 
@@ -46,7 +47,7 @@ public:
     // The glows of the menu's statistics button and of each sphere's entry; only their
     // enabled flags are used here.
     engine::Component* ButtonGlowAnimation = nullptr;
-    std::array<engine::Component*, 3> SpheresGlowAnimations{};
+    std::array<engine::Component*, Levels::Size> SpheresGlowAnimations{};
 
     void GetStatistics(int sphere);
     void OnStatisticsReceived(LeaderboardClient::StatisticsContainer statisticsContainer);

@@ -40,28 +40,30 @@ bool hasKey(const std::string& key) { return !key.empty() && PlayerPrefs::HasKey
 
 // The eight-colour sphere's bests were stored without a suffix from the start.
 std::string bestKey(const char* prefix, int levelIndex) {
-    if (levelIndex == 2) return prefix;
-    return suffixed(prefix, levelIndex, 0, 2);
+    if (levelIndex == Levels::Index(LevelType::EightColors)) return prefix;
+    return suffixed(prefix, levelIndex, 0, Levels::Count);
 }
+
+bool withoutTutorial(int levelIndex) { return Levels::Contains(levelIndex) && !Levels::HasTutorial(levelIndex); }
 
 } // namespace
 
-std::string GamePrefs::TutorialKey(int i) { return suffixed("Tutorial", i, 0, TutorialCount); }
-std::string GamePrefs::RegularKey(int i) { return suffixed("Regular", i, 0, LevelCount); }
-std::string GamePrefs::RegularPlusKey(int i) { return suffixed("Regular+", i, 0, LevelCount); }
-std::string GamePrefs::RegularSolvesKey(int i) { return suffixed("RegularSolves", i, 0, LevelCount); }
-std::string GamePrefs::GlowKey(int i) { return suffixed("Glow", i, 0, LevelCount); }
-std::string GamePrefs::SavedSphereKey(int type) { return suffixed("SavedSphere", type, 1, LevelCount); }
-std::string GamePrefs::NewPlayerSentKey(int i) { return suffixed("NewPlayerSent", i, 0, LevelCount); }
+std::string GamePrefs::TutorialKey(int i) { return suffixed("Tutorial", i, 0, Levels::TutorialCount); }
+std::string GamePrefs::RegularKey(int i) { return suffixed("Regular", i, 0, Levels::Count); }
+std::string GamePrefs::RegularPlusKey(int i) { return suffixed("Regular+", i, 0, Levels::Count); }
+std::string GamePrefs::RegularSolvesKey(int i) { return suffixed("RegularSolves", i, 0, Levels::Count); }
+std::string GamePrefs::GlowKey(int i) { return suffixed("Glow", i, 0, Levels::Count); }
+std::string GamePrefs::SavedSphereKey(int type) { return suffixed("SavedSphere", type, 1, Levels::Count); }
+std::string GamePrefs::NewPlayerSentKey(int i) { return suffixed("NewPlayerSent", i, 0, Levels::Count); }
 std::string GamePrefs::BestTimeKey(int i) { return bestKey("BestTime", i); }
 std::string GamePrefs::BestMovesKey(int i) { return bestKey("BestMoves", i); }
 
 int32_t GamePrefs::LastAssembledType() { return PlayerPrefs::GetInt("LastAssembledType", 0); }
 void GamePrefs::SetLastAssembledType(int32_t t) { PlayerPrefs::SetInt("LastAssembledType", t); }
-// The eight-colour sphere has no tutorial: it reads as done, so it is never pending.
-int32_t GamePrefs::Tutorial(int i) { return i == EightColorLevel ? 1 : getInt(TutorialKey(i), 0); }
+// A level without a tutorial reads as done, so it is never pending.
+int32_t GamePrefs::Tutorial(int i) { return withoutTutorial(i) ? 1 : getInt(TutorialKey(i), 0); }
 void GamePrefs::SetTutorial(int i, bool on) {
-    if (i != EightColorLevel) setInt(TutorialKey(i), flag(on));
+    if (!withoutTutorial(i)) setInt(TutorialKey(i), flag(on));
 }
 bool GamePrefs::TutorialPending(int i) { return Tutorial(i) == 0; }
 int32_t GamePrefs::Regular(int i) { return getInt(RegularKey(i), 0); }

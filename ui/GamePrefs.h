@@ -2,8 +2,8 @@
 // Every value the game keeps between runs: its key, type and default, in one place.
 // The keys are what installed games already hold, so their text must never change.
 //
-// Level index N: 0 two-colour, 1 four-colour, 2 eight-colour sphere. Saved games are the
-// exception and take the sphere type (1..3). A flag is an int holding 0 or 1; its setter
+// Families are by level index (see core/Levels.h). Saved games are the exception and take
+// the level type (index + 1). A flag is an int holding 0 or 1; its setter
 // takes a bool so nothing else is ever stored. An index outside a family is a bug in the
 // caller: it is logged, reads give the default and nothing is written.
 #include <cstdint>
@@ -11,11 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/Levels.h"
+
 class GamePrefs {
 public:
-    static constexpr int LevelCount = 3;
-    static constexpr int TutorialCount = 2;  // the eight-colour sphere has no tutorial
-    static constexpr int EightColorLevel = 2;
     static constexpr float NoBestTime = std::numeric_limits<float>::max();
     static constexpr int32_t NoBestMoves = std::numeric_limits<int32_t>::max();
 
@@ -33,7 +32,7 @@ public:
     // Progress and unlocking.
     static int32_t LastAssembledType();  // 0: nothing solved yet
     static void SetLastAssembledType(int32_t sphereType);
-    // Level 2 (the eight-colour sphere) has no tutorial: it reads 1 and is never stored.
+    // A level without a tutorial reads 1 and is never stored.
     static int32_t Tutorial(int levelIndex);
     static void SetTutorial(int levelIndex, bool finished);
     static bool TutorialPending(int levelIndex);

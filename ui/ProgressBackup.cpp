@@ -52,17 +52,17 @@ const std::vector<Kept>& catalogue() {
     static const std::vector<Kept> kept = [] {
         std::vector<Kept> k;
         k.push_back({"LastAssembledType", Rule::LastAssembled});
-        for (int i = 0; i < GamePrefs::TutorialCount; ++i) k.push_back({GamePrefs::TutorialKey(i), Rule::Flag});
-        for (int i = 0; i < GamePrefs::LevelCount; ++i) {
+        for (int i = 0; i < Levels::TutorialCount; ++i) k.push_back({GamePrefs::TutorialKey(i), Rule::Flag});
+        for (int i = 0; i < Levels::Count; ++i) {
             k.push_back({GamePrefs::RegularKey(i), Rule::Flag});
             k.push_back({GamePrefs::RegularPlusKey(i), Rule::Flag});
             k.push_back({GamePrefs::RegularSolvesKey(i), Rule::Count});
             k.push_back({GamePrefs::GlowKey(i), Rule::Flag});
         }
         k.push_back({"Gamemaster", Rule::Flag});
-        for (int t = 1; t <= GamePrefs::LevelCount; ++t) k.push_back({GamePrefs::SavedSphereKey(t), Rule::SavedGame, t});
+        for (int t = 1; t <= Levels::Count; ++t) k.push_back({GamePrefs::SavedSphereKey(t), Rule::SavedGame, t});
         for (const char* s : {"ProModeOn", "TimerOn", "SoundOn", "MusicOn"}) k.push_back({s, Rule::Flag});
-        for (int i = 0; i < GamePrefs::LevelCount; ++i) {
+        for (int i = 0; i < Levels::Count; ++i) {
             k.push_back({GamePrefs::BestTimeKey(i), Rule::BestTime});
             k.push_back({GamePrefs::BestMovesKey(i), Rule::BestMoves});
         }
@@ -115,7 +115,7 @@ bool readValue(const Kept& k, const Json& json, const ProgressBackup::SavedGameC
     switch (k.rule) {
     case Rule::Flag: fine = n == 0 || n == 1; break;
     case Rule::Count: fine = n >= 0; break;
-    case Rule::LastAssembled: fine = n >= 0 && n <= GamePrefs::LevelCount; break;
+    case Rule::LastAssembled: fine = n >= 0 && n <= Levels::Count; break;
     case Rule::BestMoves: fine = n == GamePrefs::NoBestMoves || (n >= 0 && n <= Sphere::MaximumRotations); break;
     default: break;
     }

@@ -20,7 +20,7 @@ void UIHelpButton::Start() {
 
 void UIHelpButton::Update() {
     // Under the overlay the button would only show through its title panel.
-    const bool shown = CanHelp() && !HelpActive;
+    const bool shown = CanHelp() && !GateFlags::HelpActive;
     if (HelpButtonTween && HelpButtonTween->isOpen() != shown) HelpButtonTween->toggle();
 }
 
@@ -33,8 +33,8 @@ void UIHelpButton::ShowHelp() {
     // Up already, or still closing: the overlay owns the screen until it is gone.
     // Not while the pause menu is up or still closing: its closing would restart the clock
     // under the overlay.
-    if (!CanHelp() || HelpActive || GateFlags::Paused) return;
-    HelpActive = true;
+    if (!CanHelp() || GateFlags::HelpActive || GateFlags::Paused) return;
+    GateFlags::HelpActive = true;
     engine::Time::setTimeScale(0.0f);
     if (Sphere* s = currentSphere()) s->OnPause();
     if (PauseCamera) PauseCamera();
@@ -80,7 +80,7 @@ void UIHelpButton::hideSphere() {
 }
 
 void UIHelpButton::HideHelp() {
-    if (!HelpActive || IsInvoking("hideHelp")) return;
+    if (!GateFlags::HelpActive || IsInvoking("hideHelp")) return;
     for (engine::GameObject* h : HelpSpheres)
         if (h) h->SetActive(false);
     if (Sphere* s = currentSphere()) s->gameObject().SetActive(true);
@@ -103,7 +103,7 @@ void UIHelpButton::showCovered(bool shown) {
 }
 
 void UIHelpButton::hideHelp() {
-    HelpActive = false;
+    GateFlags::HelpActive = false;
     engine::Time::setTimeScale(1.0f);
     if (Help) Help->SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Levels.h"
 #include "core/GateFlags.h"
 #include "platform/engine/scene/Component.h"
 
@@ -19,15 +20,13 @@ class PanelTween;
 
 class UIHelpButton : public engine::Component {
 public:
-    inline static bool& HelpActive = GateFlags::HelpActive;
-
     static constexpr float StartHeight = 7.1f;
     static constexpr float DurationDivisor = 1.1f;
     static constexpr float VisibilityDivisor = 1.35f;
 
     engine::PanelTween* HelpButtonTween = nullptr;
     engine::GameObject* Help = nullptr;
-    std::array<engine::GameObject*, 3> HelpSpheres{};  // by level index, each initially inactive
+    std::array<engine::GameObject*, Levels::Size> HelpSpheres{};  // by level index, each initially inactive
     // Play-screen layers the overlay hides while it is up (the play display with a
     // tutorial's hints): a plate half under its title and arrows over the model sphere
     // would only confuse.

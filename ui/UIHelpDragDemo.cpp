@@ -50,6 +50,6 @@ void UIHelpDragDemo::Update() {
     if (FingerFade) FingerFade->alpha = p.alpha;
     // Four quarter turns bring the ring home, so the cycle count only matters modulo 4.
     const float angle = std::fmod((cycle % 4) * 90.0f + p.ringAngle, 360.0f);
-    for (int i = 0; i < 3; ++i)
-        if (Rings[i]) Rings[i]->setLocalRotation(engine::Quaternion::AngleAxis(i == level_ ? angle : 0.0f, Axis));
+    for (int i = 0; i < Levels::Count; ++i)
+        if (Rings[static_cast<size_t>(i)]) Rings[static_cast<size_t>(i)]->setLocalRotation(engine::Quaternion::AngleAxis(i == level_ ? angle : 0.0f, Axis));
 }

@@ -2,8 +2,10 @@
 // The help overlay's demonstration of a drag: a finger mark presses on the model sphere,
 // slides across, and the ring under it turns a quarter with it, then the finger lifts and
 // the next turn follows. Runs on real time, as the overlay holds game time still.
+#include <array>
 #include <functional>
 
+#include "core/Levels.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/scene/Component.h"
@@ -20,7 +22,7 @@ public:
     engine::CanvasGroup* FingerFade = nullptr;
     engine::Vector2 From, To;  // the finger's anchored positions at the start and end of the drag
     // The ring of each level's model sphere, with the axis it turns about (model space).
-    engine::Transform* Rings[3] = {nullptr, nullptr, nullptr};
+    std::array<engine::Transform*, Levels::Size> Rings{};
     engine::Vector3 Axis{0.0f, 1.0f, 0.0f};
     std::function<int()> CurrentSphereType;  // 1..3; the level whose ring turns, read at each opening
 

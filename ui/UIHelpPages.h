@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Levels.h"
 #include "platform/engine/scene/Component.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class GameObject;
 
 class UIHelpPages : public engine::Component {
 public:
-    std::array<std::vector<engine::GameObject*>, 3> Pages;  // the objects of each level's page, by level index
+    std::array<std::vector<engine::GameObject*>, Levels::Size> Pages;  // the objects of each level's page, by level index
     std::function<int()> CurrentSphereType;      // 1..3, 0 in the menu; set by the scene
 
     void OnEnable() override;

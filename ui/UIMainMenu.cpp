@@ -5,8 +5,6 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/InspectFormat.h"
 #include "platform/engine/tween/PanelTween.h"
-#include "session/PauseController.h"
-#include "session/SphereSwitcher.h"
 #include "ui/GamePrefs.h"
 
 namespace {
@@ -17,7 +15,7 @@ void setActive(engine::GameObject* o, bool on) {
 
 void UIMainMenu::Start() {
     const int32_t v = GamePrefs::LastAssembledType();
-    unlockedLevel = std::clamp(v, 0, 2);
+    unlockedLevel = std::clamp(v, 0, Levels::Last);
     if (v != 0) {
         Init();
     } else {
@@ -52,34 +50,27 @@ void UIMainMenu::selectLevel() {
     int candidate = 0;
     if (GamePrefs::Tutorial(1) == 1) candidate = 0;
     else if (GamePrefs::Tutorial(0) == 1) candidate = 1;
-    for (int i = 2; i >= 0; --i) {
+    // The level after the hardest one solved; past the last, the last.
+    for (int i = Levels::Last; i >= 0; --i) {
         if (GamePrefs::Regular(i) == 1) {
             candidate = i + 1;
             break;
         }
     }
-    if (candidate == 0) {
-        preselectedLevel = 0;
-        SelectLevel();
-    } else if (candidate == 1) {
-        preselectedLevel = 1;
-        if (unlockedLevel >= 1) SelectLevel();
-    } else {
-        preselectedLevel = 2;
-        if (unlockedLevel >= 2) SelectLevel();
-    }
+    preselectedLevel = std::min(candidate, Levels::Last);
+    if (unlockedLevel >= preselectedLevel) SelectLevel();
 }
 
 void UIMainMenu::UpdateUnlockedSprites() {
-    for (int i = 0; i < 3; ++i) setActive(LevelUnlockedSprites[static_cast<size_t>(i)], i <= unlockedLevel);
-    if (PauseController) PauseController->UpdateButtonSprites(unlockedLevel);
+    for (int i = 0; i < Levels::Count; ++i) setActive(LevelUnlockedSprites[static_cast<size_t>(i)], i <= unlockedLevel);
+    if (UnlockedLevelChanged) UnlockedLevelChanged(unlockedLevel);
 }
 
 void UIMainMenu::UpdateWonSprites() {
-    for (int i = 0; i < 3; ++i) setActive(LevelWonSprites[static_cast<size_t>(i)], GamePrefs::Regular(i) == 1);
+    for (int i = 0; i < Levels::Count; ++i) setActive(LevelWonSprites[static_cast<size_t>(i)], GamePrefs::Regular(i) == 1);
 }
 
-void UIMainMenu::unlock(int level) {
+void UIMainMenu::UnlockLevel(int level) {
     if (unlockedLevel < level) {
         unlockedLevel = level;
         UpdateUnlockedSprites();
@@ -89,22 +80,12 @@ void UIMainMenu::unlock(int level) {
 }
 
 void UIMainMenu::WinLevel(int level) {
-    if (level >= 0 && level < 3) setActive(LevelWonSprites[static_cast<size_t>(level)], true);
+    if (Levels::Contains(level)) setActive(LevelWonSprites[static_cast<size_t>(level)], true);
 }
 
-void UIMainMenu::SelectLevel1() {
-    preselectedLevel = 0;
-    SelectLevel();
-}
-
-void UIMainMenu::SelectLevel2() {
-    preselectedLevel = 1;
-    if (unlockedLevel > 0) SelectLevel();
-}
-
-void UIMainMenu::SelectLevel3() {
-    preselectedLevel = 2;
-    if (unlockedLevel > 1) SelectLevel();
+void UIMainMenu::SelectLevelAt(int level) {
+    preselectedLevel = level;
+    TrySelectLevel();
 }
 
 void UIMainMenu::TrySelectLevel() {
@@ -118,34 +99,34 @@ void UIMainMenu::SelectLevel() {
 }
 
 void UIMainMenu::SwitchLevelSprite(int level, bool enable) {
-    if (level >= 0 && level < 3) setActive(LevelSelectedSprites[static_cast<size_t>(level)], enable);
+    if (Levels::Contains(level)) setActive(LevelSelectedSprites[static_cast<size_t>(level)], enable);
 }
 
 void UIMainMenu::SelectAndPlay() {
-    if (!InMenu) return;
+    if (!GateFlags::InMenu) return;
     SelectLevel();
     Play();
 }
 
 void UIMainMenu::Play() {
-    if (SphereSwitcher) SphereSwitcher->SwitchToType(static_cast<SphereSwitcher::SphereType>(selectedLevel + 1));
+    if (SwitchToType) SwitchToType(Levels::TypeAt(selectedLevel));
     setActive(HUD, true);
     gameObject().SetActive(false);
-    InMenu = false;
+    GateFlags::InMenu = false;
 }
 
 void UIMainMenu::ReturnToMenu() {
     selectLevel();
     gameObject().SetActive(true);
     setActive(HUD, false);
-    InMenu = true;
+    GateFlags::InMenu = true;
 }
 
 bool UIMainMenu::InspectField(std::string_view field, std::string& out) const {
     if (field == "unlockedLevel") out = engine::InspectFormat::Of(unlockedLevel);
     else if (field == "selectedLevel") out = engine::InspectFormat::Of(selectedLevel);
     else if (field == "preselectedLevel") out = engine::InspectFormat::Of(preselectedLevel);
-    else if (field == "inMenu") out = engine::InspectFormat::Of(InMenu);
+    else if (field == "inMenu") out = engine::InspectFormat::Of(GateFlags::InMenu);
     else return false;
     return true;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The main menu: which levels may be played, which one is proposed, the unlocked, selected
-// and won marks of the three entries, and play. InMenu is true while it shows; the game
-// starts in the menu. Level 0 is always open; solving the two-colour sphere opens level 1,
-// the four-colour sphere level 2, tutorial solves included.
+// and won marks of the entries, and play. InMenu is true while it shows; the game starts
+// in the menu. Level 0 is always open; solving a level opens the next one, tutorial solves
+// included. The level flow sits above the menu, so the menu reaches it only through the
+// hooks the scene sets.
 #include <array>
+#include <functional>
 #include <vector>
 
+#include "core/Levels.h"
 #include "core/GateFlags.h"
 #include "platform/engine/scene/Component.h"
 
-class SphereSwitcher;
-class PauseController;
 namespace engine {
 class GameObject;
 class PanelTween;
@@ -18,16 +19,16 @@ class PanelTween;
 
 class UIMainMenu : public engine::Component {
 public:
-    inline static bool& InMenu = GateFlags::InMenu;
-
-    std::array<engine::GameObject*, 3> LevelSelectedSprites{};
-    std::array<engine::GameObject*, 3> LevelUnlockedSprites{};
-    std::array<engine::GameObject*, 3> LevelWonSprites{};
+    std::array<engine::GameObject*, Levels::Size> LevelSelectedSprites{};
+    std::array<engine::GameObject*, Levels::Size> LevelUnlockedSprites{};
+    std::array<engine::GameObject*, Levels::Size> LevelWonSprites{};
     engine::PanelTween* PlayTween = nullptr;
     std::vector<engine::GameObject*> WelcomeGOs;
     engine::GameObject* HUD = nullptr;
-    ::SphereSwitcher* SphereSwitcher = nullptr;
-    ::PauseController* PauseController = nullptr;
+    // Starts the chosen level (the switcher's SwitchToType).
+    std::function<void(LevelType)> SwitchToType;
+    // Told the highest open level whenever the marks are redrawn (the pause menu's buttons).
+    std::function<void(int unlockedLevel)> UnlockedLevelChanged;
 
     void Start() override;
 
@@ -37,12 +38,16 @@ public:
     void selectLevel();
     void UpdateUnlockedSprites();
     void UpdateWonSprites();
-    void UnlockLevel2() { unlock(1); }
-    void UnlockLevel3() { unlock(2); }
+    void UnlockLevel2() { UnlockLevel(1); }
+    void UnlockLevel3() { UnlockLevel(2); }
+    // Opens the level (if it was not yet) and proposes it.
+    void UnlockLevel(int level);
     void WinLevel(int level);
-    void SelectLevel1();
-    void SelectLevel2();
-    void SelectLevel3();
+    void SelectLevel1() { SelectLevelAt(0); }
+    void SelectLevel2() { SelectLevelAt(1); }
+    void SelectLevel3() { SelectLevelAt(2); }
+    // Proposes the level and selects it when it is open.
+    void SelectLevelAt(int level);
     void TrySelectLevel();
     void SelectLevel();
     void SwitchLevelSprite(int level, bool enable);
@@ -57,8 +62,6 @@ public:
     bool InspectField(std::string_view field, std::string& out) const override;
 
 private:
-    void unlock(int level);
-
     int preselectedLevel = 0;
     int selectedLevel = 0;
     int unlockedLevel = 0;

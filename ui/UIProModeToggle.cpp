@@ -1,5 +1,6 @@
 #include "ui/UIProModeToggle.h"
 
+#include "core/Levels.h"
 #include "core/Sphere.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/widgets/Image.h"
@@ -9,7 +10,7 @@
 #include "ui/SilentSet.h"
 
 namespace {
-constexpr int32_t EightColorsType = 3;
+bool unlockedBySolves() { return GamePrefs::LastAssembledType() >= static_cast<int32_t>(Levels::ProModeUnlockType); }
 }
 
 void UIProModeToggle::Bind(engine::Toggle* toggle, engine::Image* image) {
@@ -34,12 +35,12 @@ void UIProModeToggle::Start() {
     const bool on = GamePrefs::ProModeOn() == 1;
     for (engine::Toggle* t : Toggles) ui::SetSilently(t, on);
     toggleProMode(on);
-    if (GamePrefs::LastAssembledType() < EightColorsType) HideProMode();
+    if (!unlockedBySolves()) HideProMode();
 }
 
 void UIProModeToggle::ReadSetting() {
     Start();
-    if (GamePrefs::LastAssembledType() >= EightColorsType) UnlockProMode();
+    if (unlockedBySolves()) UnlockProMode();
 }
 
 void UIProModeToggle::ToggleProMode(bool value) {
@@ -59,7 +60,7 @@ void UIProModeToggle::HideProMode() { setAvailable(false); }
 void UIProModeToggle::UnlockProMode() { setAvailable(true); }
 
 void UIProModeToggle::ShowProMode() {
-    if (GamePrefs::LastAssembledType() == EightColorsType) UnlockProMode();
+    if (unlockedBySolves()) UnlockProMode();
 }
 
 void UIProModeToggle::setAvailable(bool available) {

@@ -1,6 +1,6 @@
 #pragma once
 // The pro-mode switches. Pro mode stays locked (switches greyed and inert) until the
-// eight-colour sphere has been solved once.
+// hardest level has been solved once.
 #include <functional>
 #include <vector>
 
@@ -44,7 +44,7 @@ public:
     void toggleProMode(bool value);
     void HideProMode();
     void UnlockProMode();
-    // At every launch: unlocks once the eight-colour sphere has been solved.
+    // At every launch: unlocks once the hardest level has been solved.
     void ShowProMode();
 
     bool Locked() const { return locked_; }

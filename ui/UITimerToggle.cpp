@@ -1,5 +1,6 @@
 #include "ui/UITimerToggle.h"
 
+#include "core/Levels.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/widgets/Toggle.h"
 #include "ui/GamePrefs.h"
@@ -27,7 +28,7 @@ void UITimerToggle::toggleTimer(bool show) {
     if (StartAnimationRunning && StartAnimationRunning()) return;
     const int type = CurrentSphereType ? CurrentSphereType() : 0;
     if (type <= 0) return;
-    // The eight-colour sphere has no tutorial, so it never counts as in one.
-    if ((type == 1 || type == 2) && GamePrefs::Tutorial(type - 1) == 0) return;
+    // A level without a tutorial never counts as in one.
+    if (Levels::HasTutorial(type - 1) && GamePrefs::Tutorial(type - 1) == 0) return;
     if (Timer) Timer->SetActive(show);
 }

@@ -25,7 +25,7 @@ namespace {
 content::GameSceneOptions twoColorsAtOnce() {
     content::GameSceneOptions o;
     o.scrambleTurns = 0;
-    o.startLevel = content::SphereKind::TwoColors;
+    o.startLevel = LevelType::TwoColors;
     return o;
 }
 

@@ -112,7 +112,7 @@ TEST(RefusedBackup, EachBadFileIsRefusedWithItsMessageAndTheStoreStaysAsItWas) {
     GamePrefs::SetRegularSolves(0, 4);
     content::GameSceneOptions o;
     o.scrambleTurns = 0;
-    o.startLevel = content::SphereKind::TwoColors;
+    o.startLevel = LevelType::TwoColors;
     GameHarness h(o);
     ASSERT_TRUE(h.Run(std::string("wait 10 frames\n") + TwoColorTurnDrag));
     ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 0.5 realtime\npress \"Pause Settings Button\"\n"

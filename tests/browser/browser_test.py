@@ -137,13 +137,19 @@ def inspect(browser, name, field):
     return browser.evaluate(f"Module.ccall('zs_inspect', 'string', ['string', 'string'], ['{name}', '{field}'])")
 
 
+def wait_frames(browser, n):
+    """Waits for n more frames, or for the page to rest: a resting game asks for none, as
+    nothing in it moves."""
+    done = browser.evaluate("Module.zsFrames")
+    browser.wait_for(f"Module.zsFrames >= {done + n} || Module.zsResting", 10, f"{n} frames, or the game at rest")
+
+
 def settle(browser, what):
     """Waits for the camera to come to rest, so a drag meets the pieces where they are drawn."""
     deadline = time.monotonic() + 30
     while True:
         a = inspect(browser, "Camera Rotation Anchor", "rotation")
-        frames = browser.evaluate("Module.zsFrames")
-        browser.wait_for(f"Module.zsFrames >= {frames + 10} || Module.zsResting", 10, "ten frames, or the game at rest")
+        wait_frames(browser, 10)
         if inspect(browser, "Camera Rotation Anchor", "rotation") == a:
             return
         if time.monotonic() > deadline:
@@ -334,8 +340,7 @@ def tap_menu_play(browser, ratio, height, what):
                 break
         if time.monotonic() > deadline:
             raise TimeoutError("a menu button to start the level " + what)
-        frames = browser.evaluate("Module.zsFrames")
-        browser.wait_for(f"Module.zsFrames >= {frames + 10} || Module.zsResting", 10, "ten frames, or the game at rest")
+        wait_frames(browser, 10)
 
 
 def arrangement(state_json):
@@ -539,7 +544,8 @@ def main():
             except (RuntimeError, OSError, TimeoutError):
                 pass
         for s in services:
-            s.log.flush()
+            if not s.log.closed:
+                s.log.flush()
         log = os.path.join(work, "service.log")
         if os.path.exists(log):
             print("service log:\n" + open(log, errors="replace").read()[-3000:])

@@ -9,7 +9,8 @@
 import json
 import re
 
-from browser_test import drag, expect, inspect, saves, tap_menu_play, tap_object, wait_active, wait_playable
+from browser_test import (drag, expect, inspect, saves, tap_menu_play, tap_object, wait_active, wait_frames,
+                          wait_playable)
 
 PHONE = (390, 844, 3)
 
@@ -19,8 +20,7 @@ def numbers(text):
 
 
 def frames(browser, n=10):
-    done = browser.evaluate("Module.zsFrames")
-    browser.wait_for(f"Module.zsFrames >= {done + n}", 10, f"{n} frames")
+    wait_frames(browser, n)
 
 
 def turn(browser, width, height, ratio):

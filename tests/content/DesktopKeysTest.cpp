@@ -18,7 +18,7 @@ TEST(DesktopKeys, F12WinsTheLevelOnlyWithTheDeveloperSwitch) {
         GamePrefs::SetTutorial(0, true);
         GamePrefs::SetTutorial(1, true);
         content::GameSceneOptions o;
-        o.startLevel = content::SphereKind::EightColors;
+        o.startLevel = LevelType::EightColors;
         o.developerKeys = developer;
         GameHarness h(o);
         h.Frames(2);

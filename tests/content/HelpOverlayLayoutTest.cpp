@@ -74,7 +74,7 @@ TEST_P(HelpOnAPhone, GotItStandsClearOfTheBannerOfARegularLevel) {
     GamePrefs::SetLastAssembledType(2);
     content::GameSceneOptions o;
     o.ads = true;
-    o.startLevel = content::SphereKind::FourColors;
+    o.startLevel = LevelType::FourColors;
     Start(o);
     for (int i = 0; i < 120 && !h->game.ads.bannerStrip->activeInHierarchy(); ++i) {
         h->Frames(1);
@@ -85,13 +85,13 @@ TEST_P(HelpOnAPhone, GotItStandsClearOfTheBannerOfARegularLevel) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(h->Run("wait 0.5 realtime\npress \"Help Button\"\nwait 1.5 realtime\n"));
-        ASSERT_TRUE(UIHelpButton::HelpActive);
+        ASSERT_TRUE(GateFlags::HelpActive);
         const float bannerTop = Top(Rect("Ad Banner"));
         EXPECT_GE(Bottom(Rect("Help Close Button")), bannerTop - 0.5f) << "the whole button shows above the banner";
         EXPECT_GE(Bottom(Rect("Help Text Panel")), bannerTop - 0.5f);
         EXPECT_LE(Top(Rect("Help Text Panel")), Bottom(Rect("Help Title Panel"))) << "the panels do not overlap";
         ASSERT_TRUE(h->Run("press \"Help Close Button\"\nwait 1 realtime\n"));
-        ASSERT_FALSE(UIHelpButton::HelpActive);
+        ASSERT_FALSE(GateFlags::HelpActive);
     }
 }
 

@@ -28,7 +28,7 @@ constexpr float Frame = 0.02f;
 
 class HelpOverlayTest : public ::testing::Test {
 protected:
-    explicit HelpOverlayTest(content::SphereKind kind = content::SphereKind::FourColors) : eng(backend) {
+    explicit HelpOverlayTest(LevelType kind = LevelType::FourColors) : eng(backend) {
         testsupport::ResetGateFlags();
         auto& scene = eng.scene();
         scene.BeginLoad();
@@ -72,7 +72,7 @@ TEST_F(HelpOverlayTest, OpensWithGameTimeStillAndTheRealSphereHiddenOnceThePanel
     ASSERT_TRUE(help.helpButtonTween->isOpen());
     const float gameTime = engine::Time::time();
     help.helpButton->Click();
-    EXPECT_TRUE(UIHelpButton::HelpActive);
+    EXPECT_TRUE(GateFlags::HelpActive);
     EXPECT_FALSE(GateFlags::PlayerInputAllowed()) << "the sphere and the camera ignore the player";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(cameraPauses, 1);
@@ -122,12 +122,12 @@ TEST_F(HelpOverlayTest, ClosesAfterItsPanelsWithTheRealSphereBackAtOnce) {
         help.closeButton->Click();
         for (auto* m : help.helpSpheres) EXPECT_FALSE(m->activeSelf());
         EXPECT_TRUE(sphere->gameObject().activeSelf());
-        EXPECT_TRUE(UIHelpButton::HelpActive) << "until the panels have closed";
+        EXPECT_TRUE(GateFlags::HelpActive) << "until the panels have closed";
         EXPECT_EQ(engine::Time::timeScale(), 0.0f);
         RunReal(panelSeconds() - 0.04f);
-        EXPECT_TRUE(UIHelpButton::HelpActive);
+        EXPECT_TRUE(GateFlags::HelpActive);
         RunReal(0.08f);
-        EXPECT_FALSE(UIHelpButton::HelpActive);
+        EXPECT_FALSE(GateFlags::HelpActive);
         EXPECT_TRUE(GateFlags::PlayerInputAllowed());
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         EXPECT_FALSE(help.help->activeSelf());
@@ -142,7 +142,7 @@ TEST_F(HelpOverlayTest, NothingHappensWhileTheSphereAnimatesAndTheButtonHides) {
     eng.Frame();
     EXPECT_FALSE(help.helpButtonTween->isOpen());
     help.controller->ShowHelp();
-    EXPECT_FALSE(UIHelpButton::HelpActive);
+    EXPECT_FALSE(GateFlags::HelpActive);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(help.help->activeSelf());
     EXPECT_EQ(cameraPauses, 0);
@@ -156,7 +156,7 @@ TEST_F(HelpOverlayTest, NothingHappensWhileTheSphereAnimatesAndTheButtonHides) {
     eng.Frame();
     EXPECT_FALSE(help.helpButtonTween->isOpen());
     help.controller->ShowHelp();
-    EXPECT_FALSE(UIHelpButton::HelpActive);
+    EXPECT_FALSE(GateFlags::HelpActive);
     sphere = played;
 }
 
@@ -170,7 +170,7 @@ TEST_F(HelpOverlayTest, ReopeningStartsTheModelFromTheTopUpright) {
         EXPECT_GT(std::fabs(model()->transform().localEulerAngles().y), 1.0f) << "it spins";
         help.closeButton->Click();
         RunReal(1.0f);
-        ASSERT_FALSE(UIHelpButton::HelpActive);
+        ASSERT_FALSE(GateFlags::HelpActive);
     }
 }
 
@@ -205,7 +205,7 @@ TEST(HelpWithoutPanels, HidesTheSphereAtOnceAndPutsTheModelAtRestAtTheNextStep) 
     c->HideHelp();
     EXPECT_TRUE(sphereObj->activeSelf());
     eng.Frame();
-    EXPECT_FALSE(UIHelpButton::HelpActive);
+    EXPECT_FALSE(GateFlags::HelpActive);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(helpRoot->activeSelf());
     eng.Shutdown();

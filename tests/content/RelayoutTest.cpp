@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GateFlags.h"
 #include "core/Sphere.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/engine/scene/GameObject.h"
@@ -105,7 +106,7 @@ const Moment Moments[] = {
      [](GameHarness& h) {
          dragOnSphere(h);
          ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 1 realtime\n"));
-         EXPECT_TRUE(PauseController::Paused);
+         EXPECT_TRUE(GateFlags::Paused);
      }},
     {"PauseMenuOpening", false,
      [](GameHarness& h) {
@@ -119,7 +120,7 @@ const Moment Moments[] = {
      {"Resume Button", "Restart Button", "Menu Button", "Pause Settings Button"},
      [](GameHarness& h) {
          ASSERT_TRUE(h.Run("press \"Resume Button\"\nwait 1 realtime\n"));
-         EXPECT_FALSE(PauseController::Paused);
+         EXPECT_FALSE(GateFlags::Paused);
          dragOnSphere(h);
      }},
     {"InterstitialShowing", true,

@@ -35,14 +35,13 @@
 #include "session/SphereSwitcher.h"
 #include "tests/support/SphereHarness.h"
 
-using content::SphereKind;
 using engine::Vector3;
 
 namespace {
 
 // One sphere in a scene of its own, with the session controller the win test needs.
 struct Built {
-    explicit Built(SphereKind kind) : design(content::Design(kind)) {
+    explicit Built(LevelType kind) : design(content::Design(kind)) {
         testsupport::ResetGateFlags();
         auto& scene = eng.scene();
         scene.BeginLoad();
@@ -102,13 +101,14 @@ struct Built {
     }
 };
 
-class SphereContent : public ::testing::TestWithParam<SphereKind> {};
+class SphereContent : public ::testing::TestWithParam<LevelType> {};
 
-std::string kindName(const ::testing::TestParamInfo<SphereKind>& info) {
+std::string kindName(const ::testing::TestParamInfo<LevelType>& info) {
     switch (info.param) {
-    case SphereKind::TwoColors: return "TwoColors";
-    case SphereKind::FourColors: return "FourColors";
-    case SphereKind::EightColors: return "EightColors";
+    case LevelType::TwoColors: return "TwoColors";
+    case LevelType::FourColors: return "FourColors";
+    case LevelType::EightColors: return "EightColors";
+    case LevelType::None: break;
     }
     return "Unknown";
 }
@@ -538,14 +538,14 @@ TEST_P(SphereContent, EveryPressOnTheDiscPicksThePieceUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spheres, SphereContent,
-                         ::testing::Values(SphereKind::TwoColors, SphereKind::FourColors, SphereKind::EightColors), kindName);
+                         ::testing::Values(LevelType::TwoColors, LevelType::FourColors, LevelType::EightColors), kindName);
 
 // Every arrangement within a number of moves of solved (all of them for the two-colour
 // sphere), each reached by its fewest moves found on the permutation model and played on
 // the scene: the marker test says solved exactly when the colours do, and only the one
 // solved arrangement looks solved.
 struct NearCase {
-    SphereKind kind;
+    LevelType kind;
     int depth;
     size_t arrangements;  // how many the model finds within that depth
 };
@@ -587,14 +587,14 @@ TEST_P(NearSolved, WinTestSoundOverEveryArrangementNearby) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spheres, NearSolved,
-                         ::testing::Values(NearCase{SphereKind::TwoColors, 99, 20}, NearCase{SphereKind::FourColors, 3, 385},
-                                           NearCase{SphereKind::EightColors, 2, 262}),
+                         ::testing::Values(NearCase{LevelType::TwoColors, 99, 20}, NearCase{LevelType::FourColors, 3, 385},
+                                           NearCase{LevelType::EightColors, 2, 262}),
                          [](const auto& info) { return kindName({info.param.kind, info.index}); });
 
 // The four-colour sphere's fixed octant shows which way up it is; turning the whole
 // sphere is not possible, so a sphere that looks solved is solved.
 TEST(FourColorSphere, OneOctantStaysFixed) {
-    Built w(SphereKind::FourColors);
+    Built w(LevelType::FourColors);
     ASSERT_EQ(w.b.fixedPieces.size(), 1u);
     EXPECT_EQ(w.b.fixedPieces[0]->GetComponent<SphereSegment>(), nullptr);
     EXPECT_EQ(w.sphere().segments.size(), 7u);
@@ -604,7 +604,7 @@ TEST(FourColorSphere, OneOctantStaysFixed) {
 // the eight-colour sphere's face centre, and a drag sideways along its equator. A drag
 // that turns a ring dims nothing, and letting go brings the colours back.
 TEST(EightColorSphere, StillPiecesDimUnderTheFinger) {
-    Built w(SphereKind::EightColors);
+    Built w(LevelType::EightColors);
     auto* camObj = w.eng.scene().CreateObject("Camera");
     camObj->transform().setPosition({0, 0, -5});
     auto* cam = camObj->AddComponent<engine::Camera>();

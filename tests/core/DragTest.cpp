@@ -196,7 +196,7 @@ TEST(Drag, CircularDragFollowsTheRingMemberUnderTheFinger) {
 
 TEST(Drag, GatesStopTheFrameStep) {
     struct Case { const char* what; bool* flag; };
-    const Case cases[] = {{"paused", &PauseController::Paused}, {"menu", &UIMainMenu::InMenu}, {"help", &UIHelpButton::HelpActive}};
+    const Case cases[] = {{"paused", &GateFlags::Paused}, {"menu", &GateFlags::InMenu}, {"help", &GateFlags::HelpActive}};
     for (const Case& c : cases) {
         SphereHarness h;
         float time = h.sphere().TimeElapsed;
@@ -237,8 +237,8 @@ protected:
         step.targetAngle = 90.0f;
         tut->steps.push_back(step);
         Tutorial::CurrentTutorial = tut;
-        Tutorial::Playing = true;
-        Tutorial::SphereControlsEnabled = true;
+        GateFlags::TutorialPlaying = true;
+        GateFlags::SphereControlsEnabled = true;
     }
     std::unique_ptr<SphereHarness> h;
     Tutorial* tut = nullptr;
@@ -264,7 +264,7 @@ TEST_F(TutorialDrag, LockedSegmentsCannotBePicked) {
 }
 
 TEST_F(TutorialDrag, ControlsOffStopsTheFrameStep) {
-    Tutorial::SphereControlsEnabled = false;
+    GateFlags::SphereControlsEnabled = false;
     float time = h->sphere().TimeElapsed;
     h->Press(frontPoint(*h));
     h->Move({-4, 0}, 10);

@@ -37,7 +37,7 @@ using GameSphere = testsupport::GameSphereScene;
     return ::testing::AssertionSuccess();
 }
 
-class GameSpheres : public ::testing::TestWithParam<content::SphereKind> {};
+class GameSpheres : public ::testing::TestWithParam<LevelType> {};
 
 } // namespace
 
@@ -132,6 +132,6 @@ TEST_P(GameSpheres, AFinishedScrambleIsNeverSolved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, GameSpheres,
-                         ::testing::Values(content::SphereKind::TwoColors, content::SphereKind::FourColors,
-                                           content::SphereKind::EightColors),
+                         ::testing::Values(LevelType::TwoColors, LevelType::FourColors,
+                                           LevelType::EightColors),
                          [](const auto& info) { return "Kind" + std::to_string(static_cast<int>(info.param)); });

@@ -131,8 +131,8 @@ TEST(Revert, UndoRunsWhileATutorialStepHasControlsOffAndNoDragStarts) {
     h.SlowTurn({-10, 0}, 28);
     auto* tut = h.engine.scene().CreateObject("Tutorial")->AddComponent<Tutorial>();
     Tutorial::CurrentTutorial = tut;
-    Tutorial::Playing = true;
-    Tutorial::SphereControlsEnabled = false;
+    GateFlags::TutorialPlaying = true;
+    GateFlags::SphereControlsEnabled = false;
     h.sphere().Revert();
     h.RunUntilIdle();
     EXPECT_FALSE(h.sphere().reverting);
@@ -147,8 +147,8 @@ TEST(Revert, TutorialRevertEventOnlyBetweenTutorialSteps) {
         h.SlowTurn({-10, 0}, 28);
         Tutorial* tut = h.engine.scene().CreateObject("Tutorial")->AddComponent<Tutorial>();
         Tutorial::CurrentTutorial = c.current ? tut : nullptr;
-        Tutorial::Playing = c.playing;
-        Tutorial::SphereControlsEnabled = true;
+        GateFlags::TutorialPlaying = c.playing;
+        GateFlags::SphereControlsEnabled = true;
         int before = countEvents("tutorialRevert");
         h.sphere().Revert();
         EXPECT_EQ(countEvents("tutorialRevert") - before, c.events) << c.what;

@@ -67,8 +67,8 @@ TEST(Snap, TargetsFromTheReleaseAngle) {
             step.targetAngle = c.step * 90.0f;
             tut->steps.push_back(step);
             Tutorial::CurrentTutorial = tut;
-            Tutorial::Playing = true;
-            Tutorial::SphereControlsEnabled = true;
+            GateFlags::TutorialPlaying = true;
+            GateFlags::SphereControlsEnabled = true;
         }
         dragEquator(h, c.degrees, c.flick);
         ASSERT_NE(h.sphere().selectedGroup, nullptr) << c.what;

@@ -195,7 +195,7 @@ TEST_F(CameraOrbit, GatesStopOrbitingAndTouchTracking) {
         {"paused", [](CameraBehaviour&) { GateFlags::Paused = true; }},
         {"menu", [](CameraBehaviour&) { GateFlags::InMenu = true; }},
         {"help", [](CameraBehaviour&) { GateFlags::HelpActive = true; }},
-        {"tutorial without camera", [](CameraBehaviour&) { Tutorial::Playing = true; }},
+        {"tutorial without camera", [](CameraBehaviour&) { GateFlags::TutorialPlaying = true; }},
         {"animating", [](CameraBehaviour& c) { c.StartAnimation(); }},
     };
     for (const Gate& g : gates) {

@@ -49,7 +49,7 @@ bool near(std::array<uint8_t, 3> p, unsigned rgb) {
 content::GameScene buildAdsLevel(engine::Scene& scene) {
     scene.BeginLoad();
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::EightColors;
+    o.startLevel = LevelType::EightColors;
     o.scrambleTurns = 0;
     o.ads = true;
     content::GameScene game = content::BuildGameScene(scene, o);
@@ -141,7 +141,7 @@ TEST(AdsWindow, TheHelpOverlaysCloseButtonShowsWholeAboveTheBanner) {
         ASSERT_TRUE(window.Open(options, &why)) << why;
         UIBannerOffset::bannerShown = false;
         testsupport::ResetGateFlags();
-        UIMainMenu::InMenu = true;  // as at program start
+        GateFlags::InMenu = true;  // as at program start
         engine::Engine eng(window);
         content::GameScene game = buildAdsLevel(eng.scene());
         game.soundLoader->Finish();

@@ -216,5 +216,25 @@ TEST_F(ScriptRunnerTest, MissingFileIsReported) {
     EXPECT_EQ(err.str(), "/nonexistent/dir/run.script: cannot read the script file\n");
 }
 
+// The help is the command table itself: every command it lists is one the checker knows,
+// and a wrong word count is answered with that command's own usage line.
+TEST_F(ScriptRunnerTest, EveryCommandInTheHelpIsKnownAndAnswersWithItsUsage) {
+    std::istringstream help(engine::ScriptRunner::Help());
+    std::string line;
+    int listed = 0;
+    while (std::getline(help, line)) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        SCOPED_TRACE(name);
+        ++listed;
+        if (name == "echo") continue;  // takes any words
+        const std::string tooMany = name + " 1 2 3 4 5 6 7 8";
+        EXPECT_FALSE(Run(tooMany));
+        EXPECT_EQ(err.str().rfind("test.script:1: usage: " + name, 0), 0u) << err.str();
+    }
+    EXPECT_EQ(listed, 18);
+}
+
 } // namespace
 } // namespace enginetest

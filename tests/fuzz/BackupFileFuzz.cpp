@@ -15,9 +15,9 @@
 
 ZS_FUZZ_TARGET(backup_file)(const std::uint8_t* data, std::size_t size) {
     static content::StandaloneSphere* spheres[3] = {
-        new content::StandaloneSphere(content::SphereKind::TwoColors),
-        new content::StandaloneSphere(content::SphereKind::FourColors),
-        new content::StandaloneSphere(content::SphereKind::EightColors)};
+        new content::StandaloneSphere(LevelType::TwoColors),
+        new content::StandaloneSphere(LevelType::FourColors),
+        new content::StandaloneSphere(LevelType::EightColors)};
     static const ProgressBackup::SavedGameCheck fits = [](int type, const SphereState& state, std::string& why) {
         return type >= 1 && type <= 3 && spheres[type - 1]->sphere().Fits(state, &why);
     };

@@ -9,7 +9,7 @@
 #include "tests/fuzz/FuzzTarget.h"
 
 ZS_FUZZ_TARGET(saved_game)(const std::uint8_t* data, std::size_t size) {
-    static content::StandaloneSphere* stage = new content::StandaloneSphere(content::SphereKind::EightColors);
+    static content::StandaloneSphere* stage = new content::StandaloneSphere(LevelType::EightColors);
     SphereState state;
     if (!SphereState::FromJson(std::string_view(reinterpret_cast<const char*>(data), size), state)) return 0;
     Sphere& sphere = stage->sphere();

@@ -101,7 +101,7 @@ TEST_F(AdsFlow, EachMomentOfPlayShowsWhatItCallsForAndNeverDuringATutorial) {
     // As a phone's full-screen ad does, it takes the game's focus: the game is paused under
     // it, so its clock stands still and no finger reaches the sphere.
     EXPECT_FALSE(h->eng->hasFocus());
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     const float clock = h->game.switcher->CurrentSphere->TimeElapsed;
     ASSERT_TRUE(h->Run("wait 3 realtime\ndrag 220 580 220 840 30\nwait 1 realtime\n"));
     EXPECT_EQ(h->game.switcher->CurrentSphere->TimeElapsed, clock);
@@ -119,9 +119,9 @@ TEST_F(AdsFlow, EachMomentOfPlayShowsWhatItCallsForAndNeverDuringATutorial) {
     EXPECT_FALSE(InterstitialUp());
     EXPECT_TRUE(BannerUp());
     EXPECT_TRUE(h->eng->hasFocus());
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     ASSERT_TRUE(h->Run("press \"Resume Button\"\nwait 1 realtime\n"));
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     ASSERT_TRUE(h->UntilPlayable());
 
     // A restart through the pause menu: an interstitial again, the banner unchanged.
@@ -135,11 +135,11 @@ TEST_F(AdsFlow, EachMomentOfPlayShowsWhatItCallsForAndNeverDuringATutorial) {
     EXPECT_TRUE(BannerUp());
     // The pause menu was closing for the restart when the ad came up: the game stays paused.
     ASSERT_TRUE(h->Run("wait 2 realtime\n"));
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     ASSERT_TRUE(h->Run("press \"Ad Interstitial Close\"\n"));
     Settle();
     ASSERT_TRUE(h->Run("press \"Resume Button\"\nwait 1 realtime\n"));
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     ASSERT_TRUE(h->UntilPlayable());
     Said();
 

@@ -84,7 +84,7 @@ void WinAndWait(GameHarness& h, float seconds) {
 
 void LeaveThroughThePauseMenu(GameHarness& h) {
     ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 30 frames\npress \"Menu Button\"\nwait 1 realtime\n"));
-    ASSERT_TRUE(UIMainMenu::InMenu);
+    ASSERT_TRUE(GateFlags::InMenu);
 }
 
 TEST(AfterTheWin, ContinueLeavesNothingOfTheWinOverTheMenuNorUnderTheStatisticsScreen) {
@@ -101,7 +101,7 @@ TEST(AfterTheWin, ContinueLeavesNothingOfTheWinOverTheMenuNorUnderTheStatisticsS
         ASSERT_FALSE(winDisplayShown(h).empty());
 
         ASSERT_TRUE(h.Run("press \"Continue Button\"\nwait 1 seconds\n"));
-        ASSERT_TRUE(UIMainMenu::InMenu);
+        ASSERT_TRUE(GateFlags::InMenu);
         EXPECT_EQ(winDisplayShown(h), std::vector<std::string>{});
         EXPECT_EQ(loadingLabelsShown(h), 0);
 

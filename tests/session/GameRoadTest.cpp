@@ -73,7 +73,7 @@ TEST(GameRoad, FromAFreshInstallThroughTheFirstWinToAGameThatSurvivesQuitting) {
         GameHarness h;
         h.Frames(2);
         // The menu: only level 1 open and selected, the welcome instead of play, no sphere.
-        EXPECT_TRUE(UIMainMenu::InMenu);
+        EXPECT_TRUE(GateFlags::InMenu);
         EXPECT_EQ(h.game.menu.menu->UnlockedLevel(), 0);
         EXPECT_TRUE(active(h, "Level 1 Unlocked"));
         EXPECT_FALSE(active(h, "Level 2 Unlocked"));
@@ -90,7 +90,7 @@ TEST(GameRoad, FromAFreshInstallThroughTheFirstWinToAGameThatSurvivesQuitting) {
 
         // Play: the two-colour sphere and its tutorial, from the tutorial's arrangement.
         ASSERT_TRUE(h.Run("press \"Start Button\"\nwait 2 frames\n"));
-        EXPECT_FALSE(UIMainMenu::InMenu);
+        EXPECT_FALSE(GateFlags::InMenu);
         EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::TwoColors);
         EXPECT_FALSE(h.game.animator->Animating()) << "a tutorial has its own arrangement: no scramble";
         EXPECT_FALSE(active(h, "TimeText")) << "no timer in a tutorial";
@@ -105,10 +105,10 @@ TEST(GameRoad, FromAFreshInstallThroughTheFirstWinToAGameThatSurvivesQuitting) {
 
         // The tutorial restarts from its arrangement (here one turn of its first step from
         // solved); that step's turn wins.
-        two->TutorialState = content::ArrangementJson(content::SphereKind::TwoColors, {{0, -1}});
+        two->TutorialState = content::ArrangementJson(LevelType::TwoColors, {{0, -1}});
         ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 30 frames\npress \"Restart Button\"\nwait 30 frames\n"
                           "press \"Restart PopUp Yes\"\nwait 1 seconds\n"));
-        EXPECT_FALSE(PauseController::Paused);
+        EXPECT_FALSE(GateFlags::Paused);
         EXPECT_EQ(two->Rotations, 0);
         EXPECT_FALSE(two->SphereAssembled());
         EXPECT_EQ(h.Last("sphereRestart").name, "sphereRestart");
@@ -137,7 +137,7 @@ TEST(GameRoad, FromAFreshInstallThroughTheFirstWinToAGameThatSurvivesQuitting) {
         // Continue after the first tutorial goes straight on to the four-colour sphere.
         ASSERT_TRUE(h.Run("press \"Continue Button\"\nwait 2 frames\n"));
         EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::FourColors);
-        EXPECT_FALSE(UIMainMenu::InMenu);
+        EXPECT_FALSE(GateFlags::InMenu);
         EXPECT_EQ(h.Last("secondTutorialLaunch").name, "secondTutorialLaunch");
         EXPECT_EQ(intParam(h.Last("secondTutorialLaunch"), "firstTutorialCompleted"), 1);
         EXPECT_EQ(intParam(h.Last("launchedAnotherSphere"), "solvedLastSphere"), 1);
@@ -145,8 +145,8 @@ TEST(GameRoad, FromAFreshInstallThroughTheFirstWinToAGameThatSurvivesQuitting) {
 
         // Leaving through the pause menu: the menu shows level 2 open and proposed.
         ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 30 frames\npress \"Menu Button\"\nwait 1 seconds\n"));
-        EXPECT_TRUE(UIMainMenu::InMenu);
-        EXPECT_FALSE(PauseController::Paused);
+        EXPECT_TRUE(GateFlags::InMenu);
+        EXPECT_FALSE(GateFlags::Paused);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::None);
         EXPECT_TRUE(active(h, "Main Menu"));

@@ -48,7 +48,7 @@ TEST(HudText, ProModeShowsTheMovesFromZeroAndTheTimeWithMilliseconds) {
     ScopedPreferences prefs;
     GamePrefs::SetProModeOn(true);
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::EightColors;
+    o.startLevel = LevelType::EightColors;
     o.scrambleTurns = 0;  // starts solved and at once: both displays by their settings
     GameHarness h(o);
     h.Frames(3);
@@ -82,7 +82,7 @@ TEST(SavedGame, FocusLostDuringTheStartAnimationStoresNothingButAfterItTheGameIs
     ASSERT_TRUE(h.game.animator->Animating());
     ASSERT_TRUE(h.Run("focus lost\n"));
     EXPECT_EQ(GamePrefs::SavedSphere(3), "") << "an interrupted scramble is never stored";
-    EXPECT_TRUE(PauseController::Paused) << "losing focus pauses the game";
+    EXPECT_TRUE(GateFlags::Paused) << "losing focus pauses the game";
     ASSERT_TRUE(h.Run("focus gained\npress \"Resume Button\"\nwait 1 realtime\n"));
     ASSERT_TRUE(h.UntilPlayable());
     ASSERT_TRUE(h.Run("focus lost\n"));
@@ -93,12 +93,12 @@ TEST(SavedGame, FocusLostDuringTheStartAnimationStoresNothingButAfterItTheGameIs
     EXPECT_EQ(GamePrefs::SavedSphere(2), "");
     // Focus lost while the pause menu is still closing (the game counts as paused) does
     // not open it again.
-    ASSERT_TRUE(PauseController::Paused);
+    ASSERT_TRUE(GateFlags::Paused);
     h.game.pause.pause->Unpause();
     ASSERT_TRUE(h.Run("focus lost\n"));
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     ASSERT_TRUE(h.Run("wait 1 realtime\n"));
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
 }
 
 TEST(SavedGame, ADamagedSavedGameIsLoggedAndTheSphereStartsAnew) {

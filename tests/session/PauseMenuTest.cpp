@@ -47,7 +47,7 @@ TEST_P(PauseChoice, ALevelButtonSwitchesOrAsksAsTheSituationNeeds) {
         GamePrefs::SetTutorial(1, true);
     }
     content::GameSceneOptions o;
-    o.startLevel = static_cast<content::SphereKind>(c.playing + 1);
+    o.startLevel = static_cast<LevelType>(c.playing + 1);
     GameHarness h(o);
     h.Frames(2);
     if (c.playable) {
@@ -77,7 +77,7 @@ TEST_P(PauseChoice, ALevelButtonSwitchesOrAsksAsTheSituationNeeds) {
     const std::string yes = c.outcome == Outcome::Skip ? "Skip PopUp Yes" : c.outcome == Outcome::Switch ? "Switch PopUp Yes" : "Restart PopUp Yes";
     ASSERT_TRUE(h.Run("press \"" + yes + "\"\nwait 1 realtime\n"));
     EXPECT_EQ(static_cast<int>(h.game.switcher->CurrentSphereType), c.chosen + 1);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(h.Last("sphereRestart").name, "") << "a switch, not a restart";
 }
@@ -97,7 +97,7 @@ TEST(PauseMenu, TheCurrentLevelIsMarkedAndDisabledAndLockedLevelsAreGreyed) {
     ScopedPreferences prefs;
     GamePrefs::SetLastAssembledType(1);
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::FourColors;
+    o.startLevel = LevelType::FourColors;
     GameHarness h(o);
     h.Frames(2);
     PauseController& p = *h.game.pause.pause;
@@ -118,7 +118,7 @@ TEST(PauseMenu, PausingStopsTimeAndInputAndRestartAsksFirst) {
     GamePrefs::SetTutorial(0, true);
     GamePrefs::SetTutorial(1, true);
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::EightColors;
+    o.startLevel = LevelType::EightColors;
     GameHarness h(o);
     h.Frames(2);
     ASSERT_TRUE(h.UntilPlayable());
@@ -128,7 +128,7 @@ TEST(PauseMenu, PausingStopsTimeAndInputAndRestartAsksFirst) {
     h.backend.PointerDown(1, {180, 620});
     h.Frames(3);
     ASSERT_TRUE(h.Run("key Escape\n"));
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(h.game.pause.pause->CameraEffect->enabled()) << "the view is veiled";
     const float clock = s->TimeElapsed;
@@ -137,10 +137,10 @@ TEST(PauseMenu, PausingStopsTimeAndInputAndRestartAsksFirst) {
     EXPECT_FALSE(s->GroupSelected());
     // Play while not paused does nothing: here it is paused, so first the restart question.
     ASSERT_TRUE(h.Run("press \"Restart Button\"\nwait 0.5 realtime\npress \"Restart PopUp No\"\nwait 0.5 realtime\n"));
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     EXPECT_EQ(h.Last("sphereRestart").name, "");
     ASSERT_TRUE(h.Run("press \"Restart Button\"\nwait 0.5 realtime\npress \"Restart PopUp Yes\"\nwait 1 realtime\n"));
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_FALSE(h.game.pause.pause->CameraEffect->enabled());
     EXPECT_EQ(h.Last("sphereRestart").name, "sphereRestart");
     EXPECT_FLOAT_EQ(std::get<float>(h.Last("sphereRestart").params.at("time")), clock);
@@ -163,7 +163,7 @@ namespace {
 TEST(PauseMenu, RestartingAWonLevelWithoutTheStartAnimationGivesThePlayerTheSphereBack) {
     ScopedPreferences prefs;
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::EightColors;
+    o.startLevel = LevelType::EightColors;
     o.scrambleTurns = 0;
     GameHarness h(o);
     h.Frames(2);

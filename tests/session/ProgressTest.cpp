@@ -98,7 +98,7 @@ TEST(MenuProgress, ALockedLevelIsOnlyPointedAtButSelectAndPlayStartsIt) {
     m.SelectLevel3();
     m.SelectAndPlay();
     EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::EightColors);
-    EXPECT_FALSE(UIMainMenu::InMenu);
+    EXPECT_FALSE(GateFlags::InMenu);
     m.SelectLevel1();
     m.SelectAndPlay();  // not in the menu: nothing
     EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::EightColors);
@@ -190,7 +190,7 @@ TEST(WinRecords, TheFourColourTutorialWinUnlocksTheLastLevelButIsNoRegularSolve)
     EXPECT_EQ(h.Last("sphereSolved").name, "");
     // Continue from a tutorial win of the four-colour sphere goes back to the menu.
     h.game.switcher->Continue();
-    EXPECT_TRUE(UIMainMenu::InMenu);
+    EXPECT_TRUE(GateFlags::InMenu);
     EXPECT_EQ(h.game.switcher->CurrentSphereType, Type::None);
     EXPECT_EQ(h.game.menu.menu->SelectedLevel(), 0) << "both tutorials done: back to the two-colour sphere";
     h.Frames(1);
@@ -242,7 +242,7 @@ TEST_P(LaunchEvents, AStartReportsTutorialsSkippedTheLaunchAndTheContinuation) {
     GamePrefs::SetTutorial(0, c.tutorial0 == 1);
     GamePrefs::SetTutorial(1, c.tutorial1 == 1);
     content::GameSceneOptions o;
-    o.startLevel = static_cast<content::SphereKind>(c.level + 1);
+    o.startLevel = static_cast<LevelType>(c.level + 1);
     GameHarness h(o);
     h.Frames(2);
     EXPECT_EQ(h.EventNames(), c.events);

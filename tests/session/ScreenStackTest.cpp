@@ -31,7 +31,7 @@ namespace {
 class ScreenStack : public ::testing::Test {
 protected:
     // A regular game of `kind`, past its start animation, every tutorial done.
-    void Play(content::SphereKind kind, int width = 720, int height = 1280) {
+    void Play(LevelType kind, int width = 720, int height = 1280) {
         GamePrefs::SetTutorial(0, true);
         GamePrefs::SetTutorial(1, true);
         GamePrefs::SetLastAssembledType(2);
@@ -89,9 +89,9 @@ class ResumeTwice : public ScreenStack, public ::testing::WithParamInterface<Twi
 
 TEST_P(ResumeTwice, ResumesOnceAndThePauseMenuOpensWholeNextTime) {
     const TwiceCase c = GetParam();
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\n"));
-    ASSERT_TRUE(PauseController::Paused);
+    ASSERT_TRUE(GateFlags::Paused);
     const engine::Vector2 resume = CentreOf("Resume Button");
     for (int i = 0; i < 2; ++i) {
         if (c.escape) Escape();
@@ -99,7 +99,7 @@ TEST_P(ResumeTwice, ResumesOnceAndThePauseMenuOpensWholeNextTime) {
         if (i == 0) h->Frames(c.framesApart);
     }
     Real(1.0f);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(h->game.pause.root->activeSelf());
 
@@ -110,7 +110,7 @@ TEST_P(ResumeTwice, ResumesOnceAndThePauseMenuOpensWholeNextTime) {
         ExpectShownWhole(PausePanel(), *h->game.pause.resume);
         Tap(resume);
         Real(1.0f);
-        EXPECT_FALSE(PauseController::Paused);
+        EXPECT_FALSE(GateFlags::Paused);
     }
 }
 
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ResumeTwice,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenStack, PausingWhileThePauseMenuClosesOpensItWholeAgain) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     PauseController& pause = *h->game.pause.pause;
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\n"));
     pause.Unpause();
@@ -130,18 +130,18 @@ TEST_F(ScreenStack, PausingWhileThePauseMenuClosesOpensItWholeAgain) {
     ASSERT_FALSE(PausePanel().isOpening()) << "on its way out";
     pause.Pause();
     Real(0.6f);
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     ExpectShownWhole(PausePanel(), *h->game.pause.resume);
 }
 
 TEST_F(ScreenStack, LosingFocusWhileThePauseMenuClosesKeepsTheGamePaused) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\n"));
     Tap(CentreOf("Resume Button"));
     Real(0.15f);
     ASSERT_TRUE(h->Run("focus lost\n"));
     Real(1.0f);
-    EXPECT_TRUE(PauseController::Paused) << "the player switched away while the menu closed";
+    EXPECT_TRUE(GateFlags::Paused) << "the player switched away while the menu closed";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     ExpectShownWhole(PausePanel(), *h->game.pause.resume);
 }
@@ -150,7 +150,7 @@ TEST_F(ScreenStack, LosingFocusWhileThePauseMenuClosesKeepsTheGamePaused) {
 class YesTwice : public ScreenStack, public ::testing::WithParamInterface<int> {};
 
 TEST_P(YesTwice, TheRestartQuestionRestartsOnceAndStaysOnItsLevel) {
-    Play(content::SphereKind::EightColors);
+    Play(LevelType::EightColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\npress \"Restart Button\"\nwait 0.6 realtime\n"));
     const engine::Vector2 yes = CentreOf("Restart PopUp Yes");
     Tap(yes);
@@ -160,12 +160,12 @@ TEST_P(YesTwice, TheRestartQuestionRestartsOnceAndStaysOnItsLevel) {
     EXPECT_EQ(h->game.switcher->CurrentSphereType, Type::EightColors);
     EXPECT_EQ(Count("sphereRestart"), 1);
     EXPECT_EQ(Count("sphereLaunch"), 1) << "the launch at the start only";
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_FALSE(h->game.pause.restartPopUp->gameObject().activeSelf()) << "the question is gone";
 }
 
 TEST_P(YesTwice, TheSwitchQuestionSwitchesOnce) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\npress \"Pause Level 1\"\nwait 0.6 realtime\n"));
     ASSERT_TRUE(h->game.pause.switchPopUp->IsOpen());
     const int launches = Count("sphereLaunch"), continued = Count("continuedSphere");
@@ -177,7 +177,7 @@ TEST_P(YesTwice, TheSwitchQuestionSwitchesOnce) {
     EXPECT_EQ(h->game.switcher->CurrentSphereType, Type::TwoColors);
     EXPECT_EQ(Count("sphereLaunch"), launches + 1);
     EXPECT_LE(Count("continuedSphere"), continued + 1);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_FALSE(h->game.pause.switchPopUp->gameObject().activeSelf());
 }
 
@@ -186,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(Gaps, YesTwice, ::testing::Values(1, 7, 13),
                          [](const auto& info) { return "Apart" + std::to_string(info.param + 2) + "Frames"; });
 
 TEST_F(ScreenStack, EscapeClosesOnlyTheTopScreen) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     // Settings over the pause menu: the first Escape closes the settings only.
     ASSERT_TRUE(h->Run("press \"Pause Button\"\nwait 0.6 realtime\npress \"Pause Settings Button\"\nwait 0.6 realtime\n"));
     ASSERT_TRUE(h->game.settingsPanel.popUp->IsOpen());
     Escape();
     Real(0.6f);
     EXPECT_FALSE(h->game.settingsPanel.root->activeSelf());
-    EXPECT_TRUE(PauseController::Paused) << "the pause menu is still up";
+    EXPECT_TRUE(GateFlags::Paused) << "the pause menu is still up";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     ExpectShownWhole(PausePanel(), *h->game.pause.resume);
 
@@ -202,48 +202,48 @@ TEST_F(ScreenStack, EscapeClosesOnlyTheTopScreen) {
     Escape();
     Real(0.6f);
     EXPECT_FALSE(h->game.pause.restartPopUp->gameObject().activeSelf());
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     EXPECT_EQ(h->game.switcher->CurrentSphereType, Type::FourColors);
     EXPECT_EQ(Count("sphereRestart"), 0);
 
     // Then the pause menu itself, then the play display's pause.
     Escape();
     Real(0.6f);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     Escape();
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     Real(0.6f);
     Escape();
     Real(0.6f);
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
 }
 
 TEST_F(ScreenStack, EscapeClosesTheHelpOverlayAndNothingUnderIt) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     ASSERT_TRUE(h->Run("press \"Help Button\"\nwait 1 realtime\n"));
-    ASSERT_TRUE(UIHelpButton::HelpActive);
+    ASSERT_TRUE(GateFlags::HelpActive);
     Escape();
     EXPECT_FALSE(h->game.pause.root->activeSelf()) << "no pause menu over the overlay";
     Escape();  // a second press while the overlay closes
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the overlay is still closing";
     Real(1.0f);
-    EXPECT_FALSE(UIHelpButton::HelpActive);
+    EXPECT_FALSE(GateFlags::HelpActive);
     EXPECT_FALSE(h->game.help.help->activeSelf());
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(ScreenStack, TapsBesideTheHelpPanelsReachNothingUnderThem) {
     // Held sideways the corners' buttons lie well outside the overlay's panels.
-    Play(content::SphereKind::FourColors, 1280, 720);
+    Play(LevelType::FourColors, 1280, 720);
     ASSERT_TRUE(h->Run("press \"Help Button\"\nwait 1 realtime\n"));
     for (const char* control : {"Pause Button", "Help Button"}) {
         SCOPED_TRACE(control);
         Tap(CentreOf(control));
         Real(0.6f);
-        EXPECT_FALSE(PauseController::Paused);
-        EXPECT_TRUE(UIHelpButton::HelpActive);
+        EXPECT_FALSE(GateFlags::Paused);
+        EXPECT_TRUE(GateFlags::HelpActive);
         EXPECT_TRUE(h->game.help.closeButton->IsInteractable());
     }
 }
@@ -260,17 +260,17 @@ TEST_F(ScreenStack, EscapeClosesTheStatisticsScreen) {
 }
 
 TEST_F(ScreenStack, TheHelpOverlayOpensWholeEveryTime) {
-    Play(content::SphereKind::FourColors);
+    Play(LevelType::FourColors);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(h->Run("press \"Help Button\"\nwait 1 realtime\n"));
-        ASSERT_TRUE(UIHelpButton::HelpActive);
+        ASSERT_TRUE(GateFlags::HelpActive);
         for (engine::PanelTween* panel : h->game.help.controller->HelpTweens()) ExpectShownWhole(*panel, *h->game.help.closeButton);
         EXPECT_TRUE(h->game.help.titles[1]->gameObject().activeInHierarchy());
         EXPECT_FALSE(h->game.switcher->CurrentSphere->gameObject().activeSelf()) << "the model stands in for it";
         Tap(CentreOf("Help Close Button"));
         Real(1.0f);
-        EXPECT_FALSE(UIHelpButton::HelpActive);
+        EXPECT_FALSE(GateFlags::HelpActive);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         EXPECT_TRUE(h->game.switcher->CurrentSphere->gameObject().activeSelf());
         for (engine::GameObject* model : h->game.help.helpSpheres) EXPECT_FALSE(model->activeSelf());

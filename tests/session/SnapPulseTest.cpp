@@ -31,7 +31,7 @@ TEST_P(SnapPulse, OnlyTheSnapsOfTheSpherePlayedBuzzAndOnlyWithSoundOn) {
     GamePrefs::SetTutorial(0, true);
     GamePrefs::SetSoundOn(c.soundOn);
     content::GameSceneOptions o;
-    o.startLevel = content::SphereKind::TwoColors;
+    o.startLevel = LevelType::TwoColors;
     {
         o.scrambleTurns = 4;
         GameHarness h(o);

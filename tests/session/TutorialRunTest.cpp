@@ -101,7 +101,7 @@ TEST(TutorialRun, AFirstTimePlayerFollowsTheHintsThroughBothTutorials) {
 
     // 5: alone, with everything free: look back, then the two turns that are left.
     EXPECT_TRUE(active(h, "Tutorial2 Step5 Text"));
-    EXPECT_FALSE(Tutorial::Playing);
+    EXPECT_FALSE(GateFlags::TutorialPlaying);
     EXPECT_TRUE(h.game.hud.undoButton->interactable);
     ASSERT_TRUE(h.Run(LookBack));
     EXPECT_EQ(h.Last("tutorialCameraMove").name, "tutorialCameraMove") << "a look around between guided steps";

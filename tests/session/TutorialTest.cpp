@@ -22,7 +22,6 @@
 
 using testing_support::GameHarness;
 using testing_support::ScopedPreferences;
-using content::SphereKind;
 using content::SphereMove;
 
 namespace {
@@ -65,7 +64,7 @@ struct TutorialGame {
     explicit TutorialGame(const std::vector<SphereMove>* arrangement = nullptr)
         : t(*h.game.tutorial2Colors), sphere(h.game.spheres.Sphere2Colors.sphere) {
         h.Frames(2);
-        if (arrangement) sphere->TutorialState = content::ArrangementJson(SphereKind::TwoColors, *arrangement);
+        if (arrangement) sphere->TutorialState = content::ArrangementJson(LevelType::TwoColors, *arrangement);
     }
     bool start() { return h.Run("press \"Start Button\"\nwait 2 frames\n") && h.UntilPlayable(); }
     // Frames until the current step moves on (false after `frames`).
@@ -118,11 +117,11 @@ TEST(TutorialStepEnd, ClosingHintsDelayTheNextStepByTheirLengthOfGameTimeAndAPau
     EXPECT_EQ(g.t.currentStep, 0);
     // Half a minute in the pause menu: no game time passes.
     ASSERT_TRUE(g.h.Run("press \"Pause Button\"\nwait 30 realtime\n"));
-    EXPECT_TRUE(PauseController::Paused);
+    EXPECT_TRUE(GateFlags::Paused);
     EXPECT_EQ(g.t.currentStep, 0);
     ASSERT_TRUE(g.h.Run("press \"Resume Button\"\n"));
     ASSERT_TRUE(g.untilStep(1, 180));
-    EXPECT_FALSE(PauseController::Paused);
+    EXPECT_FALSE(GateFlags::Paused);
     EXPECT_NEAR(engine::Time::time() - t0, 0.5f, 1.5f / 60.0f);
     EXPECT_FALSE(active(g.h, "Tutorial2 Step1 Text"));
     EXPECT_TRUE(active(g.h, "Tutorial2 Step2 Text"));
@@ -141,7 +140,7 @@ TEST(TutorialStepEnd, StoppingWhileHintsCloseLeavesTheLaterEndOfTheAnimationsNot
     g.h.Seconds(1.0f);
     EXPECT_EQ(count(g.h, "tutorialStepCompleted"), 2);
     EXPECT_EQ(Tutorial::CurrentTutorial.get(), nullptr);
-    EXPECT_FALSE(Tutorial::Playing);
+    EXPECT_FALSE(GateFlags::TutorialPlaying);
     EXPECT_TRUE(g.h.game.hud.undoButton->interactable) << "a locked button is given back";
 
     // Played again at once (a restart): the old closing does not end the new first step.
@@ -161,7 +160,7 @@ TEST(WrongMoves, ThreeNetMovesShowTheHintOneUndoTakesItBackThreeAgainShowIt) {
     g.t.steps = {finish};
     g.t.wrongSwipes = 3;
     ASSERT_TRUE(g.start());
-    ASSERT_FALSE(Tutorial::Playing);
+    ASSERT_FALSE(GateFlags::TutorialPlaying);
     EXPECT_TRUE(active(g.h, "Tutorial2 Step5 Text"));
     ASSERT_TRUE(g.h.Run(std::string(RightRingUp) + RightRingUp));
     EXPECT_FALSE(active(g.h, "Tutorial2 Wrong Moves"));

@@ -93,7 +93,7 @@ protected:
 
     // What the win sequence does for a regular win of the sphere with this time and these moves.
     void Win(int sphere, float time, int moves) {
-        played = {sphere + 1, time, moves};
+        played = {static_cast<LevelType>(sphere + 1), time, moves};
         controller().UpdateStatistics(sphere);
     }
 

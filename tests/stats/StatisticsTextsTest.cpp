@@ -168,7 +168,7 @@ TEST_F(ShareTest, TheSphereBeingPlayedIsSharedAndCopied) {
     share->CopiedNote = note;
     share->CopiedNoteSeconds = 2.0f;
 
-    PlayedSphere::Source = [] { return PlayedSphere{3, 0.0f, 0}; };
+    PlayedSphere::Source = [] { return PlayedSphere{LevelType::EightColors, 0.0f, 0}; };
     auto text = share->ShareScore();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->rfind("I just solved Zorvek's Sphere", 0), 0u);

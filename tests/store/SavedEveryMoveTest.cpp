@@ -46,7 +46,7 @@ TEST(SavedEveryMove, EachFinishedMoveReachesTheFileWhileTheLevelIsPlayed) {
     GamePrefs::SetTutorial(0, true);  // a regular game: it is saved
     content::GameSceneOptions o;
     o.scrambleTurns = 0;
-    o.startLevel = content::SphereKind::TwoColors;
+    o.startLevel = LevelType::TwoColors;
     GameHarness h(o);
     ASSERT_TRUE(h.Run("wait 10 frames\n"));
 

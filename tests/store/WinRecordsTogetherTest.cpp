@@ -53,7 +53,7 @@ TEST(WinRecordsTogether, AKillInTheMiddleOfAWinKeepsNoneOfItsRecords) {
         PreferencesStore store(path);
         PlayerPrefs::SetStore(&store);
         content::GameSceneOptions o;
-        o.startLevel = content::SphereKind::EightColors;
+        o.startLevel = LevelType::EightColors;
         o.scrambleTurns = 2;
         GameHarness h(o);
         if (!h.UntilPlayable()) ::_exit(3);

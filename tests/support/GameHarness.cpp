@@ -19,7 +19,7 @@ namespace testing_support {
 GameHarness::GameHarness(content::GameSceneOptions options, int width, int height)
     : backend(width, height, 1.0 / 60.0) {
     testsupport::ResetGateFlags();
-    UIMainMenu::InMenu = true;  // as at program start
+    GateFlags::InMenu = true;  // as at program start
     analytics_ = std::make_unique<engine::Analytics>(engine::Analytics::Options{});
     engine::Analytics::Install(analytics_.get());
     engine::Random::InitState(11);
@@ -32,7 +32,7 @@ GameHarness::~GameHarness() {
     Quit();
     engine::Analytics::Install(nullptr);
     testsupport::ResetGateFlags();
-    UIMainMenu::InMenu = true;
+    GateFlags::InMenu = true;
 }
 
 bool GameHarness::Run(const std::string& script) {
@@ -102,7 +102,7 @@ std::string NearSolvedTwoColorGame() {
         GamePrefs::SetTutorial(0, true);  // a regular game: every ring turns freely
         content::GameSceneOptions o;
         o.scrambleTurns = 0;
-        o.startLevel = content::SphereKind::TwoColors;
+        o.startLevel = LevelType::TwoColors;
         GameHarness h(o);
         std::string script = "wait 10 frames\n";
         for (int i = 0; i < 3; ++i) script += TwoColorTurnDrag;

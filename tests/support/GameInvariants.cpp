@@ -67,11 +67,11 @@ void GameInvariants::checkPause(std::vector<std::string>& broken) const {
     for (const engine::PanelTween* t : pause.Tweens) allOpen = allOpen && t->isOpen();
     const bool panelUp = harness_->game.pause.root->activeInHierarchy() && allOpen;
     if (pause.Resuming()) {
-        if (!PauseController::Paused) broken.push_back("the pause menu is closing but the game is not paused");
+        if (!GateFlags::Paused) broken.push_back("the pause menu is closing but the game is not paused");
         return;  // the panel closes while the game stays paused
     }
-    if (PauseController::Paused != panelUp)
-        broken.push_back(PauseController::Paused ? "paused, but the pause menu is neither open nor opening"
+    if (GateFlags::Paused != panelUp)
+        broken.push_back(GateFlags::Paused ? "paused, but the pause menu is neither open nor opening"
                                                  : "not paused, but the pause menu is open or opening");
 }
 

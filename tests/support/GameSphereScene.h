@@ -18,7 +18,7 @@ struct GameSphereScene {
     Sphere* sphere = nullptr;
     engine::Camera* camera = nullptr;
 
-    explicit GameSphereScene(content::SphereKind kind) {
+    explicit GameSphereScene(LevelType kind) {
         ResetGateFlags();
         auto& scene = engine.scene();
         scene.BeginLoad();

@@ -20,7 +20,7 @@ constexpr float ViewTolerance = 0.5f;  // degrees
 
 bool PlayWatch::playable() const {
     const SphereSwitcher* sw = Game->switcher;
-    return sw->CurrentSphere && !sw->CurrentSphere->Animating && !Game->animator->Animating() && !UIMainMenu::InMenu;
+    return sw->CurrentSphere && !sw->CurrentSphere->Animating && !Game->animator->Animating() && !GateFlags::InMenu;
 }
 
 bool PlayWatch::StatisticsShown() const {
