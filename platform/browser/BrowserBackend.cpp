@@ -202,13 +202,18 @@ void BrowserBackend::updateSizes() {
         pixelWidth_ = w;
         pixelHeight_ = h;
         resized_ = true;  // a resized canvas is blank until drawn
-        if (renderer_)
-            renderer_->SetMovingScale(static_cast<float>(std::min(1.0, MovingPixelRatio / ratio)),
-                                      [this](int dw, int dh) { setCanvasSize(dw, dh); });
+        devicePixelRatio_ = ratio;
+        applyMovingScale();
     }
     // The game's screen is the full device pixels whatever the canvas holds: touches land
     // where they are seen at every drawing size.
     input_.SetSizes(cssW > 0 ? w / cssW : ratio, h);
+}
+
+void BrowserBackend::applyMovingScale() {
+    if (!renderer_) return;
+    renderer_->SetMovingScale(static_cast<float>(std::min(1.0, motion_.ratio() / devicePixelRatio_)),
+                              [this](int dw, int dh) { setCanvasSize(dw, dh); });
 }
 
 void BrowserBackend::setCanvasSize(int width, int height) {
@@ -256,7 +261,18 @@ void BrowserBackend::Present(engine::Engine& engine) {
     if (!renderer_) return;
     const bool force = resized_;
     resized_ = false;
-    if (renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, force)) ++framesDrawn_;
+    const double now = Now();
+    if (!engine.input().touches().empty()) touchedAt_ = now;
+    renderer_->LowerWhileMoving(now - touchedAt_ < HandsOnSeconds);
+    const bool drawn = renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, force);
+    if (drawn) ++framesDrawn_;
+    if (drawn && renderer_->drewMoving()) {
+        if (movedAt_ >= 0.0 && motion_.Frame(now - movedAt_)) applyMovingScale();
+        movedAt_ = now;
+    } else if (movedAt_ >= 0.0) {
+        movedAt_ = -1.0;
+        motion_.Rest();
+    }
 }
 
 } // namespace browser

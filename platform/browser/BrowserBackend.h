@@ -15,6 +15,7 @@
 #include "platform/browser/WebAudioDevice.h"
 #include "platform/engine/scene/Backend.h"
 #include "platform/engine/scene/FrameRequest.h"
+#include "platform/gl/MotionResolution.h"
 #include "platform/gl/Renderer.h"
 #include "platform/engine/audio/RecordingAudioDevice.h"
 
@@ -72,14 +73,17 @@ public:
     long long framesDrawn() const { return framesDrawn_; }
     std::string rendererName() const { return rendererName_; }
 
-    // Device pixels per CSS pixel a moving picture is drawn at, at most: a phone's full
-    // ratio of 3 is nine times the pixels, more than a software WebGL fills at 60 frames a
-    // second (and the page's compositing of the screen costs the same at any size).
-    static constexpr double MovingPixelRatio = 1.0;
+    // A moving picture is drawn at MotionResolution's pixels per CSS pixel: a phone's full
+    // ratio of 3 is nine times the pixels of 1, more than a software WebGL fills at 60 frames
+    // a second (and the page's compositing of the screen costs the same at any size).
+    // Only what a finger moves is drawn smaller, and for this long after it lifts (the snap,
+    // the view's glide): a win's spin or a scramble turns under labels a player reads.
+    static constexpr double HandsOnSeconds = 1.0;
 
 private:
     void updateSizes();
     void setCanvasSize(int width, int height);
+    void applyMovingScale();
     void focus(bool focused);
     // Hidden or left: the game must save now, whatever focus events came before.
     void background();
@@ -95,6 +99,10 @@ private:
     BrowserVibrator vibrator_;
     engine::RecordingAudioDevice silent_;
     double start_ = 0.0;
+    double touchedAt_ = -1e9;
+    double devicePixelRatio_ = 1.0;
+    double movedAt_ = -1.0;  // the last moving frame drawn; below 0: the last frame was still
+    gldraw::MotionResolution motion_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     // The canvas's own pixels: the screen's, or fewer while a moving picture is drawn.
     int canvasWidth_ = 0, canvasHeight_ = 0;

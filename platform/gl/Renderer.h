@@ -56,6 +56,10 @@ public:
     // that size (a page's canvas, stretched over the screen). Items stay placed in screen
     // pixels at every size.
     void SetMovingScale(float scale, std::function<void(int width, int height)> resizeOutput);
+    // Whether motion now draws smaller (on by default). Off, moving frames are full size.
+    void LowerWhileMoving(bool on) { lowerWhileMoving_ = on; }
+    // The last drawn frame was a moving one, drawn at the moving scale.
+    bool drewMoving() const { return drewMoving_; }
     // `size` at `scale`, as Draw rounds it.
     static int Scaled(int size, float scale);
     // The size of the last drawn picture.
@@ -169,6 +173,8 @@ private:
     bool drawnOnce_ = false;
     int drawnWidth_ = 0, drawnHeight_ = 0;
     float movingScale_ = 1.0f;
+    bool lowerWhileMoving_ = true;
+    bool drewMoving_ = false;
     std::function<void(int, int)> resizeOutput_;
     // The framebuffer that holds the last drawn picture; 0: none does.
     unsigned keptTarget_ = 0;
