@@ -223,7 +223,12 @@ void BrowserBackend::setCanvasSize(int width, int height) {
     canvasHeight_ = height;
 }
 
-void BrowserBackend::Rest(const engine::FrameRequest& wanted) {
+void BrowserBackend::Rest(const engine::FrameRequest& asked) {
+    // A smaller picture held for the finger is drawn whole once the hands are off.
+    const engine::FrameRequest wanted =
+        renderer_ && renderer_->drewMoving()
+            ? engine::FrameRequest::Sooner(asked, engine::FrameRequest::At(touchedAt_ + HandsOnSeconds, engine::TimeBase::Real))
+            : asked;
     const bool drew = framesDrawn_ != drawnAtRest_;
     drawnAtRest_ = framesDrawn_;
     if (drew || wanted.now() || resting_ || loopEnded_) return;
@@ -263,7 +268,8 @@ void BrowserBackend::Present(engine::Engine& engine) {
     resized_ = false;
     const double now = Now();
     if (!engine.input().touches().empty()) touchedAt_ = now;
-    renderer_->LowerWhileMoving(now - touchedAt_ < HandsOnSeconds);
+    const bool handsOn = now - touchedAt_ < HandsOnSeconds;
+    renderer_->LowerWhileMoving(handsOn, handsOn);
     const bool drawn = renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, force);
     if (drawn) ++framesDrawn_;
     if (drawn && renderer_->drewMoving()) {

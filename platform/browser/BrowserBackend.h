@@ -62,7 +62,7 @@ public:
     // posted work wakes it. A frame that changed the picture is always followed by one
     // more, so the last picture of a motion is the sharp one and nothing that moved
     // without saying so stops half way.
-    void Rest(const engine::FrameRequest& wanted);
+    void Rest(const engine::FrameRequest& asked);
     // Frames run again from the next animation frame.
     void Wake();
     bool resting() const { return resting_; }
@@ -78,7 +78,7 @@ public:
     // a second (and the page's compositing of the screen costs the same at any size).
     // Only what a finger moves is drawn smaller, and for this long after it lifts (the snap,
     // the view's glide): a win's spin or a scramble turns under labels a player reads.
-    static constexpr double HandsOnSeconds = 1.0;
+    static constexpr double HandsOnSeconds = 0.5;
 
 private:
     void updateSizes();

@@ -688,7 +688,8 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     // While the meshes move the picture is drawn smaller and stretched over the screen: detail
     // in motion is lost on the eye, the frame rate is not. The first frame after they stop
     // is drawn whole at full size, so labels are sharp again at rest.
-    const bool moving = lowerWhileMoving_ && !force && drawnOnce_ && base.h != drawnBaseSignature_;
+    const bool moving = lowerWhileMoving_ && !force && drawnOnce_ &&
+                        (base.h != drawnBaseSignature_ || (holdLowered_ && drewMoving_));
     const int drawWidth = moving ? Scaled(width, movingScale_) : width;
     const int drawHeight = moving ? Scaled(height, movingScale_) : height;
     if (!force && drawnOnce_ && sig.h == drawnSignature_ && drawWidth == drawnWidth_ && drawHeight == drawnHeight_)

@@ -57,7 +57,10 @@ public:
     // pixels at every size.
     void SetMovingScale(float scale, std::function<void(int width, int height)> resizeOutput);
     // Whether motion now draws smaller (on by default). Off, moving frames are full size.
-    void LowerWhileMoving(bool on) { lowerWhileMoving_ = on; }
+    // `hold`: a smaller picture stays smaller through still frames while this is on, so a
+    // finger that pauses mid-drag does not bring a full-size frame (and a resized canvas)
+    // between moving ones.
+    void LowerWhileMoving(bool on, bool hold = false) { lowerWhileMoving_ = on, holdLowered_ = hold; }
     // The last drawn frame was a moving one, drawn at the moving scale.
     bool drewMoving() const { return drewMoving_; }
     // `size` at `scale`, as Draw rounds it.
@@ -175,6 +178,7 @@ private:
     float movingScale_ = 1.0f;
     bool lowerWhileMoving_ = true;
     bool drewMoving_ = false;
+    bool holdLowered_ = false;
     std::function<void(int, int)> resizeOutput_;
     // The framebuffer that holds the last drawn picture; 0: none does.
     unsigned keptTarget_ = 0;

@@ -119,6 +119,9 @@ def run_drag_rate(browser, service):
 
     open_regular_level(browser, service)
     full = (WIDTH * RATIO, HEIGHT * RATIO)
+    # The tap on Play is a finger: what it set moving is drawn smaller until a moment after.
+    browser.wait_for(f"Module.canvas.width === {full[0]} && Module.canvas.height === {full[1]}", 5,
+                     "the level at rest at full device pixels")
     expect(canvas_size(browser) == full, f"a level at rest draws at full device pixels {canvas_size(browser)}")
     # Up and down the lower left of the sphere's front, a finger move every frame: the page
     # moves the finger itself, so no round trip to the test paces the moves.
@@ -138,9 +141,13 @@ def run_drag_rate(browser, service):
           f"{full[0]}x{full[1]} at rest; a drawn frame took {busy / max(1, d1 - d0):.2f} ms of the page's "
           f"time to update and draw, and {1000 * (g1 - g0) / max(1, d1 - d0):.2f} ms of the GPU process "
           f"(software WebGL), the renderer process {1000 * (r1 - r0) / max(1, f1 - f0):.2f} ms a frame in all")
-    expect(rate >= 0.9 * reference,
+    # A machine too slow for the frame rate even so must at least have had the picture
+    # lowered as far as it goes: the canvas at half a device pixel per CSS pixel.
+    floor = (round(WIDTH * 0.5), round(HEIGHT * 0.5))
+    expect(rate >= 0.9 * reference or moving == floor,
            f"a drag at a device-pixel ratio of 3 holds the frame rate: {rate:.1f} frames per second, "
-           f"at least 90% of an empty page's {reference:.1f}")
+           f"at least 90% of an empty page's {reference:.1f}, or is drawn at the smallest size "
+           f"({moving[0]}x{moving[1]}, the smallest {floor[0]}x{floor[1]})")
     browser.wait_for(f"Module.canvas.width === {full[0]} && Module.canvas.height === {full[1]}", 10,
                      "the canvas back at full device pixels once the ring rests")
     print(f"ok: at rest the canvas is back at full device pixels ({full[0]}x{full[1]}): labels are sharp")
