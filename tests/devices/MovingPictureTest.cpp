@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/DesktopBackend.h"
+#include "tests/support/PlainWindow.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
@@ -24,13 +25,8 @@ constexpr int Width = 720, Height = 1280;
 TEST(MovingPicture, SmallerWhileTheViewMovesAndWholeAtFullSizeOnceItStops) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to draw in a window";
     desktop::DesktopBackend window;
-    desktop::DesktopBackend::Options options;
-    options.width = Width;
-    options.height = Height;
-    options.sound = false;
-    options.samples = 1;
     std::string why;
-    ASSERT_TRUE(window.Open(options, &why)) << why;
+    ASSERT_TRUE(testing_support::OpenPlainWindow(window, Width, Height, &why)) << why;
     std::vector<std::pair<int, int>> sizes;
     window.renderer()->SetMovingScale(0.5f, [&](int w, int h) { sizes.emplace_back(w, h); });
 

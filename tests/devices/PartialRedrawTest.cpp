@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/desktop/DesktopBackend.h"
+#include "tests/support/PlainWindow.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/scene/GameObject.h"
@@ -35,13 +36,8 @@ TEST(PartialRedraw, AGlowStepRedrawsOnlyItsPlaceAndMatchesAWholeRedraw) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to draw in a window";
     testing_support::TempDirectory temp;
     desktop::DesktopBackend window;
-    desktop::DesktopBackend::Options options;
-    options.width = Width;
-    options.height = Height;
-    options.sound = false;
-    options.samples = 1;
     std::string why;
-    ASSERT_TRUE(window.Open(options, &why)) << why;
+    ASSERT_TRUE(testing_support::OpenPlainWindow(window, Width, Height, &why)) << why;
     const std::string shot = temp.File("whole.png");
     std::vector<uint8_t> partial;
     {

@@ -1,0 +1,19 @@
+#pragma once
+// A window for the drawing tests: the given size, silent, one sample a pixel, so what is
+// drawn can be compared pixel for pixel.
+#include <string>
+
+#include "platform/desktop/DesktopBackend.h"
+
+namespace testing_support {
+
+inline bool OpenPlainWindow(desktop::DesktopBackend& window, int width, int height, std::string* why) {
+    desktop::DesktopBackend::Options options;
+    options.width = width;
+    options.height = height;
+    options.sound = false;
+    options.samples = 1;
+    return window.Open(options, why);
+}
+
+} // namespace testing_support
