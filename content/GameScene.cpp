@@ -70,6 +70,8 @@ struct SceneBuild {
     WidgetFactory ui;
     engine::GameObject* canvas = nullptr;
     engine::GameObject* stage = nullptr;
+    // Leaves the level being played for the menu, as the pause menu's Main menu does.
+    std::function<void()> leaveLevel = nullptr;
 
     SphereSwitcher* switcher() const { return g.switcher; }
     std::function<Sphere*()> currentSphere() const {
@@ -211,11 +213,12 @@ void buildPauseMenu(SceneBuild& b) {
     GameScene& g = b.g;
     SphereSwitcher* sw = b.switcher();
     UIMainMenu* menu = g.menu.menu;
-    g.pause = BuildPauseMenuPanel(b.ui, b.canvas, [sw, menu] {
+    b.leaveLevel = [sw, menu] {
         sw->PauseController->Unpause();
         sw->SaveAndStop();
         menu->ReturnToMenu();
-    });
+    };
+    g.pause = BuildPauseMenuPanel(b.ui, b.canvas, b.leaveLevel);
     g.pause.pause->SphereSwitcher = sw;
     menu->UnlockedLevelChanged = [pause = g.pause.pause](int unlocked) { pause->UpdateButtonSprites(unlocked); };
 }
@@ -326,11 +329,8 @@ void wireBackup(SceneBuild& b) {
         return sphere && sphere->Fits(state, &why);
     };
     backup.BeforeBackUp = [saveLoad = g.saveLoad] { saveLoad->Save(); };
-    backup.BeforeRestore = [sw, menu] {
-        if (sw->CurrentSphereType == SphereSwitcher::SphereType::None) return;
-        sw->PauseController->Unpause();
-        sw->SaveAndStop();
-        menu->ReturnToMenu();
+    backup.BeforeRestore = [sw, leave = b.leaveLevel] {
+        if (sw->CurrentSphereType != SphereSwitcher::SphereType::None) leave();
     };
     engine::GameObject* switchesObject = g.settings.object;
     backup.AfterRestore = [menu, proMode, animator = g.animator, switchesObject] {
