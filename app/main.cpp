@@ -322,6 +322,7 @@ int main(int argc, char** argv) {
         // An ad lands on whichever frame its thread is ready: a script would play differently.
         so.ads = opt.ads && opt.script.empty();
         so.developerKeys = opt.developer || !opt.script.empty();
+        so.systemReducesMotion = backend->PrefersReducedMotion();
         FPSDisplay::Shown = opt.fps;
         content::GameScene game = content::BuildGameScene(eng.scene(), so);
         // A scripted run must not depend on how fast the sounds are made.

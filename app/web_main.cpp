@@ -156,6 +156,7 @@ int main() {
     options.developerKeys = zs_url_number("dev", 0) != 0;
     // No thread to make the sounds on: the page shows the game first.
     options.soundsAfterFirstFrame = true;
+    options.systemReducesMotion = game->backend->PrefersReducedMotion();
     options.scrambleTurns = std::clamp(zs_url_number("scramble", options.scrambleTurns), 0, 1000);
     content::BuildGameScene(game->engine->scene(), options);
     // When the game started and how long its scene took (its sounds come after the first frame).

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "content/CameraFraming.h"
+#include "content/SideLook.h"
+#include "content/SpherePalette.h"
 #include "content/DesktopKeys.h"
 #include "content/DeveloperStart.h"
 #include "content/FourColorTutorial.h"
@@ -54,6 +56,9 @@
 #include "ui/UIProModeToggle.h"
 #include "ui/UIRateWindow.h"
 #include "ui/UISettings.h"
+#include "ui/GamePrefs.h"
+#include "ui/UIAccessSwitches.h"
+#include "ui/UITextSize.h"
 #include "ui/UITimerToggle.h"
 
 using engine::GameObject;
@@ -254,6 +259,62 @@ void buildFpsDisplay(SceneBuild& b) {
         .AddComponent<FPSDisplay>();
 }
 
+// The accessibility switches and their pop-up, opened from the settings. What they change
+// lives all over the scene: the spheres' and the help models' looks, the camera, the
+// animations, every text.
+void buildAccess(SceneBuild& b) {
+    GameScene& g = b.g;
+    engine::GameObject* owner = b.scene.CreateObject("Access Switches");
+    owner->SetActive(false);  // until wired, so activation applies the stored choices to all
+    g.access = owner->AddComponent<UIAccessSwitches>();
+    g.access->SystemReducesMotion = b.options.systemReducesMotion;
+    g.textSize = owner->AddComponent<UITextSize>();
+    g.textSize->Roots = {b.canvas};
+    g.accessPanel = BuildAccessPanel(b.scene, *g.canvas, *g.access);
+    UISettings* accessPopUp = g.accessPanel.popUp;
+    g.settingsPanel.accessButton->onClick.AddListener([accessPopUp] { accessPopUp->Open(); });
+
+    std::vector<SideLook*> looks;
+    for (const BuiltSphere& s : g.spheres.ByLevel)
+        if (s.look) looks.push_back(s.look);
+    for (engine::GameObject* model : g.help.helpSpheres)
+        if (auto* look = model ? model->GetComponent<SideLook>() : nullptr) looks.push_back(look);
+    struct Look {
+        bool marks = false, highContrast = false;
+    };
+    auto look = std::make_shared<Look>();
+    engine::Camera* camera = g.camera;
+    auto show = [look, looks, camera] {
+        for (SideLook* l : looks) l->Show(look->marks, look->highContrast);
+        if (camera)
+            camera->backgroundColor =
+                look->highContrast ? HighContrastBackground : engine::Color::FromRgb(GameSceneValues::BackgroundRgb);
+    };
+    g.access->ApplyMarkings = [look, show](bool on) {
+        look->marks = on;
+        show();
+    };
+    g.access->ApplyHighContrast = [look, show](bool on) {
+        look->highContrast = on;
+        show();
+    };
+    engine::Scene* scene = &b.scene;
+    GameAnimator* animator = g.animator;
+    g.access->ApplyReducedMotion = [scene, animator](bool on) {
+        scene->reduceMotion = on;
+        animator->ReducedMotion = on;
+    };
+    UITextSize* textSize = g.textSize;
+    g.access->ApplyLargeText = [textSize](bool on) { textSize->Apply(on ? UITextSize::Large : 1.0f); };
+    CameraBehaviour* cameraBehaviour = g.cameraBehaviour;
+    g.access->ApplyCameraSpeed = [cameraBehaviour](int speed) {
+        cameraBehaviour->SpeedScale = speed == GamePrefs::CameraSlow   ? GameSceneValues::SlowCameraScale
+                                      : speed == GamePrefs::CameraFast ? GameSceneValues::FastCameraScale
+                                                                       : 1.0f;
+    };
+    owner->SetActive(true);
+}
+
 // Ads on their own canvas above everything; the undo button and the help text with its
 // close button move out of the banner's way.
 void buildAds(SceneBuild& b) {
@@ -375,7 +436,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     // In the order the objects are made: it is the scene's order and the screens' drawing order.
     for (void (*step)(SceneBuild&) : {buildWorld, buildSession, buildCanvas, buildMenu, buildPlayDisplay,
                                       buildWinDisplay, buildUndoButton, buildHelp, buildTutorialHints, buildPauseMenu,
-                                      buildMenuButtons, buildFpsDisplay, buildAds, wireLevelFlow, wireWinSequence,
+                                      buildMenuButtons, buildFpsDisplay, buildAccess, buildAds, wireLevelFlow, wireWinSequence,
                                       wireBackup, buildDeveloperAids})
         step(b);
 

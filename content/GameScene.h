@@ -12,6 +12,7 @@
 #include "content/MainMenuPanel.h"
 #include "content/PauseMenuPanel.h"
 #include "content/RateWindowPanel.h"
+#include "content/AccessPanel.h"
 #include "content/SettingsPanel.h"
 #include "content/SoundsContent.h"
 #include "content/SphereBuilder.h"
@@ -26,6 +27,8 @@ class GameSounds;
 class SaveLoadController;
 class SphereSwitcher;
 class Tutorial;
+class UIAccessSwitches;
+class UITextSize;
 namespace engine {
 class Animator;
 class AudioSource;
@@ -54,6 +57,9 @@ struct GameSceneOptions {
     bool developerKeys = false;
     // The sounds are made once the first frame is out (for hosts without threads).
     bool soundsAfterFirstFrame = false;
+    // The system asks for less motion: the reduced-motion switch starts on until the
+    // player chooses.
+    bool systemReducesMotion = false;
 };
 
 struct GameScene {
@@ -79,6 +85,9 @@ struct GameScene {
     StatisticsScene stats;
     SettingsSwitches settings;
     SettingsPanel settingsPanel;
+    UIAccessSwitches* access = nullptr;
+    UITextSize* textSize = nullptr;
+    AccessPanel accessPanel;
     RateWindowPanel rate;
     AdsObjects ads;
     engine::Button* menuStatisticsButton = nullptr;
@@ -100,6 +109,10 @@ struct GameSceneValues {
     static constexpr float UnlockLabelDelay = 3.0f;
     // Degrees per fixed step (50 a second): a slow showcase turn of 20 degrees a second.
     static constexpr float AssembledSecondRotationSpeed = 0.4f;
+    // The camera speed switch: slow turns the view a third as fast, about as far as the ring
+    // under a finger turns for the same drag; fast, half as fast again as normal.
+    static constexpr float SlowCameraScale = 1.0f / 3.0f;
+    static constexpr float FastCameraScale = 1.5f;
 };
 
 GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});

@@ -9,6 +9,7 @@
 #include "content/SphereDesign.h"
 #include "content/SphereMesher.h"
 #include "content/SphereModel.h"
+#include "content/SideLook.h"
 #include "content/SpherePalette.h"
 #include "content/WidgetFactory.h"
 #include "platform/engine/physics/Material.h"
@@ -101,9 +102,8 @@ GameObject* modelSphere(engine::Scene& scene, LevelType kind, engine::Transform*
     };
     add(scene.CreateObject("Inner Body", root), MeshSphere(InnerBodyRadius, 16, 32),
         std::make_shared<engine::Material>(InnerBodyColor));
-    auto base = std::make_shared<engine::Material>(PieceBaseColor);
-    std::vector<std::shared_ptr<engine::Material>> tints;
-    for (const SideDesign& side : d.sides) tints.push_back(std::make_shared<engine::Material>(SideTint(side.color)));
+    auto* look = root->AddComponent<SideLook>();
+    auto base = look->Base();
     const std::vector<bool> inRing = demoRing(d);
     for (size_t k = 0; k < d.pieces.size(); ++k) {
         const PieceDesign& p = d.pieces[k];
@@ -113,7 +113,9 @@ GameObject* modelSphere(engine::Scene& scene, LevelType kind, engine::Transform*
             const Vector3 marker = PatchMarker(patch);
             GameObject* po = scene.CreateObject("Patch", o);
             po->transform().setLocalPosition(marker);
-            add(po, MeshRegion(patch.region, 1.0f, marker), tints[static_cast<size_t>(patch.side)]);
+            const SideColor color = d.sides[static_cast<size_t>(patch.side)].color;
+            add(po, MeshRegion(patch.region, 1.0f, marker), look->Tint(color));
+            look->AddMark(scene, *po, patch.region, marker, color);
         }
     }
     auto* spin = root->AddComponent<HelpSphere>();

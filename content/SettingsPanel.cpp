@@ -103,7 +103,10 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
         switches.sound->BindMusic(p.music.toggle);
     }
 
-    p.doneButton = widgets.CardButton("Settings Done", card, {0, -top + 80}, {300, 96}, "Done", true);
+    // Done and the way to the accessibility switches share the card's foot.
+    p.doneButton = widgets.CardButton("Settings Done", card, {-RowWidth / 2 + 120, -top + 80}, {240, 96}, "Done", true);
+    p.accessButton = widgets.CardButton("Access Button", card, {RowWidth / 2 - 160, -top + 80}, {320, 96},
+                                        "Accessibility", false);
 
     const float gap = 20.0f;
     const float linkWidth = (RowWidth - gap * static_cast<float>(linkCount > 0 ? linkCount - 1 : 0)) /

@@ -50,6 +50,7 @@ struct SettingsPanel {
     engine::Text* proModeNote = nullptr;  // how to unlock pro mode, shown while it is locked
     engine::Button* closeButton = nullptr;  // also the back key's target while shown
     engine::Button* doneButton = nullptr;
+    engine::Button* accessButton = nullptr;  // beside Done: opens the accessibility pop-up
     engine::Button* backupButton = nullptr;
     engine::Button* restoreButton = nullptr;
     engine::Text* backupMessage = nullptr;  // what the last backup or restore did; hidden until then

@@ -1,6 +1,5 @@
 #include "content/SphereBuilder.h"
 
-#include <map>
 #include <memory>
 
 #include "content/RingFollower.h"
@@ -8,6 +7,7 @@
 #include "content/StillPieceFeedback.h"
 #include "content/SphereMesher.h"
 #include "content/SphereModel.h"
+#include "content/SideLook.h"
 #include "content/SpherePalette.h"
 #include "core/SideHelper.h"
 #include "core/Sphere.h"
@@ -55,11 +55,9 @@ BuiltSphere BuildSphere(engine::Scene& scene, LevelType kind, engine::Transform*
     out.innerBody->AddComponent<engine::MeshCollider>();
     out.innerBody->AddComponent<SphereInnerColorController>();
 
-    auto base = std::make_shared<engine::Material>(PieceBaseColor);
+    out.look = out.object->AddComponent<SideLook>();
+    auto base = out.look->Base();
     auto collar = std::make_shared<engine::Material>(CollarColor);
-    std::map<int, std::shared_ptr<engine::Material>> tints;
-    for (size_t k = 0; k < d.sides.size(); ++k)
-        tints[static_cast<int>(k)] = std::make_shared<engine::Material>(SideTint(d.sides[k].color));
 
     std::vector<SphereSegment*> byPiece(d.pieces.size(), nullptr);
     for (size_t i = 0; i < d.pieces.size(); ++i) {
@@ -83,7 +81,9 @@ BuiltSphere BuildSphere(engine::Scene& scene, LevelType kind, engine::Transform*
             Vector3 marker = PatchMarker(patch);
             GameObject* po = scene.CreateObject("Patch " + std::string(side.name.substr(5)), o);
             po->transform().setLocalPosition(marker);
-            addRenderer(po, MeshRegion(patch.region, 1.0f, marker), tints[patch.side], out.triangles);
+            addRenderer(po, MeshRegion(patch.region, 1.0f, marker), out.look->Tint(side.color), out.triangles);
+            // Hidden until asked for, and so not counted among the drawn triangles.
+            out.look->AddMark(scene, *po, patch.region, marker, side.color);
             if (!p.fixed) {
                 auto* w = po->AddComponent<WinHelper>();
                 w->color = side.color;

@@ -23,6 +23,8 @@ class Transform;
 
 namespace content {
 
+class SideLook;
+
 // How far below the coloured surface the pieces' undersides and the inner body lie.
 inline constexpr float PieceBaseRadius = 0.975f;
 inline constexpr float InnerBodyRadius = 0.97f;
@@ -40,6 +42,7 @@ struct BuiltSphere {
     std::vector<engine::GameObject*> pieces;       // one per design piece, in design order
     std::vector<SideHelper*> sides;               // in design order
     std::vector<WinHelper*> markers;
+    SideLook* look = nullptr;                     // its colour set and marks
     size_t triangles = 0;                          // drawn triangles of the whole sphere
 };
 

@@ -1,5 +1,7 @@
 #include "content/SpherePalette.h"
 
+#include "content/ColorContrast.h"
+
 namespace content {
 
 engine::Color SideTint(SideColor color) {
@@ -14,6 +16,28 @@ engine::Color SideTint(SideColor color) {
     case SideColor::Green: return engine::Color::FromRgb(0x009E73);   // bluish green
     }
     return engine::Color::white();
+}
+
+engine::Color HighContrastTint(SideColor color) {
+    switch (color) {
+    case SideColor::White: return engine::Color::FromRgb(0xFFFFFF);
+    case SideColor::Red: return engine::Color::FromRgb(0xE8102A);
+    case SideColor::Yellow: return engine::Color::FromRgb(0xFFE000);
+    case SideColor::Blue: return engine::Color::FromRgb(0x2A5CFF);
+    case SideColor::Purple: return engine::Color::FromRgb(0xA43CF0);
+    case SideColor::Black: return engine::Color::FromRgb(0x00E0FF);  // cyan, the sky blue's place
+    case SideColor::Orange: return engine::Color::FromRgb(0xFF8A00);
+    case SideColor::Green: return engine::Color::FromRgb(0x00B24A);
+    }
+    return engine::Color::white();
+}
+
+engine::Color SideTint(SideColor color, bool highContrast) {
+    return highContrast ? HighContrastTint(color) : SideTint(color);
+}
+
+engine::Color MarkColorOn(engine::Color tint) {
+    return ContrastRatio(tint, MarkDark) >= ContrastRatio(tint, MarkLight) ? MarkDark : MarkLight;
 }
 
 } // namespace content

@@ -84,9 +84,9 @@ void CameraBehaviour::Update() {
         const int height = engine::Screen::height();
         const float k = height > 0 ? ReferenceScreenHeight / static_cast<float>(height) : 1.0f;
         const Vector3 pivot = Target->position();
-        cTransform->RotateAround(pivot, cTransform->up(), (mousePosition.x - previousMousePosition.x) * k * HorizontalSpeed);
+        cTransform->RotateAround(pivot, cTransform->up(), (mousePosition.x - previousMousePosition.x) * k * HorizontalSpeed * SpeedScale);
         cTransform->RotateAround(pivot, cTransform->right(),
-                                 -(mousePosition.y - previousMousePosition.y) * k * VerticalSpeed);
+                                 -(mousePosition.y - previousMousePosition.y) * k * VerticalSpeed * SpeedScale);
 
         const Vector3 d = (mousePosition - startMousePosition) * k;
         const bool longDrag = d.sqrMagnitude() > TutorialDragThreshold;

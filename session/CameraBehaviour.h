@@ -24,6 +24,8 @@ public:
     engine::Transform* Target = nullptr;
     float HorizontalSpeed = 1.0f;  // degrees per reference pixel
     float VerticalSpeed = 1.0f;
+    // The player's camera speed: both speeds times this (1 keeps them as they are).
+    float SpeedScale = 1.0f;
     engine::BloomSettings* Bloom = nullptr;  // the camera's own when not set
 
     engine::Vector3 mousePosition;

@@ -121,11 +121,12 @@ void GameAnimator::Update() {
 
 void GameAnimator::settleStep() {
     if (lastRotation && RotationSpeed < LastRotationMinSpeed) RotationSpeed = LastRotationMinSpeed;
-    if (CameraRotationAnchor)
+    if (CameraRotationAnchor && !ReducedMotion)
         CameraRotationAnchor->Rotate(engine::Vector3::up(), RotationSpeed * engine::Time::deltaTime(), engine::Space::Self);
     if (!lastRotation) return;
     const engine::Vector3 e = CameraRotationAnchor ? CameraRotationAnchor->eulerAngles() : engine::Vector3{};
-    if (e.magnitude() >= LastRotationSnapAngle) return;
+    // A still view has nothing to settle: the level begins once the scramble is done.
+    if (!ReducedMotion && e.magnitude() >= LastRotationSnapAngle) return;
     lastRotation = animating = animations = false;
     if (TimeText) TimeText->gameObject().SetActive(GamePrefs::TimerOn() == 1);
     if (ProMovesText) ProMovesText->gameObject().SetActive(GamePrefs::ProModeOn() == 1);
@@ -177,12 +178,13 @@ void GameAnimator::beginWin() {
     }
     if (LightFX) {
         LightFX->SetActive(true);
-        engine::Tweens::PunchScale(LightFX->transform(), engine::Vector3::one(), 4.0f, 0, 0.0f);
+        if (!ReducedMotion) engine::Tweens::PunchScale(LightFX->transform(), engine::Vector3::one(), 4.0f, 0, 0.0f);
         engine::BloomSettings* bloom = CameraBehaviour ? CameraBehaviour->Bloom : nullptr;
         engine::Tweens::Float(0.0f, 1.0f, 2.0f, [bloom](float v) {
             if (bloom) bloom->intensity = v;
         }).SetId(BloomTweenId);
-        if (CameraRotationAnchor) engine::Tweens::Rotation(*CameraRotationAnchor, engine::Quaternion::identity(), 4.0f);
+        if (CameraRotationAnchor && !ReducedMotion)
+            engine::Tweens::Rotation(*CameraRotationAnchor, engine::Quaternion::identity(), 4.0f);
     }
     if (SphereInnerColorController::Instance) SphereInnerColorController::Instance->StartWinAnimation();
     if (Tutorial* running = Tutorial::CurrentTutorial) running->Stop(true);
@@ -236,7 +238,8 @@ void GameAnimator::winStep() {
 
     if (rotationSpeed < AssembledSecondRotationSpeed)
         rotationSpeed = std::min(rotationSpeed + 2.0f * engine::Time::fixedDeltaTime(), AssembledSecondRotationSpeed);
-    if (CameraRotationAnchor) CameraRotationAnchor->Rotate(engine::Vector3::up(), rotationSpeed, engine::Space::Self);
+    if (CameraRotationAnchor && !ReducedMotion)
+        CameraRotationAnchor->Rotate(engine::Vector3::up(), rotationSpeed, engine::Space::Self);
 
     if (!_assembledShown) {
         setActive(CongratulationsLabel, true);

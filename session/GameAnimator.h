@@ -46,6 +46,9 @@ public:
     engine::GameObject* RetryButton = nullptr;
     engine::GameObject* ShareButton = nullptr;
     bool EndOnGotAssembled = true;
+    // Less motion: the start animation scrambles with the view still, and the win glows
+    // still instead of spinning the view.
+    bool ReducedMotion = false;
     // By level index: what a first win there says it opened; empty for none.
     std::array<std::string, Levels::Size> UnlockTexts{};
     UIGlowAnimation* ButtonGlowAnimation = nullptr;

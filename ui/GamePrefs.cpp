@@ -119,3 +119,22 @@ int32_t GamePrefs::Rated() { return PlayerPrefs::GetInt("Rated", 0); }
 void GamePrefs::SetRated(bool on) { PlayerPrefs::SetInt("Rated", flag(on)); }
 int32_t GamePrefs::LevelsCompleted() { return PlayerPrefs::GetInt("LevelsCompleted", 0); }
 void GamePrefs::SetLevelsCompleted(int32_t n) { PlayerPrefs::SetInt("LevelsCompleted", n); }
+
+int32_t GamePrefs::MarkingsOn() { return PlayerPrefs::GetInt("MarkingsOn", 0) == 1 ? 1 : 0; }
+void GamePrefs::SetMarkingsOn(bool on) { PlayerPrefs::SetInt("MarkingsOn", flag(on)); }
+int32_t GamePrefs::HighContrastOn() { return PlayerPrefs::GetInt("HighContrastOn", 0) == 1 ? 1 : 0; }
+void GamePrefs::SetHighContrastOn(bool on) { PlayerPrefs::SetInt("HighContrastOn", flag(on)); }
+int32_t GamePrefs::CameraSpeed() {
+    const int32_t v = PlayerPrefs::GetInt("CameraSpeed", CameraNormal);
+    return v == CameraSlow || v == CameraFast ? v : CameraNormal;
+}
+void GamePrefs::SetCameraSpeed(int32_t speed) {
+    PlayerPrefs::SetInt("CameraSpeed", speed == CameraSlow || speed == CameraFast ? speed : CameraNormal);
+}
+bool GamePrefs::ReducedMotionChosen() { return PlayerPrefs::HasKey("ReducedMotion"); }
+int32_t GamePrefs::ReducedMotion(bool systemDefault) {
+    return PlayerPrefs::GetInt("ReducedMotion", flag(systemDefault)) == 1 ? 1 : 0;
+}
+void GamePrefs::SetReducedMotion(bool on) { PlayerPrefs::SetInt("ReducedMotion", flag(on)); }
+int32_t GamePrefs::LargeTextOn() { return PlayerPrefs::GetInt("LargeTextOn", 0) == 1 ? 1 : 0; }
+void GamePrefs::SetLargeTextOn(bool on) { PlayerPrefs::SetInt("LargeTextOn", flag(on)); }

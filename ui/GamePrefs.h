@@ -71,6 +71,22 @@ public:
     static int32_t MusicOn();
     static void SetMusicOn(bool on);
 
+    // Comfort and access, keys of their own beside the ones above; all off by default.
+    static int32_t MarkingsOn();  // "MarkingsOn": a shape on every piece, one per side colour
+    static void SetMarkingsOn(bool on);
+    static int32_t HighContrastOn();  // "HighContrastOn": the high-contrast colour set
+    static void SetHighContrastOn(bool on);
+    // "CameraSpeed": 0 slow, 1 normal (default), 2 fast; anything else reads as normal.
+    static constexpr int32_t CameraSlow = 0, CameraNormal = 1, CameraFast = 2;
+    static int32_t CameraSpeed();
+    static void SetCameraSpeed(int32_t speed);
+    // "ReducedMotion": absent until the player chooses, so the system's own wish decides.
+    static bool ReducedMotionChosen();
+    static int32_t ReducedMotion(bool systemDefault);
+    static void SetReducedMotion(bool on);
+    static int32_t LargeTextOn();  // "LargeTextOn": every text 1.25 times its size
+    static void SetLargeTextOn(bool on);
+
     // Statistics and identity.
     static std::string UserID();
     static void SetUserID(std::string_view id);

@@ -281,4 +281,10 @@ void BrowserBackend::Present(engine::Engine& engine) {
     }
 }
 
+bool BrowserBackend::PrefersReducedMotion() const {
+    return EM_ASM_INT({
+        return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    }) != 0;
+}
+
 } // namespace browser

@@ -50,6 +50,8 @@ public:
     engine::ShareSheet* SystemShareSheet() override { return &shareSheet_; }
     engine::FileTransfer* Files() override { return &files_; }
     engine::Vibrator* DeviceVibrator() override { return &vibrator_; }
+    // The page's prefers-reduced-motion media query.
+    bool PrefersReducedMotion() const override;
 
     // Called when the page is being hidden or left and the engine must see it now: no
     // frame may follow (a hidden tab gets none).

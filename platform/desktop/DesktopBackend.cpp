@@ -1,4 +1,5 @@
 #include "platform/desktop/DesktopBackend.h"
+#include "platform/desktop/SystemMotionPreference.h"
 
 #include <algorithm>
 #include <chrono>
@@ -161,6 +162,12 @@ void DesktopBackend::PollEvents(engine::InputEvents& out) {
         input_.Handle(e, out);
     }
     updateSizes();
+}
+
+// Asked once: the answer holds for the run.
+bool DesktopBackend::PrefersReducedMotion() const {
+    static const bool reduced = SystemPrefersReducedMotion();
+    return reduced;
 }
 
 engine::AudioDevice& DesktopBackend::Audio() {

@@ -51,6 +51,7 @@ public:
     void WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) override;
     engine::AudioDevice& Audio() override;
     engine::Clipboard* SystemClipboard() override { return &clipboard_; }
+    bool PrefersReducedMotion() const override;
     // The player's files (a backup) go to this folder; none until it is set.
     void SetFilesFolder(const std::string& folder) { files_ = std::make_unique<FolderFileTransfer>(folder); }
     engine::FileTransfer* Files() override { return files_.get(); }

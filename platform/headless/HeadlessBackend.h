@@ -31,6 +31,9 @@ public:
     RecordingFileTransfer& files() { return files_; }
     Vibrator* DeviceVibrator() override { return &vibrator_; }
     RecordingVibrator& vibrator() { return vibrator_; }
+    bool PrefersReducedMotion() const override { return reducedMotion; }
+    // What the simulated system asks for.
+    bool reducedMotion = false;
 
 private:
     RecordingAudioDevice audio_;

@@ -36,6 +36,8 @@ public:
     virtual FileTransfer* Files() { return nullptr; }
     // The device's buzz, if it has one.
     virtual Vibrator* DeviceVibrator() { return nullptr; }
+    // The system asks apps for less animation (the desktop's or the browser's own setting).
+    virtual bool PrefersReducedMotion() const { return false; }
 };
 
 } // namespace engine

@@ -20,6 +20,9 @@ public:
 
     Engine& engine() const { return *engine_; }
 
+    // The player asked for less motion: panels fade in place instead of sliding or growing.
+    bool reduceMotion = false;
+
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     GameObject* CreateObject(std::string name, GameObject* parent) {
         return CreateObject(std::move(name), parent ? &parent->transform() : nullptr);

@@ -3,6 +3,7 @@
 #include "platform/engine/widgets/CanvasGroup.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/InspectFormat.h"
+#include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/time/Time.h"
 
@@ -140,8 +141,10 @@ void PanelTween::Update() {
 void PanelTween::applyPose() {
     // u: how far along the opening the pose stands.
     float u = opening_ ? t_ : 1.0f - t_;
+    // With less motion asked for, a panel that fades only fades: it stands at its open pose.
+    const float moved = fade.enabled && gameObject().scene().reduceMotion ? 1.0f : u;
     if (movement.enabled) {
-        Vector2 p = lerp(positions_.start, positions_.end, Evaluate(movement.ease, u));
+        Vector2 p = moved >= 1.0f ? positions_.end : lerp(positions_.start, positions_.end, Evaluate(movement.ease, moved));
         if (auto* rt = gameObject().GetComponent<RectTransform>()) {
             rt->setAnchoredPosition(p);
         } else {
@@ -149,9 +152,11 @@ void PanelTween::applyPose() {
             transform().setLocalPosition({p.x, p.y, lp.z});
         }
     }
-    if (scale.enabled) transform().setLocalScale(lerp(scale.closed, scale.open, Evaluate(scale.ease, u)));
+    if (scale.enabled)
+        transform().setLocalScale(moved >= 1.0f ? scale.open : lerp(scale.closed, scale.open, Evaluate(scale.ease, moved)));
     if (rotation.enabled)
-        transform().setLocalEulerAngles(lerp(rotation.closed, rotation.open, Evaluate(rotation.ease, u)));
+        transform().setLocalEulerAngles(moved >= 1.0f ? rotation.open
+                                                      : lerp(rotation.closed, rotation.open, Evaluate(rotation.ease, moved)));
     if (fade.enabled)
         if (auto* g = gameObject().GetComponent<CanvasGroup>()) g->alpha = lerp(fade.closed, fade.open, Evaluate(fade.ease, u));
 }
