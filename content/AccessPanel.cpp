@@ -37,7 +37,7 @@ AccessPanel BuildAccessPanel(engine::Scene& scene, engine::Canvas& canvas, UIAcc
 
     p.markings = widgets.Switch("Markings Toggle", card, FirstRow, RowWidth, "Markings", "A shape for each colour");
     p.highContrast = widgets.Switch("Contrast Toggle", card, FirstRow - RowStep, RowWidth, "High contrast",
-                                    "Bolder colours, with the shapes");
+                                    "Stronger colours, shapes");
     p.reducedMotion = widgets.Switch("Motion Toggle", card, FirstRow - 2 * RowStep, RowWidth, "Reduce motion",
                                      "No spins, panels fade");
     p.largeText = widgets.Switch("Text Size Toggle", card, FirstRow - 3 * RowStep, RowWidth, "Large text");
@@ -50,10 +50,10 @@ AccessPanel BuildAccessPanel(engine::Scene& scene, engine::Canvas& canvas, UIAcc
     const float speedY = FirstRow - 4 * RowStep;
     engine::GameObject* speedRow = widgets.Object("Camera Speed Row", card, centre, {0, speedY}, {RowWidth, 104});
     WidgetFactory::Fill(speedRow, engine::Color(1, 1, 1, 0.06f));
-    engine::Text* speedLabel = widgets.Label("Camera Speed Label", speedRow, centre, {-RowWidth / 2 + 24 + 150, 0},
-                                             {300, 48}, 38, Palette::CardText(), true, "Camera speed");
+    engine::Text* speedLabel = widgets.Label("Camera Speed Label", speedRow, centre, {-RowWidth / 2 + 24 + 170, 0},
+                                             {340, 96}, 38, Palette::CardText(), true, "Camera speed");
     speedLabel->alignment = engine::TextAnchor::MiddleLeft;
-    p.cameraSpeedButton = widgets.CardButton("Camera Speed Button", speedRow, {RowWidth / 2 - 20 - 100, 0}, {200, 80},
+    p.cameraSpeedButton = widgets.CardButton("Camera Speed Button", speedRow, {RowWidth / 2 - 12 - 90, 0}, {180, 80},
                                              "Normal", false);
     p.cameraSpeedCaption = p.cameraSpeedButton->gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
     switches.BindCameraSpeedCaption(p.cameraSpeedCaption);

@@ -110,7 +110,28 @@ std::shared_ptr<engine::Mesh> MeshMark(MarkShape shape, Vector3 middle, float ha
     x = x.normalized();
     const Vector3 y = Vector3::Cross(n, x);
     auto mesh = std::make_shared<engine::Mesh>();
-    const Flat f = flatShape(shape);
+    Flat f = flatShape(shape);
+    // A long flat triangle would dip under the curved patch in its middle: split until every
+    // edge is short enough for its sag to stay well under the lift.
+    const float longest = 0.06f / std::max(halfSize, 1e-3f);
+    for (bool split = true; split;) {
+        split = false;
+        Flat finer;
+        for (size_t i = 0; i < f.points.size(); i += 3) {
+            const Vector2 a = f.points[i], b = f.points[i + 1], c = f.points[i + 2];
+            if (std::max({(b - a).magnitude(), (c - b).magnitude(), (a - c).magnitude()}) <= longest) {
+                finer.tri(a, b, c);
+                continue;
+            }
+            split = true;
+            const Vector2 ab = (a + b) * 0.5f, bc = (b + c) * 0.5f, ca = (c + a) * 0.5f;
+            finer.tri(a, ab, ca);
+            finer.tri(ab, b, bc);
+            finer.tri(ca, bc, c);
+            finer.tri(ab, bc, ca);
+        }
+        f = std::move(finer);
+    }
     for (size_t i = 0; i < f.points.size(); i += 3) {
         // Wound to face outwards, whichever way the flat triangle ran.
         Vector3 p[3];

@@ -20,7 +20,7 @@ struct SideMarkValues {
     // The mark's half-width against the patch's own inner radius, and its bounds: readable
     // on the eight-colour sphere's small patches at 360 x 640, no larger than a thumbnail on
     // the two-colour sphere's halves.
-    static constexpr float OfPatch = 0.55f;
+    static constexpr float OfPatch = 0.65f;
     static constexpr float Smallest = 0.05f;
     static constexpr float Largest = 0.2f;
 };

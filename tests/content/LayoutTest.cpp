@@ -24,6 +24,7 @@
 #include "ui/GamePrefs.h"
 #include "ui/UIRateWindow.h"
 #include "ui/UISettings.h"
+#include "ui/UITextSize.h"
 #include "platform/engine/tween/PanelTween.h"
 
 using testing_support::GameHarness;
@@ -64,6 +65,9 @@ int checkScreen(GameHarness& h, const std::string& screen, Size size) {
                 const float unitsHigh = rt->rect().height;
                 const float pixelsHigh = c[3].y - c[0].y;
                 EXPECT_GE(text->fontSize * pixelsHigh / unitsHigh, 14.0f - 1e-3f) << where << " \"" << text->text << "\"";
+                // Every text shown takes the text size, those made after the switch too.
+                EXPECT_EQ(text->fontSize, std::lround(h.game.textSize->LaidOutSize(*text) * h.game.textSize->Scale()))
+                    << where << " \"" << text->text << "\"";
             }
             ++checked;
         }
@@ -80,11 +84,23 @@ content::GameSceneOptions developer() {
     return o;
 }
 
-class Layout : public ::testing::TestWithParam<Size> {};
+struct Window {
+    Size size;
+    bool largeText;
+};
+std::vector<Window> windows() {
+    std::vector<Window> out;
+    for (bool large : {false, true})
+        for (Size s : Sizes) out.push_back({s, large});
+    return out;
+}
+
+class Layout : public ::testing::TestWithParam<Window> {};
 
 TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
-    const Size size = GetParam();
+    const Size size = GetParam().size;
     ScopedPreferences prefs;
+    GamePrefs::SetLargeTextOn(GetParam().largeText);
     {
         // A first run: the menu with its welcome, then the first level, its pause menu and
         // the restart question, and the win with the unlock news.
@@ -149,6 +165,9 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
     // With the line that reports a backup's outcome.
     ASSERT_TRUE(h.Run("press \"Backup Button\"\nwait 1 frames\n"));
     EXPECT_GE(checkScreen(h, "settings after a backup", size), 9);
+    ASSERT_TRUE(h.Run("press \"Access Button\"\nwait 1 realtime\n"));
+    EXPECT_GE(checkScreen(h, "accessibility", size), 10);
+    ASSERT_TRUE(h.Run("press \"Access Done\"\nwait 1 realtime\n"));
     h.game.settingsPanel.popUp->Close();
     ASSERT_TRUE(h.Run("wait 1 realtime\npress \"Menu Statistics Button\"\nwait 1 realtime\n"));
     EXPECT_GE(checkScreen(h, "statistics screen", size), 5);
@@ -171,8 +190,9 @@ TEST_P(Layout, EveryScreenFitsTheWindowWithLegibleText) {
     EXPECT_GE(checkScreen(h, "play display in pro mode", size), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::ValuesIn(Sizes), [](const auto& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::ValuesIn(windows()), [](const auto& info) {
+    const Size s = info.param.size;
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + (info.param.largeText ? "LargeText" : "");
 });
 
 } // namespace
