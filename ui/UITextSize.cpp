@@ -12,6 +12,7 @@ void UITextSize::Apply(float scale) {
         for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true)) {
             auto [it, added] = laidOut_.try_emplace(t, t->fontSize);
             t->fontSize = static_cast<int>(std::lround(static_cast<float>(it->second) * scale));
+            t->layoutFontSize = t->fontSize > it->second ? it->second : 0;
         }
     }
 }

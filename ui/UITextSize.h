@@ -1,7 +1,8 @@
 #pragma once
-// The text size switch: every text under the roots drawn at a multiple of the size its
-// screen was laid out with. Sizes are remembered per text, so switching back restores
-// them exactly, and texts made after a change take the multiple at the next one.
+// The text size switch: every text under the roots asks for a multiple of the size its
+// screen was laid out with, and is drawn as large as that or as keeps the lines it had
+// (so it stays inside its box). Sizes are remembered per text, so switching back
+// restores them exactly, and texts made after a change take the multiple at the next one.
 #include <unordered_map>
 #include <vector>
 

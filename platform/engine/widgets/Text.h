@@ -16,6 +16,10 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
+    // The size its screen was laid out for, when it is shown larger (0: fontSize itself).
+    // A larger text is drawn no larger than keeps the lines it had at this size, so it
+    // still fits its box.
+    int layoutFontSize = 0;
 
     bool InspectField(std::string_view field, std::string& out) const override;
 };
