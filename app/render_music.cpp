@@ -1,5 +1,7 @@
 // Writes the game's music to a WAV file (16-bit mono), to listen to it or measure it.
 // Usage: zs-render-music OUT.wav [BARS]
+// Prints its figures too: loudness per section, peak, the step at the loop point and the
+// weakest downbeat.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "content/MusicComposer.h"
+#include "content/MusicFigures.h"
 
 namespace {
 
@@ -46,5 +49,10 @@ int main(int argc, char** argv) {
         put16(f, static_cast<uint16_t>(static_cast<int16_t>(s)));
     }
     std::printf("%s: %.1f s at %d Hz, %zu samples\n", argv[1], clip->length(), clip->sampleRate, clip->samples.size());
+    const auto figures = content::MusicFigures::Of(*clip, content::MusicComposer::BarSeconds(), content::MusicComposer::BarsPerSection);
+    std::printf("sections (dBFS):");
+    for (float db : figures.sectionDb) std::printf(" %.1f", db);
+    std::printf("\npeak: %.3f (%.1f dBFS)\nseam step: %+.2f dB\nweakest downbeat: %.2f of the usual\n", figures.peak,
+                figures.peakDb, figures.seamStepDb, figures.weakestDownbeat);
     return f ? 0 : 1;
 }

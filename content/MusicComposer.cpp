@@ -90,6 +90,25 @@ const std::vector<Note> TuneB = {
     {24, 3, 76}, {27, 0.5f, 79}, {27.5f, 0.5f, 81},
     {28, 1.5f, 79}, {29.5f, 0.5f, 76}, {30, 2, 74},
 };
+// The fourth section's tune over the bridge: it climbs, then hands back to the start.
+const std::vector<Note> TuneC = {
+    {0, 2, 74}, {2, 1, 72}, {3, 1, 74}, {4, 2, 76}, {6, 2, 79},
+    {8, 1.5f, 77}, {9.5f, 0.5f, 76}, {10, 2, 72}, {12, 3, 76}, {15, 1, 74},
+    {16, 1, 76}, {17, 1, 79}, {18, 2, 81}, {20, 1, 79}, {21, 1, 76}, {22, 2, 74},
+    {24, 1.5f, 77}, {25.5f, 0.5f, 76}, {26, 2, 72}, {28, 2, 74}, {30, 1, 71}, {31, 1, 67},
+};
+// Dm7, Em7, Fmaj7, G6, Am7, Em7, Fmaj7, G7sus4: the bridge rises where the main progression
+// wanders, and its last bar leans into the first bar of the piece.
+const std::array<Chord, 8> Bridge = {{
+    {{50, 53, 57, 60}, 38},
+    {{52, 55, 59, 62}, 40},
+    {{53, 57, 60, 64}, 41},
+    {{55, 59, 62, 64}, 43},
+    {{57, 60, 64, 67}, 45},
+    {{52, 55, 59, 62}, 40},
+    {{53, 57, 60, 64}, 41},
+    {{55, 60, 62, 65}, 43},
+}};
 // A few high notes in the first pass, so the melody is announced before it comes.
 const std::vector<Note> Hints = {{16, 2, 81}, {24, 1.5f, 79}, {26, 2, 76}};
 
@@ -233,6 +252,42 @@ void echo(Loop& dry, const Loop& send, float wet) {
     }
 }
 
+// Brings every section to the loudness of the whole loop, the gain gliding from one
+// section's to the next over `glide` samples round each boundary (the loop point too), so
+// that no pass of the loop comes in louder or softer than the one before.
+void level(std::vector<float>& s, size_t section, size_t glide) {
+    const size_t n = s.size();
+    if (section == 0 || n < section * 2) return;
+    const size_t count = n / section;
+    auto rms = [&](size_t from, size_t to) {
+        double sum = 0.0;
+        for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+        return std::sqrt(sum / double(to - from));
+    };
+    const double whole = rms(0, n);
+    std::vector<float> gain(count);
+    for (size_t k = 0; k < count; ++k) {
+        const double r = rms(k * section, k == count - 1 ? n : (k + 1) * section);
+        gain[k] = r > 0.0 ? static_cast<float>(whole / r) : 1.0f;
+    }
+    glide = std::min(glide, section / 2);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = std::min(i / section, count - 1);
+        const size_t into = i - k * section;
+        const size_t left = (k == count - 1 ? n : (k + 1) * section) - i;
+        float g = gain[k];
+        // Half the glide on each side of a boundary.
+        if (glide > 0 && into < glide / 2) {
+            const float before = gain[(k + count - 1) % count];
+            g = before + (g - before) * (0.5f + static_cast<float>(into) / glide);
+        } else if (glide > 0 && left <= glide / 2) {
+            const float after = gain[(k + 1) % count];
+            g = g + (after - g) * (0.5f - static_cast<float>(left) / glide);
+        }
+        s[i] *= g;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<engine::AudioClip> MusicComposer::Compose(int bars) {
@@ -246,19 +301,32 @@ std::shared_ptr<engine::AudioClip> MusicComposer::Compose(int bars) {
     send.s.assign(mix.s.size(), 0.0f);
     Noise noise;
 
-    // The arpeggio's walk through the four voiced notes and the top one an octave up.
+    // Each section: its chords, its tune and the tune's strength. The pulse (arpeggio, bass,
+    // kick, shaker) plays in every bar of every section, so no seam drops the rhythm.
+    struct Section {
+        const std::array<Chord, 8>* chords;
+        const std::vector<Note>* tune;
+        float tuneGain;
+    };
+    const std::array<Section, Sections> sections = {{
+        {&Progression, &Hints, 0.08f},
+        {&Progression, &TuneA, 0.13f},
+        {&Progression, &TuneB, 0.13f},
+        {&Bridge, &TuneC, 0.12f},
+    }};
+    // The arpeggio's walk through the four voiced notes and the top one an octave up; the
+    // bridge walks the other way round.
     const int arp[8] = {0, 2, 1, 3, 2, 4, 3, 1};
+    const int arpBack[8] = {4, 2, 3, 1, 2, 0, 1, 3};
     for (int b = 0; b < bars; ++b) {
-        const int pass = b / 8;
-        const Chord& c = Progression[b % 8];
+        const int pass = b / BarsPerSection;
+        const Section& sec = sections[static_cast<size_t>(pass)];
+        const Chord& c = (*sec.chords)[static_cast<size_t>(b % BarsPerSection)];
         const float t0 = b * bar;
-        pad(mix, t0, bar, c, pass == 0 ? 0.030f : 0.024f);
+        pad(mix, t0, bar, c, 0.024f);
 
-        // Pulse: quarters at first, eighths from the fifth bar on.
-        const bool eighths = b >= 4;
         for (int e = 0; e < 8; ++e) {
-            if (!eighths && e % 2) continue;
-            const int k = arp[e];
+            const int k = sec.chords == &Bridge ? arpBack[e] : arp[e];
             const float pitch = (k == 4 ? c.notes[0] + 12.0f : c.notes[k]) + 12.0f;
             const float accent = e % 2 ? 0.75f : 1.0f;
             fmTone(mix, send, t0 + e * Beat * 0.5f, pitch, Beat * 0.4f, 0.05f * accent, 0.045f * accent, 1.0f, 1.2f,
@@ -268,27 +336,24 @@ std::shared_ptr<engine::AudioClip> MusicComposer::Compose(int bars) {
         bass(mix, t0 + Beat * 1.5f, c.root + 7.0f, Beat * 0.5f, 0.10f);
         bass(mix, t0 + Beat * 2.0f, c.root, Beat * 2.0f, 0.14f);
 
-        if (pass >= 1 || b >= 6) {
-            kick(mix, t0, 0.22f);
-            kick(mix, t0 + 2.0f * Beat, 0.17f);
-        }
-        if (b >= 2)
-            for (int e = 1; e < 8; e += 2) shaker(mix, t0 + e * Beat * 0.5f, b >= 4 ? 0.05f : 0.03f, noise);
+        kick(mix, t0, 0.22f);
+        kick(mix, t0 + 2.0f * Beat, 0.17f);
+        for (int e = 1; e < 8; e += 2) shaker(mix, t0 + e * Beat * 0.5f, 0.05f, noise);
     }
 
-    auto play = [&](const std::vector<Note>& tune, int pass, float gain) {
-        for (const Note& n : tune) {
-            const float start = pass * 8 * bar + n.beat * Beat;
+    for (int pass = 0; pass < Sections; ++pass) {
+        const Section& sec = sections[static_cast<size_t>(pass)];
+        for (const Note& n : *sec.tune) {
+            const float start = pass * BarsPerSection * bar + n.beat * Beat;
             if (start >= bars * bar) continue;
             const float len = n.length * Beat * 0.92f;
-            fmTone(mix, send, start, n.pitch, len, gain, gain * 1.2f, 2.0f, 1.6f, 0.9f);
+            fmTone(mix, send, start, n.pitch, len, sec.tuneGain, sec.tuneGain * 1.2f, 2.0f, 1.6f, 0.9f);
         }
-    };
-    play(Hints, 0, 0.08f);
-    play(TuneA, 1, 0.13f);
-    play(TuneB, 2, 0.13f);
+    }
 
     echo(mix, send, 0.35f);
+
+    level(mix.s, at(BarsPerSection * bar), at(bar * 0.5f));
 
     // Leave headroom for the effects that play over the music.
     float peak = 0.0f;

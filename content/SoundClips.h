@@ -16,7 +16,7 @@ struct SoundClips {
     static std::shared_ptr<engine::AudioClip> RotationCanceled();
     static std::shared_ptr<engine::AudioClip> Click();
     static std::shared_ptr<engine::AudioClip> WinJingle();
-    // The whole minute of music, at MusicComposer::SampleRate; loops without a seam.
+    // The music, four sections at MusicComposer::SampleRate; loops without a seam.
     static std::shared_ptr<engine::AudioClip> Music();
 };
 

@@ -1,4 +1,4 @@
-// The music loop: long enough, never silent, never clipping and with room for the effects
+// The music loop: long enough, sections that follow each other at one loudness, never silent, never clipping and with room for the effects
 // above it, every bar within a calm range of loudness, and no seam at the loop point. The
 // whole minute is composed once for the suite.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/MusicComposer.h"
+#include "content/MusicFigures.h"
 #include "content/SoundClips.h"
 
 using content::MusicComposer;
@@ -66,6 +67,63 @@ TEST_F(MusicLoop, LoopPointIsNoLouderAStepThanTheMusicItself) {
     double head = 0.0;
     for (size_t i = 0; i < 200; ++i) head += std::fabs(s[i]);
     EXPECT_GT(head / 200, 1e-3);
+}
+
+// A long solve hears sections that follow each other, each as loud as the next, the loop
+// point no step in level, and the kick on every bar's downbeat round the seam as well.
+TEST_F(MusicLoop, SectionsFollowEachOtherLevelAndInRhythm) {
+    const auto f = content::MusicFigures::Of(*music, MusicComposer::BarSeconds(), MusicComposer::BarsPerSection);
+    std::printf("figure: music sections (dBFS):");
+    for (float db : f.sectionDb) std::printf(" %.1f", db);
+    std::printf("\nfigure: music peak %.3f (%.1f dBFS), seam step %+.2f dB, weakest downbeat %.2f of the usual\n", f.peak,
+                f.peakDb, f.seamStepDb, f.weakestDownbeat);
+    ASSERT_GE(f.sectionDb.size(), 3u);
+    const auto [quiet, loud] = std::minmax_element(f.sectionDb.begin(), f.sectionDb.end());
+    EXPECT_LE(*loud - *quiet, 1.0f) << "every section as loud as the others";
+    EXPECT_LE(std::fabs(f.seamStepDb), 1.0f) << "no step in level where the loop comes round";
+    EXPECT_GE(f.weakestDownbeat, 0.8f) << "no bar without its kick";
+    EXPECT_GE(f.downbeats.front(), 0.8f);
+    EXPECT_GE(f.downbeats.back(), 0.8f);
+    // Sections that differ, not one played again.
+    const size_t section = static_cast<size_t>(std::lround(MusicComposer::BarsPerSection * MusicComposer::BarSeconds() *
+                                                           music->sampleRate));
+    const auto& s = music->samples;
+    for (size_t a = 0; a < f.sectionDb.size(); ++a)
+        for (size_t b = a + 1; b < f.sectionDb.size(); ++b) {
+            double ab = 0.0, aa = 0.0, bb = 0.0;
+            for (size_t i = 0; i < section; ++i) {
+                const double x = s[a * section + i], y = s[b * section + i];
+                ab += x * y;
+                aa += x * x;
+                bb += y * y;
+            }
+            EXPECT_LT(ab / std::sqrt(aa * bb), 0.9) << "sections " << a << " and " << b << " sound alike";
+        }
+}
+
+// Today's measure of the old loop, to show the figures tell a drop: a quiet first pass
+// and bars without their kick.
+TEST(MusicFigures, TellAQuietPassAndAMissingKick) {
+    engine::AudioClip clip;
+    clip.sampleRate = 8000;
+    const float bar = 0.5f;
+    const size_t barLength = static_cast<size_t>(bar * clip.sampleRate);
+    clip.samples.assign(barLength * 4, 0.0f);
+    // Four bars of a 40 Hz thump on each downbeat over a 440 Hz tone; the first bar quieter
+    // and without its thump.
+    for (size_t b = 0; b < 4; ++b)
+        for (size_t i = 0; i < barLength; ++i) {
+            const float t = static_cast<float>(i) / clip.sampleRate;
+            const float tone = (b == 0 ? 0.05f : 0.1f) * std::sin(6.2831853f * 440.0f * t);
+            const float thump = b == 0 ? 0.0f : 0.4f * std::exp(-t / 0.1f) * std::sin(6.2831853f * 40.0f * t);
+            clip.samples[b * barLength + i] = tone + thump;
+        }
+    const auto f = content::MusicFigures::Of(clip, bar, 2);
+    ASSERT_EQ(f.sectionDb.size(), 2u);
+    EXPECT_LT(f.sectionDb[0], f.sectionDb[1] - 1.0f);
+    EXPECT_GT(f.seamStepDb, 3.0f);
+    EXPECT_LT(f.downbeats[0], 0.3f);
+    EXPECT_NEAR(f.downbeats[2], 1.0f, 0.05f);
 }
 
 TEST(MusicComposer, ShortRendersAreLoopsOfTheirOwnAndRepeatable) {
