@@ -25,9 +25,9 @@ engine::Color HighContrastTint(SideColor color) {
     case SideColor::Yellow: return engine::Color::FromRgb(0xFFE000);
     case SideColor::Blue: return engine::Color::FromRgb(0x2A5CFF);
     case SideColor::Purple: return engine::Color::FromRgb(0xA43CF0);
-    case SideColor::Black: return engine::Color::FromRgb(0x00E0FF);  // cyan, the sky blue's place
+    case SideColor::Black: return engine::Color::FromRgb(0x66EEFF);  // pale cyan, the sky blue's place
     case SideColor::Orange: return engine::Color::FromRgb(0xFF8A00);
-    case SideColor::Green: return engine::Color::FromRgb(0x00B24A);
+    case SideColor::Green: return engine::Color::FromRgb(0x008A3C);
     }
     return engine::Color::white();
 }

@@ -7,9 +7,10 @@
 namespace content {
 
 engine::Color SideTint(SideColor color);
-// The high-contrast set: saturated colours in three bands of lightness, every one at least
-// 3:1 against the black seams; colours of one band are told apart by their marks, which
-// this set always shows.
+// The high-contrast set: saturated colours in three bands of lightness (white, yellow and
+// pale cyan; orange; red, blue, purple and green), every one at least 3:1 against the
+// black seams and background, the light band 3:1 from the dark one. Colours of one band
+// are told apart by their marks, which this set always shows.
 engine::Color HighContrastTint(SideColor color);
 engine::Color SideTint(SideColor color, bool highContrast);
 // Dark on light sides, light on dark ones, whichever stands out more.
