@@ -268,6 +268,7 @@ bool GameAnimator::InspectField(std::string_view field, std::string& out) const 
     else if (field == "animating") out = engine::InspectFormat::Of(animating);
     else if (field == "winStarted") out = engine::InspectFormat::Of(_finishAnimStarted);
     else if (field == "statisticsShown") out = engine::InspectFormat::Of(_statisticsShown);
+    else if (field == "ReducedMotion") out = engine::InspectFormat::Of(ReducedMotion);
     else return false;
     return true;
 }

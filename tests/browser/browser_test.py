@@ -14,6 +14,7 @@ over the DevTools protocol:
   4. what drawing and resting cost beside an empty page (drawing_and_idle.py).
      whose figures the win statistics show;
   4. the phone turned and the tab hidden after a blur (turning.py).
+  5. the accessibility switches and the browser's reduced motion (access.py).
 Exits 77 (skipped) when Chromium or the browser build is missing.
 --figures also prints the download sizes, the time to the first frame and the frame rate
 during a drag."""
@@ -531,6 +532,9 @@ def main():
         import turning  # noqa: E402 (it uses this module's helpers)
         services.append(Service(a.server, site, work))
         turning.run(browser, services[-1])
+        import access  # noqa: E402 (it uses this module's helpers)
+        services.append(Service(a.server, site, work))
+        access.run(browser, services[-1])
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)
