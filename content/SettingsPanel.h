@@ -1,6 +1,6 @@
 #pragma once
 // The settings pop-up: pro mode, timer, sound and music switches, backing up and restoring
-// the progress, and a close button. One
+// the progress, the way to the accessibility switches beside Done, and a close button. One
 // panel serves the menu and the pause menu: both open it with popUp->Open(); its close
 // button and the back key close it with its animation.
 #include <cstddef>

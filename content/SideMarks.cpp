@@ -112,8 +112,8 @@ std::shared_ptr<engine::Mesh> MeshMark(MarkShape shape, Vector3 middle, float ha
     auto mesh = std::make_shared<engine::Mesh>();
     Flat f = flatShape(shape);
     // A long flat triangle would dip under the curved patch in its middle: split until every
-    // edge is short enough for its sag to stay well under the lift.
-    const float longest = 0.06f / std::max(halfSize, 1e-3f);
+    // edge is short enough (0.1 across, a sag of 0.00125) to stay well under the lift.
+    const float longest = 0.1f / std::max(halfSize, 1e-3f);
     for (bool split = true; split;) {
         split = false;
         Flat finer;
