@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -167,6 +168,8 @@ TEST(CameraSpeed, SlowIsAThirdAndFastHalfAgainOfTodaysTurn) {
         return degreesBetween(h.game.rig.rig->transform().rotation(), engine::Quaternion::identity());
     };
     const float slow = turn(GamePrefs::CameraSlow), normal = turn(GamePrefs::CameraNormal), fast = turn(GamePrefs::CameraFast);
+    std::printf("figure: a 100-pixel drag turns the view %.1f (slow), %.1f (normal), %.1f (fast) degrees\n", slow, normal,
+                fast);
     // Normal keeps a degree per reference pixel (less the moves before the ray test).
     EXPECT_GT(normal, 85.0f);
     EXPECT_LE(normal, 100.5f);
