@@ -10,14 +10,13 @@ void UITextSize::Apply(float scale) {
     for (engine::GameObject* root : Roots) {
         if (!root) continue;
         for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true)) {
-            auto [it, added] = laidOut_.try_emplace(t, t->fontSize);
-            t->fontSize = static_cast<int>(std::lround(static_cast<float>(it->second) * scale));
-            t->layoutFontSize = t->fontSize > it->second ? it->second : 0;
+            const int laidOut = LaidOutSize(*t);
+            t->fontSize = static_cast<int>(std::lround(static_cast<float>(laidOut) * scale));
+            t->layoutFontSize = t->fontSize > laidOut ? laidOut : 0;
         }
     }
 }
 
-int UITextSize::LaidOutSize(const engine::Text& text) const {
-    auto it = laidOut_.find(&text);
-    return it == laidOut_.end() ? text.fontSize : it->second;
+int UITextSize::LaidOutSize(const engine::Text& text) {
+    return text.layoutFontSize > 0 ? text.layoutFontSize : text.fontSize;
 }
