@@ -23,6 +23,8 @@ class Transform;
 
 namespace content {
 
+class RingGuide;
+
 // How far below the coloured surface the pieces' undersides and the inner body lie.
 inline constexpr float PieceBaseRadius = 0.975f;
 inline constexpr float InnerBodyRadius = 0.97f;
@@ -30,6 +32,10 @@ inline constexpr float InnerBodyRadius = 0.97f;
 // press anywhere on the sphere's disc lands on the piece under it or on one beside the
 // seam, never on the inner body.
 inline constexpr float PieceColliderRadius = 1.0f;
+// The veil that lights a ring a held piece can turn: just above the coloured surface, so
+// it wins the depth test, and pale enough that every side's colour still reads through it.
+inline constexpr float RingGuideRadius = 1.004f;
+inline constexpr float RingGuideAlpha = 0.3f;
 
 struct BuiltSphere {
     Sphere* sphere = nullptr;
@@ -40,6 +46,7 @@ struct BuiltSphere {
     std::vector<engine::GameObject*> pieces;       // one per design piece, in design order
     std::vector<SideHelper*> sides;               // in design order
     std::vector<WinHelper*> markers;
+    RingGuide* ringGuide = nullptr;
     size_t triangles = 0;                          // drawn triangles of the whole sphere
 };
 

@@ -46,6 +46,13 @@ struct SwitchRow {
     engine::Text* label = nullptr;
 };
 
+// The depth of a raised card, in canvas units (see STYLE.md).
+struct CardValues {
+    static constexpr float ShadowMargin = 32.0f;  // the blur's reach past the card's edges
+    static constexpr float ShadowDrop = 12.0f;    // light from above: the shadow falls below
+    static constexpr float ShadowAlpha = 0.6f;
+};
+
 struct WidgetValues {
     // 28 units is 14 pixels on the smallest supported screen (360 x 640), the least that
     // still reads comfortably on a phone.
@@ -77,6 +84,10 @@ public:
     engine::Image* Shade(const std::string& name, engine::GameObject* parent, engine::Color color);
     // A dark screen behind a pop-up card that takes the taps meant for what lies under it.
     engine::Image* Backdrop(engine::GameObject* parent, float alpha = 0.55f);
+    // Gives `card` the raised look of the game's cards: an opaque face lit from above and,
+    // with `shadow`, a soft shadow under it, both drawn beneath what the card holds. The
+    // card's own image, if it has one, stays only to take taps and is no longer drawn.
+    static void Raise(engine::GameObject* card, engine::Color face, bool shadow = true);
     // A plain rectangle of one colour over the object's own rectangle.
     static engine::Image* Fill(engine::GameObject* o, engine::Color color);
     engine::Image* Picture(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,

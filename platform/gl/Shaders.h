@@ -280,6 +280,31 @@ void main() {
         if (a > uFill * 2.0 * PI) discard;
     }
     float m = min(uSize.x, uSize.y);
+    vec2 half = uSize * 0.5;
+    vec2 q = (vUv * 2.0 - 1.0) * half;  // pixels from the middle
+    if (uIcon == 19) {
+        // A shadow: a rounded box blurred over the margin its image leaves around the card.
+        float blur = max(min(28.0, m * 0.1), 1.0);
+        vec2 b = max(half - blur, vec2(1.0));
+        float d = box(q, b, min(36.0, min(b.x, b.y)));
+        float a = 1.0 - smoothstep(-blur, blur, d);
+        if (a <= 0.0) discard;
+        fragColor = vec4(uColor.rgb, uColor.a * a * a);
+        return;
+    }
+    if (uIcon == 20) {
+        // A card: light from above brightens the top rim and the upper face, the foot darkens.
+        float d = box(q, half, min(36.0, m * 0.35));
+        float alpha = 1.0 - smoothstep(-1.0, 1.0, d);
+        if (alpha <= 0.0) discard;
+        float rim = 1.0 - smoothstep(0.0, 3.0, -d);
+        float up = vUv.y * 2.0 - 1.0;
+        vec3 c = uColor.rgb * (1.0 + 0.07 * up);
+        c = mix(c, c + vec3(0.22), rim * clamp(up * 1.5 + 0.5, 0.0, 1.0));
+        c = mix(c, c * 0.55, rim * clamp(-up * 1.5 - 0.2, 0.0, 1.0));
+        fragColor = vec4(clamp(c, 0.0, 1.0), uColor.a * alpha);
+        return;
+    }
     vec2 aspect = uSize / m;
     vec2 p = (vUv * 2.0 - 1.0);
     if (uIcon != 0) p *= aspect;   // icons keep their shape in the square in the middle
