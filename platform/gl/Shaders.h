@@ -280,12 +280,12 @@ void main() {
         if (a > uFill * 2.0 * PI) discard;
     }
     float m = min(uSize.x, uSize.y);
-    vec2 half = uSize * 0.5;
-    vec2 q = (vUv * 2.0 - 1.0) * half;  // pixels from the middle
+    vec2 halfSize = uSize * 0.5;
+    vec2 q = (vUv * 2.0 - 1.0) * halfSize;  // pixels from the middle
     if (uIcon == 19) {
         // A shadow: a rounded box blurred over the margin its image leaves around the card.
         float blur = max(min(28.0, m * 0.1), 1.0);
-        vec2 b = max(half - blur, vec2(1.0));
+        vec2 b = max(halfSize - blur, vec2(1.0));
         float d = box(q, b, min(36.0, min(b.x, b.y)));
         float a = 1.0 - smoothstep(-blur, blur, d);
         if (a <= 0.0) discard;
@@ -294,7 +294,7 @@ void main() {
     }
     if (uIcon == 20) {
         // A card: light from above brightens the top rim and the upper face, the foot darkens.
-        float d = box(q, half, min(36.0, m * 0.35));
+        float d = box(q, halfSize, min(36.0, m * 0.35));
         float alpha = 1.0 - smoothstep(-1.0, 1.0, d);
         if (alpha <= 0.0) discard;
         float rim = 1.0 - smoothstep(0.0, 3.0, -d);
