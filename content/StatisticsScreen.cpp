@@ -79,6 +79,7 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     const Vector2 note{v.PanelWidth - 40.0f, h * 0.6f};
     GameObject* stats = widgets.Object("Stats", content, Centre, {0.0f, v.ScreenStatsNoProY}, {v.PanelWidth, 8.0f * h});
     screen->Stats = stats;
+    WidgetFactory::Raise(stats, Palette::CardFace());
     screen->SphereNameText =
         widgets.Label("SphereNameText", stats, Centre, {0.0f, 3.4f * h}, line, v.HeadingFontSize, Heading, true);
     screen->NumberOfPlayersText =
@@ -101,6 +102,7 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
 
     GameObject* pro = widgets.Object("ProStats", content, Centre, {0.0f, v.ScreenProStatsY}, {v.PanelWidth, 2.2f * h});
     screen->ProStats = pro;
+    WidgetFactory::Raise(pro, Palette::CardFace());
     screen->BestMovesText =
         widgets.Label("BestMovesText", pro, Centre, {0.0f, 0.5f * h}, line, v.FigureFontSize, Figure, true);
     screen->MovesPlaceText =

@@ -134,7 +134,9 @@ engine::Text* WidgetFactory::PlatedLabel(const std::string& name, GameObject* pa
                                          Vector2 size, int fontSize, Color color, const std::string& text) {
     GameObject* o = Object(name, parent, anchor, position, size);
     auto* plate = o->AddComponent<engine::Image>();  // drawn first: under the text
-    plate->color = Color(0.07f, 0.09f, 0.13f, 0.72f);
+    // Opaque and lit like a card: the sphere turns behind these labels.
+    plate->icon = engine::Icon::Card;
+    plate->color = Palette::CardFace();
     plate->raycastTarget = false;
     return TextOn(o, fontSize, color, true, text);
 }
@@ -267,7 +269,7 @@ engine::PanelTween* WidgetFactory::Opening(GameObject* panel, bool everyActivati
     t->fade.enabled = true;
     t->movement.enabled = true;
     t->movement.relative = true;
-    t->movement.closed = {0, -60};
+    t->movement.closed = {0, -WidgetValues::PanelRise};
     t->movement.open = {0, 0};
     panel->AddComponent<engine::PanelTweenActivator>()->alwaysOpen = everyActivation;
     return t;

@@ -59,10 +59,14 @@ struct WidgetValues {
     static constexpr int SmallFont = 28;
     static constexpr int BodyFont = 32;
     static constexpr int ButtonFont = 36;
+    static constexpr int HeadingFont = 44;
     static constexpr int TitleFont = 56;
+    static constexpr float Grid = 8.0f;  // every margin and gap is a whole number of these
     static constexpr float RoundButtonSize = 112.0f;  // a fingertip and a margin
     static constexpr float TextButtonHeight = 96.0f;
     static constexpr float PanelOpenSeconds = 0.35f;  // quick, but long enough to follow
+    // A panel rises this far as it opens: far enough to be seen coming, not to be chased.
+    static constexpr float PanelRise = 12 * Grid;
 };
 
 class WidgetFactory {

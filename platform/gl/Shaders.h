@@ -65,6 +65,12 @@ void main() {
     float r1 = 1.0 - facing;
     float rim = r1 * r1 * r1;
     c += base * rim * 0.35;
+    // A ball, not a disc, even seen head-on along a seam: the body darkens a little towards
+    // its outline, and a cool light from behind and above draws the upper edge.
+    c *= mix(0.55, 1.0, facing);
+    // Whites keep some shading instead of clipping flat where the key light is brightest.
+    c = c / (1.0 + 0.25 * max(c - 0.75, 0.0));
+    c += vec3(0.16, 0.2, 0.28) * (r1 * r1 * r1 * r1) * smoothstep(-0.3, 0.7, N.y) * shine;
     // The outline of a round body fades out over its last pixel instead of ending in
     // stairs. Towards the outline dot(N, V) falls as the root of the distance, so half
     // of it over its change per pixel is that distance in pixels.
