@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GateFlags.h"
 #include "core/Sphere.h"
 #include "core/SphereSegment.h"
 #include "core/SphereSegmentGroup.h"
@@ -22,8 +23,11 @@ std::vector<const SphereSegmentGroup*> RingGuide::wanted() const {
     if (!held) return rings;
     // The same candidates the drag chooses among: the rings holding the piece that give
     // it directions to move in.
+    // A tutorial step turns one ring only; the others would refuse the drag.
+    const bool gated = GateFlags::TutorialPlaying && GateFlags::SphereControlsEnabled;
     for (const auto& g : sphere->SegmentGroups) {
         if (!g || !held->ContainsID(g->ID) || held->GetDirections(g->ID).empty()) continue;
+        if (gated && g->ID != GateFlags::TutorialGroupID()) continue;
         if (std::find(g->Segments.begin(), g->Segments.end(), held) != g->Segments.end()) rings.push_back(g.get());
     }
     return rings;
