@@ -35,8 +35,9 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     // Past the screen's edges, so that while it grows in from its closed scale it still
     // covers a wide screen's corners: no tap reaches the menu's buttons through the gap.
     s.Root->GetComponent<engine::RectTransform>()->sizeDelta = {800.0f, 800.0f};
-    // Opaque enough to hide the menu behind it; it also takes the taps meant for the menu.
-    WidgetFactory::Fill(s.Root, Color(0.05f, 0.06f, 0.09f, 0.96f));
+    // Opaque, once open: the menu behind it must not read through the figures. It also
+    // takes the taps meant for the menu.
+    WidgetFactory::Fill(s.Root, Color(0.05f, 0.06f, 0.09f, 1.0f));
     s.Panel = s.Root->AddComponent<engine::PanelTween>();
     s.Panel->animationDuration = v.BackdropFadeSeconds;
     s.Panel->fade.enabled = true;
