@@ -89,7 +89,6 @@ AdsObjects AddAds(engine::Scene& scene, const engine::Canvas* gameCanvas, const 
     auto* card = scene.CreateObject("Ad Interstitial Card", a.interstitialPanel);
     WidgetFactory::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 820});
     WidgetFactory::Fill(card, Paper);
-    WidgetFactory::Raise(card, Paper);
     auto* cardBand = scene.CreateObject("Ad Interstitial Band", card);
     WidgetFactory::Place(cardBand, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 380});
     WidgetFactory::Fill(cardBand, Ink)->raycastTarget = false;

@@ -71,7 +71,8 @@ BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, GameObject* canvas) {
         GameObject* plate = ui.Object(n + " Button", entry, {0.5f, 0.5f}, {0, 0}, {EntryWidth, EntryHeight});
         auto* plateImage = plate->AddComponent<engine::Image>();
         plateImage->color = Color(0.11f, 0.13f, 0.18f, 1.0f);
-        WidgetFactory::Raise(plate, plateImage->color);
+        // No shadow: it would dim the gold frame that stands just outside a chosen entry.
+        WidgetFactory::Raise(plate, plateImage->color, false);
         ui.Picture(n + " Locked Disc", plate, {0, 0.5f}, {90, 0}, {96, 96}, Icon::Circle, Color(0.4f, 0.42f, 0.48f, 1));
         ui.Label(n + " Locked", plate, {0.5f, 0.5f}, {60, 18}, {400, 48}, WidgetValues::ButtonFont, Palette::Dim(), true,
                  "Locked");

@@ -136,7 +136,7 @@ engine::Text* WidgetFactory::PlatedLabel(const std::string& name, GameObject* pa
     auto* plate = o->AddComponent<engine::Image>();  // drawn first: under the text
     // Opaque and lit like a card: the sphere turns behind these labels.
     plate->icon = engine::Icon::Card;
-    plate->color = Palette::CardFace();
+    plate->color = Palette::LabelPlate();
     plate->raycastTarget = false;
     return TextOn(o, fontSize, color, true, text);
 }

@@ -29,6 +29,8 @@ struct Palette {
     static engine::Color Dim() { return {0.78f, 0.82f, 0.9f, 0.8f}; }
     static engine::Color Gold() { return engine::Color::FromRgb(0xFFE08A); }
     static engine::Color Plate() { return {0.07f, 0.09f, 0.13f, 0.9f}; }
+    // Under a label over the sphere: darker than a card, so its words stand out most.
+    static constexpr engine::Color LabelPlate() { return {0.07f, 0.09f, 0.13f, 1.0f}; }
     static engine::Color ButtonFace() { return {1, 1, 1, 0.14f}; }
     static engine::Color Accent() { return engine::Color::FromRgb(0x3B82C4); }
     // The settings and rate pop-up cards: a bluer plate with a warm accent.
