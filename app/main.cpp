@@ -45,7 +45,8 @@ const char* Usage =
     "  --scramble N              random turns of the start animation (default 20); starts\n"
     "                            the menu's level at once (0: the sphere starts solved)\n"
     "  --seed N                  the same scramble on every run\n"
-    "  --size WxH                window size (default 720x1280)\n"
+    "  --size WxH                window size (default 720x1280, or smaller in the same\n"
+    "                            shape where the screen has less room)\n"
     "  --headless                no window: a virtual clock, for scripts\n"
     "  --script FILE             run the commands in FILE, then stop\n"
     "  --frames N                run N frames (after the script, if any), then stop\n"
@@ -69,6 +70,7 @@ struct Options {
     bool scrambleGiven = false;
     std::optional<int> seed;
     int width = 720, height = 1280;
+    bool sizeGiven = false;
     bool headless = false;
     std::string script;
     long long frames = -1;
@@ -134,6 +136,7 @@ bool parse(int argc, char** argv, Options& o) {
                 return fail("--size takes WIDTHxHEIGHT, e.g. 1280x720");
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--script") {
@@ -293,6 +296,8 @@ int main(int argc, char** argv) {
         desktop::DesktopBackend::Options wo;
         wo.width = opt.width;
         wo.height = opt.height;
+        // A script speaks in the pixels of its size; a player's first window fits the screen.
+        wo.fitDisplay = !opt.sizeGiven && opt.script.empty();
         wo.sound = opt.sound;
         wo.samples = opt.samples;
         std::string why;

@@ -37,7 +37,7 @@ struct FourColorTutorialValues {
 struct FourColorTutorialTexts {
     static constexpr const char* Fixed =
         "The ringed corner never moves: it shows which way is up. Drag the top half to the left.";
-    static constexpr const char* Sides = "Four colours now: white on top, yellow below, blue and red round the middle. "
+    static constexpr const char* Sides = "Four colours now: white on top, yellow below, blue and orange round the middle. "
                                          "Drag beside the sphere to see them all.";
     static constexpr const char* Finish = "Your turn: solve it around the fixed corner.";
     static constexpr const char* WrongMoves = "Lost your way? Tap undo to take turns back, one at a time.";

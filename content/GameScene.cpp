@@ -48,6 +48,7 @@
 #include "stats/StatisticsController.h"
 #include "ui/Ads.h"
 #include "ui/FPSDisplay.h"
+#include "ui/GamePrefs.h"
 #include "ui/UIBackupButtons.h"
 #include "ui/UICancelButton.h"
 #include "ui/UIHelpButton.h"
@@ -247,8 +248,19 @@ void buildMenuButtons(SceneBuild& b) {
     // It comes and goes with the menu, so it takes no tap while the menu closes.
     g.pause.pause->Tweens.push_back(ui.Opening(&g.pauseSettingsButton->gameObject()));
     engine::PanelTween* statsPanel = g.stats.Screen.Panel;
+    UIStatitsicsScreen* statsScreen = g.stats.Screen.Screen;
+    // An empty screen asks the player to choose before showing anything: open it on the
+    // sphere played last (the first one before any play).
     g.menuStatisticsButton = ui.RoundButton("Menu Statistics Button", g.menu.root, {0, 0}, {90, 110},
-                                            engine::Icon::Statistics, [statsPanel] { statsPanel->toggle(); });
+                                            engine::Icon::Statistics, [statsPanel, statsScreen] {
+                                                const bool opening = !statsPanel->isOpen();
+                                                statsPanel->toggle();
+                                                if (opening) {
+                                                    // A stored index out of range (an edited file) falls back to the first.
+                                                    const int last = GamePrefs::LastSphere();
+                                                    statsScreen->GetStatistics(Levels::Contains(last) ? last : 0);
+                                                }
+                                            });
     g.rate = BuildRateWindowPanel(b.scene, *g.canvas, g.menu.root);
 }
 

@@ -159,6 +159,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     h.titlePanel = top;
     WidgetFactory::Place(top, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {660, 190});
     WidgetFactory::Fill(top, panelBack);
+    WidgetFactory::Raise(top, panelBack);
     slidingPanel(top, {0, 260});
     widgets.Label("Help Heading", top, centre, {0, 52}, {620, 40}, 28, dim, false, "HOW TO PLAY");
 
@@ -166,6 +167,7 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
     h.textPanel = bottom;
     WidgetFactory::Place(bottom, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, HelpOverlayValues::TextPanelBottom}, {660, 360});
     WidgetFactory::Fill(bottom, panelBack);
+    WidgetFactory::Raise(bottom, panelBack);
     slidingPanel(bottom, {0, -480});
 
     for (size_t i = 0; i < Levels::Size; ++i) {

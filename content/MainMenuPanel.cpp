@@ -71,6 +71,8 @@ BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, GameObject* canvas) {
         GameObject* plate = ui.Object(n + " Button", entry, {0.5f, 0.5f}, {0, 0}, {EntryWidth, EntryHeight});
         auto* plateImage = plate->AddComponent<engine::Image>();
         plateImage->color = Color(0.11f, 0.13f, 0.18f, 1.0f);
+        // No shadow: it would dim the gold frame that stands just outside a chosen entry.
+        WidgetFactory::Raise(plate, plateImage->color, false);
         ui.Picture(n + " Locked Disc", plate, {0, 0.5f}, {90, 0}, {96, 96}, Icon::Circle, Color(0.4f, 0.42f, 0.48f, 1));
         ui.Label(n + " Locked", plate, {0.5f, 0.5f}, {60, 18}, {400, 48}, WidgetValues::ButtonFont, Palette::Dim(), true,
                  "Locked");
@@ -81,6 +83,7 @@ BuiltMainMenu BuildMainMenuPanel(WidgetFactory& ui, GameObject* canvas) {
         auto* openImage = open->AddComponent<engine::Image>();
         openImage->color = Color(0.16f, 0.2f, 0.28f, 1.0f);
         openImage->raycastTarget = false;
+        WidgetFactory::Raise(open, openImage->color, false);
         const LevelLook& look = Looks[static_cast<size_t>(i)];
         ui.Picture(n + " Disc", open, {0, 0.5f}, {90, 0}, {96, 96}, Icon::Circle, SideTint(look.a));
         ui.Picture(n + " Disc Inner", open, {0, 0.5f}, {90, 0}, {52, 52}, Icon::Circle, SideTint(look.b));

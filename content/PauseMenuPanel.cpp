@@ -29,8 +29,8 @@ BuiltPauseMenu BuildPauseMenuPanel(WidgetFactory& ui, GameObject* canvas, std::f
     pause->CameraEffect = veil;
 
     GameObject* panel = ui.Object("Pause Panel", p.root, {0.5f, 0.5f}, {0, 0}, {640, 840});
-    auto* plate = panel->AddComponent<engine::Image>();
-    plate->color = Palette::Plate();
+    // Opaque: the pause menu opens over a win, whose texts must not show through.
+    WidgetFactory::Raise(panel, Palette::CardFace());
     pause->Tweens.push_back(ui.Opening(panel));
 
     ui.Label("Paused Title", panel, {0.5f, 0.5f}, {0, 340}, {560, 80}, WidgetValues::TitleFont, Palette::Gold(), true, "Paused");

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/RingFollower.h"
+#include "content/RingGuide.h"
 #include "content/SphereEditorValues.h"
 #include "content/StillPieceFeedback.h"
 #include "content/SphereMesher.h"
@@ -15,6 +16,7 @@
 #include "core/SphereSegmentGroup.h"
 #include "core/WinHelper.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/engine/physics/Material.h"
 #include "platform/engine/physics/MeshCollider.h"
 #include "platform/engine/physics/MeshRenderer.h"
 #include "platform/engine/scene/Scene.h"
@@ -60,6 +62,9 @@ BuiltSphere BuildSphere(engine::Scene& scene, LevelType kind, engine::Transform*
     auto collar = std::make_shared<engine::Material>(CollarColor);
 
     std::vector<SphereSegment*> byPiece(d.pieces.size(), nullptr);
+    auto guideVeil = std::make_shared<engine::Material>(engine::Color(1, 1, 1, RingGuideAlpha), engine::ShaderKind::Unlit);
+    std::vector<RingGuide::Veil> veils;
+    size_t guideTriangles = 0;  // drawn only while a finger holds a piece
     for (size_t i = 0; i < d.pieces.size(); ++i) {
         const PieceDesign& p = d.pieces[i];
         GameObject* o = scene.CreateObject(p.fixed && p.follows < 0 ? "Fixed " + p.name : p.name, out.object);
@@ -74,8 +79,15 @@ BuiltSphere BuildSphere(engine::Scene& scene, LevelType kind, engine::Transform*
             f->sphere = out.sphere;
             f->groupId = p.follows;
         }
-        if (p.fixed) out.fixedPieces.push_back(o);
-        else byPiece[i] = out.segments.emplace_back(o->AddComponent<SphereSegment>());
+        if (p.fixed) {
+            out.fixedPieces.push_back(o);
+        } else {
+            byPiece[i] = out.segments.emplace_back(o->AddComponent<SphereSegment>());
+            GameObject* veil = scene.CreateObject("Ring Guide", o);
+            addRenderer(veil, MeshRegion(p.outline, RingGuideRadius), guideVeil, guideTriangles)->transparent = true;
+            veil->SetActive(false);
+            veils.push_back({byPiece[i], veil});
+        }
         for (const PatchDesign& patch : p.patches) {
             const SideDesign& side = d.sides[static_cast<size_t>(patch.side)];
             Vector3 marker = PatchMarker(patch);
@@ -102,6 +114,10 @@ BuiltSphere BuildSphere(engine::Scene& scene, LevelType kind, engine::Transform*
             s->_directionVectors.back()->List.push_back(Vector3::Cross(g.axis, s->Center()).normalized());
         }
     }
+
+    out.ringGuide = out.object->AddComponent<RingGuide>();
+    out.ringGuide->sphere = out.sphere;
+    out.ringGuide->veils = std::move(veils);
 
     auto* feedback = out.object->AddComponent<StillPieceFeedback>();
     feedback->sphere = out.sphere;

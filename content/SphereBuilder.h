@@ -24,6 +24,7 @@ class Transform;
 namespace content {
 
 class SideLook;
+class RingGuide;
 
 // How far below the coloured surface the pieces' undersides and the inner body lie.
 inline constexpr float PieceBaseRadius = 0.975f;
@@ -32,6 +33,10 @@ inline constexpr float InnerBodyRadius = 0.97f;
 // press anywhere on the sphere's disc lands on the piece under it or on one beside the
 // seam, never on the inner body.
 inline constexpr float PieceColliderRadius = 1.0f;
+// The veil that lights a ring a held piece can turn: just above the coloured surface, so
+// it wins the depth test, and pale enough that every side's colour still reads through it.
+inline constexpr float RingGuideRadius = 1.004f;
+inline constexpr float RingGuideAlpha = 0.3f;
 
 struct BuiltSphere {
     Sphere* sphere = nullptr;
@@ -43,6 +48,7 @@ struct BuiltSphere {
     std::vector<SideHelper*> sides;               // in design order
     std::vector<WinHelper*> markers;
     SideLook* look = nullptr;                     // its colour set and marks
+    RingGuide* ringGuide = nullptr;
     size_t triangles = 0;                          // drawn triangles of the whole sphere
 };
 

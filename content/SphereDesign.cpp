@@ -180,7 +180,7 @@ std::vector<RingSpec> halves(const std::vector<int>& axes, bool bothHalves) {
 
 SphereDesign makeTwo() {
     // Eight octants, upper and lower halves as the sides: a beginner's puzzle. The back
-    // left column stays put, its upper octant white and its lower red, so that the sphere
+    // left column stays put, its upper octant white and its lower orange, so that the sphere
     // has one way up: with every piece moving, turning both halves of a ring would turn
     // the whole sphere and show two whole colours unsolved. The right and the front halves
     // turn.
@@ -227,7 +227,7 @@ SphereDesign makeEight() {
 
 #ifdef ZS_FOURTH_LEVEL
 SphereDesign makeTrial() {
-    // The smallest puzzle there is: eight octants, white above and red below, and one ring,
+    // The smallest puzzle there is: eight octants, white above and orange below, and one ring,
     // the right half, turning about X; the left half stays put and keeps the sphere upright.
     return MakeDesign(LevelType::FourthTrial, "SphereTrial", 0.0f, 0.012f, {{Axes[0], 0.0f, 2.0f}},
                       {{SideColor::White, "Side White", {-Far, 0, -Far}, {Far, Far, Far}},

@@ -7,7 +7,7 @@ namespace content {
 engine::Color SideTint(SideColor color) {
     switch (color) {
     case SideColor::White: return engine::Color::FromRgb(0xF2F2F2);
-    case SideColor::Red: return engine::Color::FromRgb(0xD55E00);     // vermillion
+    case SideColor::Red: return engine::Color::FromRgb(0xD55E00);     // vermillion: it reads as orange, and texts call it so
     case SideColor::Yellow: return engine::Color::FromRgb(0xF0E442);
     case SideColor::Blue: return engine::Color::FromRgb(0x0072B2);
     case SideColor::Purple: return engine::Color::FromRgb(0xCC79A7);  // reddish purple

@@ -35,8 +35,9 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     // Past the screen's edges, so that while it grows in from its closed scale it still
     // covers a wide screen's corners: no tap reaches the menu's buttons through the gap.
     s.Root->GetComponent<engine::RectTransform>()->sizeDelta = {800.0f, 800.0f};
-    // Opaque enough to hide the menu behind it; it also takes the taps meant for the menu.
-    WidgetFactory::Fill(s.Root, Color(0.05f, 0.06f, 0.09f, 0.96f));
+    // Opaque, once open: the menu behind it must not read through the figures. It also
+    // takes the taps meant for the menu.
+    WidgetFactory::Fill(s.Root, Color(0.05f, 0.06f, 0.09f, 1.0f));
     s.Panel = s.Root->AddComponent<engine::PanelTween>();
     s.Panel->animationDuration = v.BackdropFadeSeconds;
     s.Panel->fade.enabled = true;
@@ -79,6 +80,7 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     const Vector2 note{v.PanelWidth - 40.0f, h * 0.6f};
     GameObject* stats = widgets.Object("Stats", content, Centre, {0.0f, v.ScreenStatsNoProY}, {v.PanelWidth, 8.0f * h});
     screen->Stats = stats;
+    WidgetFactory::Raise(stats, Palette::CardFace());
     screen->SphereNameText =
         widgets.Label("SphereNameText", stats, Centre, {0.0f, 3.4f * h}, line, v.HeadingFontSize, Heading, true);
     screen->NumberOfPlayersText =
@@ -101,6 +103,7 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
 
     GameObject* pro = widgets.Object("ProStats", content, Centre, {0.0f, v.ScreenProStatsY}, {v.PanelWidth, 2.2f * h});
     screen->ProStats = pro;
+    WidgetFactory::Raise(pro, Palette::CardFace());
     screen->BestMovesText =
         widgets.Label("BestMovesText", pro, Centre, {0.0f, 0.5f * h}, line, v.FigureFontSize, Figure, true);
     screen->MovesPlaceText =

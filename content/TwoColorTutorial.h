@@ -52,7 +52,7 @@ struct TwoColorTutorialTexts {
     static constexpr const char* TurnFront = "Now the front half, the other way: drag left along its bottom edge.";
     static constexpr const char* Look = "Drag in the space beside the sphere to look around it.";
     static constexpr const char* Undo = "Every turn can be taken back. Tap undo to take back your last turn.";
-    static constexpr const char* Finish = "Now on your own: make the top all white and the bottom all red.";
+    static constexpr const char* Finish = "Now on your own: make the top all white and the bottom all orange.";
     static constexpr const char* WrongMoves = "Lost your way? Tap undo to take turns back, one at a time.";
 };
 

@@ -62,6 +62,27 @@ engine::Image* WidgetFactory::Backdrop(GameObject* parent, float alpha) {
     return Fill(FullScreen("Backdrop", parent), Color(0.0f, 0.0f, 0.0f, alpha));
 }
 
+void WidgetFactory::Raise(GameObject* card, Color face, bool shadow) {
+    if (auto* own = card->GetComponent<engine::Image>()) own->color.a = 0.0f;
+    engine::Scene& scene = card->scene();
+    auto layer = [&](const char* name, engine::Icon icon, Color color, Vector2 grow, Vector2 offset, int index) {
+        GameObject* o = scene.CreateObject(card->name() + name, card);
+        Place(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, offset, grow);
+        engine::Image* img = Fill(o, color);
+        img->icon = icon;
+        img->raycastTarget = false;
+        o->transform().SetSiblingIndex(index);
+    };
+    int index = 0;
+    if (shadow) {
+        const float m = CardValues::ShadowMargin;
+        layer(" Shadow", engine::Icon::Shadow, Color(0, 0, 0, CardValues::ShadowAlpha), {2 * m, 2 * m},
+              {0, -CardValues::ShadowDrop}, index++);
+    }
+    face.a = 1.0f;  // nothing that moves behind a card may show through it
+    layer(" Face", engine::Icon::Card, face, {0, 0}, {0, 0}, index);
+}
+
 engine::Image* WidgetFactory::Fill(GameObject* o, Color color) {
     auto* image = o->AddComponent<engine::Image>();
     image->color = color;
@@ -113,7 +134,9 @@ engine::Text* WidgetFactory::PlatedLabel(const std::string& name, GameObject* pa
                                          Vector2 size, int fontSize, Color color, const std::string& text) {
     GameObject* o = Object(name, parent, anchor, position, size);
     auto* plate = o->AddComponent<engine::Image>();  // drawn first: under the text
-    plate->color = Color(0.07f, 0.09f, 0.13f, 0.72f);
+    // Opaque and lit like a card: the sphere turns behind these labels.
+    plate->icon = engine::Icon::Card;
+    plate->color = Palette::LabelPlate();
     plate->raycastTarget = false;
     return TextOn(o, fontSize, color, true, text);
 }
@@ -211,6 +234,7 @@ engine::Button* WidgetFactory::PanelButton(const std::string& name, GameObject* 
 engine::PanelTween* WidgetFactory::Card(GameObject* card, Vector2 size) {
     Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     Fill(card, Palette::CardFace());
+    Raise(card, Palette::CardFace());
     auto* tween = card->AddComponent<engine::PanelTween>();
     tween->animationDuration = 0.3f;
     tween->timeBase = engine::TimeBase::Real;  // opens and closes over a paused game too
@@ -245,7 +269,7 @@ engine::PanelTween* WidgetFactory::Opening(GameObject* panel, bool everyActivati
     t->fade.enabled = true;
     t->movement.enabled = true;
     t->movement.relative = true;
-    t->movement.closed = {0, -60};
+    t->movement.closed = {0, -WidgetValues::PanelRise};
     t->movement.open = {0, 0};
     panel->AddComponent<engine::PanelTweenActivator>()->alwaysOpen = everyActivation;
     return t;
@@ -259,8 +283,7 @@ UISettings* WidgetFactory::PopUp(const std::string& name, GameObject* parent, co
     Shade(name + " Shade", root, Color(0, 0, 0, 0.45f));
     auto* popUp = root->AddComponent<UISettings>();
     GameObject* box = Object(name + " Box", root, {0.5f, 0.5f}, {0, 0}, {640, 400});
-    auto* plate = box->AddComponent<engine::Image>();
-    plate->color = Palette::Plate();
+    Raise(box, Palette::CardFace());
     Label(name + " Question", box, {0.5f, 0.5f}, {0, 80}, {580, 180}, WidgetValues::BodyFont, Palette::Text(), false, question);
     // An answer counts once: the question acts only while it is up and not on its way out.
     TextButton(name + " Yes", box, {0.5f, 0.5f}, {-150, -110}, 270, yes, engine::Icon::Check, Palette::Accent(),

@@ -29,6 +29,8 @@ struct Palette {
     static engine::Color Dim() { return {0.78f, 0.82f, 0.9f, 0.8f}; }
     static engine::Color Gold() { return engine::Color::FromRgb(0xFFE08A); }
     static engine::Color Plate() { return {0.07f, 0.09f, 0.13f, 0.9f}; }
+    // Under a label over the sphere: darker than a card, so its words stand out most.
+    static constexpr engine::Color LabelPlate() { return {0.07f, 0.09f, 0.13f, 1.0f}; }
     static engine::Color ButtonFace() { return {1, 1, 1, 0.14f}; }
     static engine::Color Accent() { return engine::Color::FromRgb(0x3B82C4); }
     // The settings and rate pop-up cards: a bluer plate with a warm accent.
@@ -46,16 +48,27 @@ struct SwitchRow {
     engine::Text* label = nullptr;
 };
 
+// The depth of a raised card, in canvas units (see STYLE.md).
+struct CardValues {
+    static constexpr float ShadowMargin = 32.0f;  // the blur's reach past the card's edges
+    static constexpr float ShadowDrop = 12.0f;    // light from above: the shadow falls below
+    static constexpr float ShadowAlpha = 0.6f;
+};
+
 struct WidgetValues {
     // 28 units is 14 pixels on the smallest supported screen (360 x 640), the least that
     // still reads comfortably on a phone.
     static constexpr int SmallFont = 28;
     static constexpr int BodyFont = 32;
     static constexpr int ButtonFont = 36;
+    static constexpr int HeadingFont = 44;
     static constexpr int TitleFont = 56;
+    static constexpr float Grid = 8.0f;  // every margin and gap is a whole number of these
     static constexpr float RoundButtonSize = 112.0f;  // a fingertip and a margin
     static constexpr float TextButtonHeight = 96.0f;
     static constexpr float PanelOpenSeconds = 0.35f;  // quick, but long enough to follow
+    // A panel rises this far as it opens: far enough to be seen coming, not to be chased.
+    static constexpr float PanelRise = 12 * Grid;
 };
 
 class WidgetFactory {
@@ -77,6 +90,10 @@ public:
     engine::Image* Shade(const std::string& name, engine::GameObject* parent, engine::Color color);
     // A dark screen behind a pop-up card that takes the taps meant for what lies under it.
     engine::Image* Backdrop(engine::GameObject* parent, float alpha = 0.55f);
+    // Gives `card` the raised look of the game's cards: an opaque face lit from above and,
+    // with `shadow`, a soft shadow under it, both drawn beneath what the card holds. The
+    // card's own image, if it has one, stays only to take taps and is no longer drawn.
+    static void Raise(engine::GameObject* card, engine::Color face, bool shadow = true);
     // A plain rectangle of one colour over the object's own rectangle.
     static engine::Image* Fill(engine::GameObject* o, engine::Color color);
     engine::Image* Picture(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,

@@ -23,7 +23,8 @@ namespace {
 const Vector2 Centre{0.5f, 0.5f};
 const Color Figure = Color(1.0f, 1.0f, 1.0f, 0.95f);
 const Color Heading = Color::FromRgb(0xFFE08A);
-const Color Card = Color(0.07f, 0.09f, 0.13f, 0.88f);
+// Opaque: the sphere spins behind the figures while they count up.
+const Color Card = Palette::CardFace();
 
 } // namespace
 
@@ -46,7 +47,7 @@ WinStatisticsPanel BuildWinStatisticsPanel(GameObject& canvas, StatisticsControl
     greyActivator->alwaysOpen = true;
 
     GameObject* loading = widgets.Object("Statistics Loading", p.Root, Centre, {0.0f, 0.0f}, {v.PanelWidth, 140.0f});
-    WidgetFactory::Fill(loading, Card)->raycastTarget = false;
+    WidgetFactory::Raise(loading, Card);
     p.LoadingLabel = widgets.Label("Statistics Loading Text", loading, Centre, {0.0f, 0.0f}, {v.PanelWidth, 80.0f},
                                    v.FigureFontSize, Figure, false, "Loading statistics");
     p.LoadingLabel->alignment = engine::TextAnchor::MiddleCenter;
@@ -66,7 +67,7 @@ WinStatisticsPanel BuildWinStatisticsPanel(GameObject& canvas, StatisticsControl
     const Vector2 line{v.PanelWidth - 40.0f, h};
     p.Regular = widgets.Object("Statistics Regular", p.Root, Centre, {0.0f, v.StatisticsRegularNoProY},
                                {v.PanelWidth, 7.0f * h});
-    WidgetFactory::Fill(p.Regular, Card)->raycastTarget = false;
+    WidgetFactory::Raise(p.Regular, Card);
     auto figure = [&](GameObject* parent, const char* name, float y, int size, Color color, bool bold) {
         engine::Text* t = widgets.Label(name, parent, Centre, {0.0f, y}, line, size, color, bold);
         t->gameObject().SetActive(false);
@@ -81,7 +82,7 @@ WinStatisticsPanel BuildWinStatisticsPanel(GameObject& canvas, StatisticsControl
     controller.QuickerThanText = figure(p.Regular, "QuickerThanText", -2.5f * h, v.FigureFontSize, Figure, false);
 
     p.Pro = widgets.Object("Statistics Pro", p.Root, Centre, {0.0f, v.ProPanelY}, {v.PanelWidth, 3.0f * h});
-    WidgetFactory::Fill(p.Pro, Card)->raycastTarget = false;
+    WidgetFactory::Raise(p.Pro, Card);
     controller.BestMovesText = figure(p.Pro, "BestMovesText", 0.5f * h, v.FigureFontSize, Figure, true);
     controller.MovesPlaceText = figure(p.Pro, "MovesPlaceText", -0.5f * h, v.FigureFontSize, Figure, false);
 

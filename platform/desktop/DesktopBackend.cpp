@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/SystemMotionPreference.h"
+#include "platform/desktop/WindowFit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,6 +71,17 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         }
     }
 
+    WindowSize size{options.width, options.height};
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect usable{};
+    if (options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        size = FitWindow(size, {usable.w, usable.h});
+        // Centred in the usable area, below its top by the title bar, so no part of the
+        // window lies under a panel or off the screen.
+        x = usable.x + std::max(0, (usable.w - size.width) / 2);
+        y = usable.y + std::max(TitleBarAllowance, (usable.h - size.height + TitleBarAllowance) / 2);
+    }
+
     bool gles = false;
     auto attempt = [&](bool es) {
         SDL_GL_ResetAttributes();
@@ -81,8 +93,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, options.width), std::max(1, options.height),
+        window_ = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, size.width), std::max(1, size.height),
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return false;
         context_ = SDL_GL_CreateContext(window_);

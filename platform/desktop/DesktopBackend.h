@@ -25,6 +25,9 @@ public:
     struct Options {
         int width = 720;    // window size in points
         int height = 1280;
+        // Shrinks the size, keeping its shape, to fit the usable area of the display the
+        // window opens on (the first window of a player who gave no size).
+        bool fitDisplay = false;
         std::string title = "Zorvek's Sphere";
         std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

@@ -65,6 +65,12 @@ void main() {
     float r1 = 1.0 - facing;
     float rim = r1 * r1 * r1;
     c += base * rim * 0.35;
+    // A ball, not a disc, even seen head-on along a seam: the body darkens a little towards
+    // its outline, and a cool light from behind and above draws the upper edge.
+    c *= mix(0.55, 1.0, facing);
+    // Whites keep some shading instead of clipping flat where the key light is brightest.
+    c = c / (1.0 + 0.25 * max(c - 0.75, 0.0));
+    c += vec3(0.16, 0.2, 0.28) * (r1 * r1 * r1 * r1) * smoothstep(-0.3, 0.7, N.y) * shine;
     // The outline of a round body fades out over its last pixel instead of ending in
     // stairs. Towards the outline dot(N, V) falls as the root of the distance, so half
     // of it over its change per pixel is that distance in pixels.
@@ -280,6 +286,31 @@ void main() {
         if (a > uFill * 2.0 * PI) discard;
     }
     float m = min(uSize.x, uSize.y);
+    vec2 halfSize = uSize * 0.5;
+    vec2 q = (vUv * 2.0 - 1.0) * halfSize;  // pixels from the middle
+    if (uIcon == 19) {
+        // A shadow: a rounded box blurred over the margin its image leaves around the card.
+        float blur = max(min(28.0, m * 0.1), 1.0);
+        vec2 b = max(halfSize - blur, vec2(1.0));
+        float d = box(q, b, min(36.0, min(b.x, b.y)));
+        float a = 1.0 - smoothstep(-blur, blur, d);
+        if (a <= 0.0) discard;
+        fragColor = vec4(uColor.rgb, uColor.a * a * a);
+        return;
+    }
+    if (uIcon == 20) {
+        // A card: light from above brightens the top rim and the upper face, the foot darkens.
+        float d = box(q, halfSize, min(36.0, m * 0.35));
+        float alpha = 1.0 - smoothstep(-1.0, 1.0, d);
+        if (alpha <= 0.0) discard;
+        float rim = 1.0 - smoothstep(0.0, 3.0, -d);
+        float up = vUv.y * 2.0 - 1.0;
+        vec3 c = uColor.rgb * (1.0 + 0.07 * up);
+        c = mix(c, c + vec3(0.22), rim * clamp(up * 1.5 + 0.5, 0.0, 1.0));
+        c = mix(c, c * 0.55, rim * clamp(-up * 1.5 - 0.2, 0.0, 1.0));
+        fragColor = vec4(clamp(c, 0.0, 1.0), uColor.a * alpha);
+        return;
+    }
     vec2 aspect = uSize / m;
     vec2 p = (vUv * 2.0 - 1.0);
     if (uIcon != 0) p *= aspect;   // icons keep their shape in the square in the middle

@@ -122,12 +122,16 @@ TEST_F(GameWindow, AnIdleGameDrawsNothingAndADragIsDrawnEveryFrameItTurns) {
     for (long long f = 100; f <= 300; ++f) idle += drawn(f);
     for (long long f = 450; f <= 662; ++f) idle += drawn(f);
     EXPECT_LE(idle, 4) << r.out;
-    // From the first frame the ring turns to the end of the drag, every frame is drawn.
+    // The resting finger lights its rings once, in a frame of its own; from the first frame
+    // the ring turns to the end of the drag, every frame is drawn.
     long long first = -1;
     for (long long f = 301; f <= 361 && first < 0; ++f)
-        if (drawn(f)) first = f;
+        if (drawn(f) && drawn(f + 1)) first = f;
     ASSERT_GT(first, 0) << "the drag was never drawn: " << r.out;
     EXPECT_LE(first, 320) << r.out;
+    int lighting = 0;
+    for (long long f = 301; f < first; ++f) lighting += drawn(f);
+    EXPECT_EQ(lighting, 1) << "the rings lit under the resting finger: " << r.out;
     for (long long f = first; f <= 362; ++f) EXPECT_TRUE(drawn(f)) << "frame " << f << " of the drag not drawn: " << r.out;
 }
 

@@ -15,6 +15,7 @@
 #include "session/GameAnimator.h"
 #include "session/SphereSwitcher.h"
 #include "session/Tutorial.h"
+#include "platform/engine/widgets/RectTransform.h"
 #include "tests/support/GameHarness.h"
 #include "ui/GamePrefs.h"
 #include "ui/UIMainMenu.h"
@@ -131,13 +132,19 @@ TEST(TutorialRun, AFirstTimePlayerFollowsTheHintsThroughBothTutorials) {
     Sphere* four = h.game.switcher->CurrentSphere;
     Tutorial& t4 = *h.game.tutorial4Colors;
     EXPECT_EQ(Tutorial::CurrentTutorial.get(), &t4);
-    EXPECT_TRUE(active(h, "Tutorial4 Step1 Fixed"));
+    // The fixed corner's ring stays on the corner through every step that speaks of it.
+    EXPECT_TRUE(active(h, "Tutorial4 Fixed Corner"));
+    const auto* corner = h.eng->scene().Find("Tutorial4 Fixed Corner", true)->GetComponent<engine::RectTransform>();
+    const engine::Vector2 cornerAtStart = corner->anchoredPosition();
     ASSERT_TRUE(h.Run(TopHalfLeft));
     EXPECT_EQ(t4.currentStep, 1);
     EXPECT_TRUE(active(h, "Tutorial4 Step2 Text"));
+    EXPECT_TRUE(active(h, "Tutorial4 Fixed Corner"));
     ASSERT_TRUE(h.Run(LookAround));
     EXPECT_EQ(t4.currentStep, 2);
     EXPECT_TRUE(active(h, "Tutorial4 Step3 Text"));
+    EXPECT_TRUE(active(h, "Tutorial4 Fixed Corner")) << "step 3 asks to solve around the fixed corner";
+    EXPECT_GT((corner->anchoredPosition() - cornerAtStart).magnitude(), 20.0f) << "the ring went round with the view";
     ASSERT_TRUE(h.Run(LookBack));
     ASSERT_TRUE(h.Run(RightRingUp));
     EXPECT_TRUE(four->SphereGotAssembled());

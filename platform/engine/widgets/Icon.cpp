@@ -22,6 +22,8 @@ std::string_view IconName(Icon icon) {
         case Icon::Settings: return "Settings";
         case Icon::Menu: return "Menu";
         case Icon::SoundOff: return "SoundOff";
+        case Icon::Shadow: return "Shadow";
+        case Icon::Card: return "Card";
     }
     return "None";
 }

@@ -24,6 +24,9 @@ enum class Icon {
     Settings = 15,
     Menu = 16,
     SoundOff = 17,
+    // 18 is the renderers' own sharp rectangle.
+    Shadow = 19,  // a soft dark blur that fades out towards the image's edges, under a card
+    Card = 20,    // a rounded rectangle lit from above: a lighter top rim, a darker foot
 };
 
 std::string_view IconName(Icon icon);
