@@ -54,6 +54,9 @@ struct GameSceneOptions {
     bool developerKeys = false;
     // The sounds are made once the first frame is out (for hosts without threads).
     bool soundsAfterFirstFrame = false;
+    // False where nothing can be heard (no sound device, or sound turned off for the run):
+    // the music, by far the largest clip, is not composed.
+    bool music = true;
 };
 
 struct GameScene {
