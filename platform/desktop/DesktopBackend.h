@@ -2,6 +2,7 @@
 // The engine on a desktop: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0
 // where that is all there is), SDL2_mixer sound, mouse, touch and keys, and frame pacing by
 // sleeping to the target rate.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/gl/Renderer.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/engine/scene/Backend.h"
+#include "platform/engine/scene/FrameRequest.h"
 #include "platform/engine/audio/RecordingAudioDevice.h"
 #include "platform/engine/script/ScriptedInput.h"
 
@@ -64,6 +66,11 @@ public:
     // Time between a frame's start and the end of its drawing, summed over all frames:
     // what the frames cost without the pacing's sleep.
     double busySeconds() const { return busySeconds_; }
+
+    // Wall-clock milliseconds of every frame from its input to the end of its drawing (the
+    // pacing's wait left out), from now on; for measuring.
+    void RecordFrameTimes(bool on) { recordFrameTimes_ = on; }
+    const std::vector<float>& frameTimes() const { return frameTimes_; }
 
     // Written from the next presented frame; the result is logged.
     void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
@@ -124,6 +131,15 @@ private:
     engine::ScriptedInput* script_ = nullptr;
     int scriptWidth_ = 0, scriptHeight_ = 0;
     double busySeconds_ = 0.0;
+    // What the game asked for after the frame just run, and whether that frame was drawn:
+    // between frames that change nothing the loop sleeps until an event or that time.
+    engine::FrameRequest wanted_ = engine::FrameRequest::Now();
+    bool drewThisFrame_ = false;
+    bool wakeHooked_ = false;
+    uint32_t wakeEvent_ = 0;
+    bool recordFrameTimes_ = false;
+    double realFrameStart_ = -1.0;
+    std::vector<float> frameTimes_;
 };
 
 } // namespace desktop
