@@ -174,6 +174,7 @@ engine::AudioDevice& DesktopBackend::Audio() {
 
 void DesktopBackend::Present(engine::Engine& engine) {
     drewThisFrame_ = false;
+    ++stillFrames_;
     wanted_ = engine.FrameWanted();
     if (!wakeHooked_ && wakeEvent_ != static_cast<uint32_t>(-1)) {
         // Work posted from another thread (a leaderboard answer, an ad) ends a rest at once.
@@ -195,6 +196,7 @@ void DesktopBackend::Present(engine::Engine& engine) {
     else drawnRuns_.push_back({frame, frame});
     ++framesDrawn_;
     drewThisFrame_ = true;
+    stillFrames_ = 0;
     if (!screenshotPath_.empty()) {
         std::string why;
         auto pixels = renderer_->ReadPixels(pixelWidth_, pixelHeight_);
@@ -236,7 +238,7 @@ void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double 
     // up by the next and the average rate is the target; a frame that ran late starts afresh.
     const double period = 1.0 / pacing.targetFrameRate;
     double now = Now();
-    const FrameRest rest = alwaysDraw_ ? FrameRest{} : FrameRest::After(wanted_, drewThisFrame_, frameStart, period);
+    const FrameRest rest = alwaysDraw_ ? FrameRest{} : FrameRest::After(wanted_, drewThisFrame_, stillFrames_, frameStart, period);
     if (rest.kind != FrameRest::Kind::Pace) {
         nextDeadline_ = -1.0;
         if (rest.kind == FrameRest::Kind::UntilEvent) {

@@ -135,6 +135,7 @@ private:
     // between frames that change nothing the loop sleeps until an event or that time.
     engine::FrameRequest wanted_ = engine::FrameRequest::Now();
     bool drewThisFrame_ = false;
+    int stillFrames_ = 0;  // frames in a row that drew nothing
     bool wakeHooked_ = false;
     uint32_t wakeEvent_ = 0;
     bool recordFrameTimes_ = false;

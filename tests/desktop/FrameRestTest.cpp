@@ -26,23 +26,28 @@ TEST(FrameRest, FollowsWhatTheGameAsks) {
         const char* what;
         FrameRequest wanted;
         bool drew;
+        int still;
         FrameRest::Kind kind;
         double until;
     };
+    constexpr int Still = FrameRest::StillFrames;
     const Case cases[] = {
-        {"something moves", FrameRequest::Now(), false, FrameRest::Kind::Pace, 0.0},
-        {"nothing wanted", FrameRequest::None(), false, FrameRest::Kind::UntilEvent, 0.0},
-        {"a step later on", FrameRequest::At(10.5, engine::TimeBase::Real), false, FrameRest::Kind::UntilTime, 10.5},
+        {"something moves", FrameRequest::Now(), false, 1, FrameRest::Kind::Pace, 0.0},
+        {"every frame asked for, nothing shown changing for a while", FrameRequest::Now(), false, Still,
+         FrameRest::Kind::UntilTime, 10.0 + FrameRest::StillPeriod},
+        {"every frame asked for, the picture changing", FrameRequest::Now(), true, 0, FrameRest::Kind::Pace, 0.0},
+        {"nothing wanted", FrameRequest::None(), false, 1, FrameRest::Kind::UntilEvent, 0.0},
+        {"a step later on", FrameRequest::At(10.5, engine::TimeBase::Real), false, 1, FrameRest::Kind::UntilTime, 10.5},
         // Asked for sooner than the pacing allows: the pacing still holds.
-        {"a step sooner than a frame", FrameRequest::At(10.001, engine::TimeBase::Real), false,
+        {"a step sooner than a frame", FrameRequest::At(10.001, engine::TimeBase::Real), false, 1,
          FrameRest::Kind::UntilTime, 10.0 + Period},
-        {"the frame drew", FrameRequest::None(), true, FrameRest::Kind::Pace, 0.0},
-        {"the frame drew, a step later on", FrameRequest::At(10.5, engine::TimeBase::Real), true, FrameRest::Kind::Pace,
-         0.0},
+        {"the frame drew", FrameRequest::None(), true, 0, FrameRest::Kind::Pace, 0.0},
+        {"the frame drew, a step later on", FrameRequest::At(10.5, engine::TimeBase::Real), true, 0,
+         FrameRest::Kind::Pace, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const FrameRest r = FrameRest::After(c.wanted, c.drew, 10.0, Period);
+        const FrameRest r = FrameRest::After(c.wanted, c.drew, c.still, 10.0, Period);
         EXPECT_EQ(std::string(kindName(r.kind)), kindName(c.kind));
         if (c.kind == FrameRest::Kind::UntilTime) {
             EXPECT_DOUBLE_EQ(r.until, c.until);
@@ -68,7 +73,7 @@ TEST(FrameRest, TheMenuAfterEveryWinRestsBetweenItsGlowSteps) {
         double frameStart = h.backend.Now() - 1.0 / 60.0;
         int paced = 0;
         for (int frame = 0; frame < 60; ++frame) {
-            const FrameRest r = FrameRest::After(h.eng->FrameWanted(), false, frameStart, Period);
+            const FrameRest r = FrameRest::After(h.eng->FrameWanted(), false, 1, frameStart, Period);
             if (r.kind == FrameRest::Kind::Pace) ++paced;
             if (r.kind == FrameRest::Kind::UntilTime) {
                 EXPECT_GE(r.until - frameStart, 1.0 / 13.0);
