@@ -69,7 +69,7 @@ def script(name, text):
         f.write(text)
     return path
 
-after_start = script("after-start.txt", "wait 4 seconds\n")
+after_start = script("after-start.txt", "wait 6 seconds\n")
 start_animation = script("start-animation.txt", "wait 3 seconds\n")
 # One finger held on the sphere for three seconds of the game's clock, turning a ring back and forth.
 drag = script("drag.txt", "down 260 640\n" + "".join(f"move {260 + (i % 100) * 2 if (i // 100) % 2 == 0 else 460 - (i % 100) * 2} 640\n" for i in range(600)) + "up 260 640\n")
