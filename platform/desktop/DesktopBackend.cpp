@@ -243,10 +243,12 @@ void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double 
         nextDeadline_ = -1.0;
         if (rest.kind == FrameRest::Kind::UntilEvent) {
             SDL_WaitEvent(nullptr);
-            return;
+        } else if (const double wait = rest.until - now; wait > 0.0) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
         }
-        const double wait = rest.until - now;
-        if (wait > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+        // Woken by an event: still no sooner than the pacing allows.
+        const double early = frameStart + period - Now();
+        if (early > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(early));
         return;
     }
     if (nextDeadline_ < 0.0 || nextDeadline_ < now - period) nextDeadline_ = std::max(frameStart, now - period);
