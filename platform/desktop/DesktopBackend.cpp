@@ -242,7 +242,8 @@ void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double 
     if (rest.kind != FrameRest::Kind::Pace) {
         nextDeadline_ = -1.0;
         if (rest.kind == FrameRest::Kind::UntilEvent) {
-            SDL_WaitEvent(nullptr);
+            // Not for ever: a quit signal (Ctrl+C) sends no event, and is seen within this.
+            SDL_WaitEventTimeout(nullptr, 250);
         } else if (const double wait = rest.until - now; wait > 0.0) {
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
         }
