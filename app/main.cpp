@@ -336,6 +336,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         backend = window.get();
+        // A player's run rests while nothing moves; a counted run of frames keeps the pacing.
+        window->SetRestWhenIdle(opt.frames < 0 && opt.script.empty());
         // Backups made from the settings lie beside the data folder, where a player finds them.
         window->SetFilesFolder(parentFolder(engine::DataDirectory::Path()));
         windowOpen = std::chrono::steady_clock::now();
@@ -400,6 +402,7 @@ int main(int argc, char** argv) {
             // On the wall clock and the game's own pacing, as a player leaves it standing.
             if (scriptInput) window->AttachScriptInput(nullptr);
             window->SetAlwaysDraw(false);
+            window->SetRestWhenIdle(true);
             eng.pacing().targetFrameRate = 200;
             const auto idleStart = std::chrono::steady_clock::now();
             const double cpuStart = cpuSeconds();

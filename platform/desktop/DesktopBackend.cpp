@@ -238,7 +238,7 @@ void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double 
     // up by the next and the average rate is the target; a frame that ran late starts afresh.
     const double period = 1.0 / pacing.targetFrameRate;
     double now = Now();
-    const FrameRest rest = alwaysDraw_ ? FrameRest{} : FrameRest::After(wanted_, drewThisFrame_, stillFrames_, frameStart, period);
+    const FrameRest rest = alwaysDraw_ || !restWhenIdle_ ? FrameRest{} : FrameRest::After(wanted_, drewThisFrame_, stillFrames_, frameStart, period);
     if (rest.kind != FrameRest::Kind::Pace) {
         nextDeadline_ = -1.0;
         if (rest.kind == FrameRest::Kind::UntilEvent) {

@@ -89,6 +89,10 @@ public:
     }
     // The engine's frames that were drawn, as runs of consecutive frames (first, last).
     const std::vector<std::pair<long long, long long>>& drawnRuns() const { return drawnRuns_; }
+    // Between frames that change nothing, sleep until an event or the game's next own step
+    // instead of keeping the pacing (FrameRest). Off by default: a caller that runs a number
+    // of frames on the wall clock (a test) gets them at the pacing's rate.
+    void SetRestWhenIdle(bool on) { restWhenIdle_ = on; }
     // Draws every frame, changed or not: for measuring what a frame costs.
     void SetAlwaysDraw(bool on) { alwaysDraw_ = on; }
     // Seconds of the wall clock since the backend was made, whatever clock the game runs on.
@@ -135,6 +139,7 @@ private:
     // between frames that change nothing the loop sleeps until an event or that time.
     engine::FrameRequest wanted_ = engine::FrameRequest::Now();
     bool drewThisFrame_ = false;
+    bool restWhenIdle_ = false;
     int stillFrames_ = 0;  // frames in a row that drew nothing
     bool wakeHooked_ = false;
     uint32_t wakeEvent_ = 0;
