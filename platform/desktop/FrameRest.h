@@ -18,8 +18,8 @@ struct FrameRest {
     double until = 0.0;  // with UntilTime, on the backend's clock
 
     // Frames in a row that changed nothing before the rate is lowered, and the lowered rate.
-    static constexpr int StillFrames = 20;
-    static constexpr double StillPeriod = 1.0 / 30.0;
+    static constexpr int StillFrames = 5;
+    static constexpr double StillPeriod = 1.0 / 20.0;
 
     // `period`: the pacing's frame time; `still`: frames in a row, this one included, that
     // drew nothing. Never sooner than a period after `frameStart`.
