@@ -11,6 +11,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 #include "core/Levels.h"
@@ -60,6 +62,10 @@ const char* Usage =
     "  --samples N               samples per pixel for smooth edges (default 4, 1 on a\n"
     "                            software renderer; 1: none)\n"
     "  --bench                   print start-up, frame-rate and memory figures at the end\n"
+    "  --profile                 print where drawn frames spend their time, pass by pass\n"
+    "                            (the GL's work is finished after each pass: slower frames)\n"
+    "  --idle-seconds S          at the end, run S seconds at the game's own pacing and\n"
+    "                            print the share of a core it took\n"
     "  --backup PATH             write the progress and saved games to PATH, then stop\n"
     "  --restore PATH            put back the progress and saved games of the backup at\n"
     "                            PATH (checked first: a damaged file changes nothing), then stop\n";
@@ -82,6 +88,8 @@ struct Options {
     bool uncapped = false;
     int samples = -1;
     bool bench = false;
+    bool profile = false;
+    double idleSeconds = 0.0;
     std::string backup;
     std::string restore;
 };
@@ -173,6 +181,14 @@ bool parse(int argc, char** argv, Options& o) {
             o.uncapped = true;
         } else if (a == "--bench") {
             o.bench = true;
+        } else if (a == "--profile") {
+            o.profile = true;
+        } else if (a == "--idle-seconds") {
+            const char* v = value("--idle-seconds");
+            char* end = nullptr;
+            const double s = v ? std::strtod(v, &end) : 0.0;
+            if (!v || end == v || *end || !(s > 0.0 && s <= 3600.0)) return fail("--idle-seconds takes seconds, up to 3600");
+            o.idleSeconds = s;
         } else if (a == "--backup") {
             const char* v = value("--backup");
             if (!v || !*v) return fail("--backup takes a file");
@@ -245,6 +261,25 @@ double peakResidentMegabytes() {
     return u.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
+// Memory of the process's own (heap, stacks, buffers), not shared with others: what the
+// game adds beyond its libraries. Negative where the system does not say.
+double anonymousMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
+    if (!f) return -1.0;
+    char line[256];
+    double kb = -1.0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "Anonymous:", 10) == 0) kb = std::strtod(line + 10, nullptr);
+    std::fclose(f);
+    return kb < 0 ? -1.0 : kb / 1024.0;
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -306,6 +341,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         backend = window.get();
+        // A player's run rests while nothing moves; a counted run of frames keeps the pacing.
+        window->SetRestWhenIdle(opt.frames < 0 && opt.script.empty());
         // Backups made from the settings lie beside the data folder, where a player finds them.
         window->SetFilesFolder(parentFolder(engine::DataDirectory::Path()));
         windowOpen = std::chrono::steady_clock::now();
@@ -328,6 +365,7 @@ int main(int argc, char** argv) {
         so.ads = opt.ads && opt.script.empty();
         so.developerKeys = opt.developer || !opt.script.empty();
         so.systemReducesMotion = backend->PrefersReducedMotion();
+        so.music = !window || window->soundOn();
         FPSDisplay::Shown = opt.fps;
         content::GameScene game = content::BuildGameScene(eng.scene(), so);
         // A scripted run must not depend on how fast the sounds are made.
@@ -339,6 +377,8 @@ int main(int argc, char** argv) {
             eng.pacing().targetFrameRate = -1;
         }
 
+        if (opt.profile && window) window->renderer()->SetProfiling(true);
+        if (opt.bench && window) window->RecordFrameTimes(true);
         const auto loopStart = std::chrono::steady_clock::now();
         const long long framesBefore = engine::Time::frameCount();
         if (!opt.script.empty()) {
@@ -362,6 +402,23 @@ int main(int argc, char** argv) {
             if (!window->lastScreenshotOk()) status = 1;
         }
         const auto loopEnd = std::chrono::steady_clock::now();
+        const double anonymous = anonymousMegabytes();
+        double idleShare = -1.0;
+        if (opt.idleSeconds > 0.0 && window) {
+            // On the wall clock and the game's own pacing, as a player leaves it standing.
+            if (scriptInput) window->AttachScriptInput(nullptr);
+            window->SetAlwaysDraw(false);
+            window->SetRestWhenIdle(true);
+            eng.pacing().targetFrameRate = 200;
+            const auto idleStart = std::chrono::steady_clock::now();
+            const double cpuStart = cpuSeconds();
+            double wall = 0.0;
+            while (!eng.quitRequested() && !quitSignal && wall < opt.idleSeconds) {
+                eng.Frame();
+                wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - idleStart).count();
+            }
+            idleShare = wall > 0 ? (cpuSeconds() - cpuStart) / wall : 0.0;
+        }
 
         if (opt.bench && window) {
             double firstFrameMs = std::chrono::duration<double, std::milli>(windowMade - processStart).count() +
@@ -388,7 +445,18 @@ int main(int argc, char** argv) {
             std::printf("pixels drawn: %.1f screens' worth in %lld drawn frames\n",
                         screen > 0 ? static_cast<double>(window->pixelsDrawn()) / screen : 0.0, window->framesDrawn());
             std::printf("peak resident memory: %.1f MB\n", peakResidentMegabytes());
+            if (anonymous >= 0) std::printf("private anonymous memory: %.1f MB\n", anonymous);
+            const std::vector<float>& times = window->frameTimes();
+            if (!times.empty()) {
+                std::vector<float> sorted = times;
+                std::sort(sorted.begin(), sorted.end());
+                auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+                std::printf("frame time percentiles: p50 %.3f ms, p95 %.3f ms, max %.3f ms over %zu frames\n", at(0.5),
+                            at(0.95), sorted.back(), sorted.size());
+            }
         }
+        if (idleShare >= 0) std::printf("idle: %.4f of a core over %.1f s\n", idleShare, opt.idleSeconds);
+        if (opt.profile && window) window->renderer()->profile().Print(stdout);
         eng.Shutdown();
     }
     engine::Analytics::Install(nullptr);

@@ -99,6 +99,7 @@ void buildWorld(SceneBuild& b) {
     b.stage = lights.stage;
     g.audio = AddSounds(b.scene, {}, {}, b.options.soundsAfterFirstFrame);
     g.soundLoader = g.audio.loader;
+    g.soundLoader->composeMusic = b.options.music;
 }
 
 // The session: who plays which sphere, saved games, the presentation, the tutorials.

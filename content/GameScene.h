@@ -60,6 +60,9 @@ struct GameSceneOptions {
     // The system asks for less motion: the reduced-motion switch starts on until the
     // player chooses.
     bool systemReducesMotion = false;
+    // False where nothing can be heard (no sound device, or sound turned off for the run):
+    // the music, by far the largest clip, is not composed.
+    bool music = true;
 };
 
 struct GameScene {

@@ -11,14 +11,13 @@
 
 namespace content {
 
-SoundLoader::Clips SoundLoader::MakeAll() {
+SoundLoader::Clips SoundLoader::MakeEffects() {
     Clips c;
     c.rotation = SoundClips::Rotation();
     c.rotationStopped = SoundClips::RotationStopped();
     c.rotationCanceled = SoundClips::RotationCanceled();
     c.click = SoundClips::Click();
     c.winJingle = SoundClips::WinJingle();
-    c.music = SoundClips::Music();
     return c;
 }
 
@@ -34,13 +33,28 @@ void SoundLoader::Begin(bool afterFirstFrame) {
 void SoundLoader::start() {
     waiting_ = false;
     // The worker gets its own copy of the maker, so it shares nothing with the main thread.
-    pending_ = std::async(std::launch::async, make ? make : std::function<Clips()>(&SoundLoader::MakeAll));
+    pending_ = std::async(std::launch::async, make ? make : std::function<Clips()>(&SoundLoader::MakeEffects));
+}
+
+bool SoundLoader::musicDue() const {
+    return composeMusic && !musicDone_ && musicSource && musicSource->isActiveAndEnabled();
+}
+
+void SoundLoader::startMusic() {
+    if (music_.valid()) return;
+    music_ = std::async(std::launch::async,
+                        makeMusic ? makeMusic : std::function<std::shared_ptr<engine::AudioClip>()>(&SoundClips::Music));
 }
 
 void SoundLoader::Finish() {
-    if (done_) return;
-    if (!pending_.valid()) start();
-    handOver(pending_.get());
+    if (!done_) {
+        if (!pending_.valid()) start();
+        handOver(pending_.get());
+    }
+    if (musicDue()) {
+        startMusic();
+        handOverMusic(music_.get());
+    }
 }
 
 void SoundLoader::Update() {
@@ -52,14 +66,25 @@ void SoundLoader::Update() {
         }
         start();
     }
-    if (done_ || !pending_.valid()) return;
-    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    handOver(pending_.get());
+    if (!done_ && pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        handOver(pending_.get());
+    // After the effects: they are wanted first, and the music fades in anyway.
+    if (!done_ || !musicDue()) return;
+    startMusic();
+    if (music_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) handOverMusic(music_.get());
 }
 
 void SoundLoader::OnDestroy() {
-    // The worker only makes samples; waiting for it keeps it from outliving the game.
+    // The workers only make samples; waiting for them keeps them from outliving the game.
     if (pending_.valid()) pending_.wait();
+    if (music_.valid()) music_.wait();
+}
+
+void SoundLoader::handOverMusic(std::shared_ptr<engine::AudioClip> music) {
+    musicDone_ = true;
+    if (!musicSource) return;
+    musicSource->clip = std::move(music);
+    if (musicSource->playOnAwake && musicSource->isActiveAndEnabled()) musicSource->Play();
 }
 
 void SoundLoader::handOver(Clips c) {
@@ -73,10 +98,7 @@ void SoundLoader::handOver(Clips c) {
     if (uiSounds) uiSounds->ClickClip = c.click;
     if (winSource) winSource->clip = c.winJingle;
     if (clickSource) clickSource->clip = c.click;
-    if (musicSource) {
-        musicSource->clip = c.music;
-        if (musicSource->playOnAwake && musicSource->isActiveAndEnabled()) musicSource->Play();
-    }
+    if (c.music) handOverMusic(std::move(c.music));
 }
 
 } // namespace content

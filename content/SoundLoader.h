@@ -1,7 +1,8 @@
 #pragma once
 // Makes the game's sounds on a worker thread while the first frames are drawn, then hands
 // them to their sources on the main thread: the window shows up sooner, and the music
-// starts a moment later, as it would fade in anyway.
+// starts a moment later, as it would fade in anyway. The music, by far the largest, is
+// composed only once its source is switched on, and never in a game without sound.
 #include <functional>
 #include <future>
 #include <memory>
@@ -32,8 +33,13 @@ public:
     engine::AudioSource* clickSource = nullptr;
     engine::AudioSource* musicSource = nullptr;
 
-    // What the worker runs; MakeAll unless a scene or test asks for other clips.
+    // What the worker runs; MakeEffects unless a scene or test asks for other clips. Music
+    // it makes is handed over as it is; without it the music is composed on its own.
     std::function<Clips()> make;
+    // False: the music is never composed (a game without sound).
+    bool composeMusic = true;
+    // What composes the music; SoundClips::Music unless a test asks for a shorter one.
+    std::function<std::shared_ptr<engine::AudioClip>()> makeMusic;
 
     // Starts the work; safe to call before the scene has finished loading. With
     // `afterFirstFrame` it starts once the first frame is out: where the work cannot go to
@@ -46,18 +52,29 @@ public:
     void Update() override;
     // Until the sounds are handed over: their making is looked at once a frame.
     engine::FrameRequest FrameWanted() const override {
-        return waiting_ || (!done_ && pending_.valid()) ? engine::FrameRequest::Now() : engine::FrameRequest::None();
+        return waiting_ || (!done_ && pending_.valid()) || (done_ && musicDue())
+                   ? engine::FrameRequest::Now()
+                   : engine::FrameRequest::None();
     }
     void OnDestroy() override;
+    // Whether the music has been composed (or handed over with the other clips).
+    bool musicMade() const { return musicDone_; }
 
-    static Clips MakeAll();
+    // Every clip but the music.
+    static Clips MakeEffects();
 
 private:
     void handOver(Clips clips);
 
     void start();
+    // The music is switched on and not yet handed over.
+    bool musicDue() const;
+    void startMusic();
+    void handOverMusic(std::shared_ptr<engine::AudioClip> music);
 
     std::future<Clips> pending_;
+    std::future<std::shared_ptr<engine::AudioClip>> music_;
+    bool musicDone_ = false;
     bool done_ = false;
     bool waiting_ = false;  // to start after the first frame
     bool sawFrame_ = false;

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
 #include <SDL.h>
 
 #include "platform/gl/GlFunctions.h"
+#include "platform/desktop/FrameRest.h"
 #include "platform/desktop/PngWriter.h"
 #include "platform/desktop/SdlTextRasterizer.h"
 #include "platform/engine/scene/Engine.h"
@@ -125,6 +127,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
     if (!why.empty()) engine::Log::Error("Labels will be blank: " + why);
     renderer_->SetSamples(options.samples >= 1 ? options.samples : gldraw::Renderer::DefaultSamples(rendererName_));
 
+    wakeEvent_ = SDL_RegisterEvents(1);
     if (options.sound) {
         std::string audioError;
         if (!mixer_.Open(&audioError)) engine::Log::Info("Playing without sound: " + audioError);
@@ -151,6 +154,7 @@ void DesktopBackend::AttachScriptInput(engine::ScriptedInput* script) {
 }
 
 void DesktopBackend::PollEvents(engine::InputEvents& out) {
+    if (recordFrameTimes_) realFrameStart_ = RealNow();
     if (script_) {
         script_->TakeEvents(out);
         if (script_->width() != scriptWidth_ || script_->height() != scriptHeight_) {
@@ -187,6 +191,19 @@ engine::AudioDevice& DesktopBackend::Audio() {
 }
 
 void DesktopBackend::Present(engine::Engine& engine) {
+    drewThisFrame_ = false;
+    ++stillFrames_;
+    wanted_ = engine.FrameWanted();
+    if (!wakeHooked_ && wakeEvent_ != static_cast<uint32_t>(-1)) {
+        // Work posted from another thread (a leaderboard answer, an ad) ends a rest at once.
+        const uint32_t type = wakeEvent_;
+        engine.MainThread().SetWake([type] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        });
+        wakeHooked_ = true;
+    }
     if (!window_ || !renderer_) return;
     // An unchanged picture is left on screen: an idle game costs next to nothing.
     const bool force = alwaysDraw_ || exposed_ || !screenshotPath_.empty();
@@ -196,6 +213,8 @@ void DesktopBackend::Present(engine::Engine& engine) {
     if (!drawnRuns_.empty() && drawnRuns_.back().second == frame - 1) drawnRuns_.back().second = frame;
     else drawnRuns_.push_back({frame, frame});
     ++framesDrawn_;
+    drewThisFrame_ = true;
+    stillFrames_ = 0;
     if (!screenshotPath_.empty()) {
         std::string why;
         auto pixels = renderer_->ReadPixels(pixelWidth_, pixelHeight_);
@@ -204,9 +223,16 @@ void DesktopBackend::Present(engine::Engine& engine) {
         else engine::Log::Error("Could not save the screenshot to " + screenshotPath_ + ": " + why);
         screenshotPath_.clear();
     }
+    const bool profiling = renderer_->profiling();
+    if (profiling) gl::Finish();
+    const auto swapStart = gldraw::FrameProfile::Clock::now();
     SDL_GL_SwapWindow(window_);
+    const auto swapped = gldraw::FrameProfile::Clock::now();
     // With no frames allowed in the queue, the frame is finished before the next one begins.
-    if (engine.pacing().maxQueuedFrames <= 0) gl::Finish();
+    if (engine.pacing().maxQueuedFrames <= 0 || profiling) gl::Finish();
+    if (profiling)
+        renderer_->profile().Add(gldraw::FrameProfile::Swap, gldraw::FrameProfile::Seconds(swapStart, swapped),
+                                 gldraw::FrameProfile::Seconds(swapped, gldraw::FrameProfile::Clock::now()));
     if (framesPresented_++ == 0) firstFrameAt_ = RealNow();
 }
 
@@ -216,6 +242,7 @@ void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double 
         SDL_GL_SetSwapInterval(interval);
         swapInterval_ = interval;
     }
+    if (recordFrameTimes_ && realFrameStart_ >= 0.0) frameTimes_.push_back(static_cast<float>((RealNow() - realFrameStart_) * 1000.0));
     if (script_) {
         script_->Step();
         return;
@@ -229,6 +256,20 @@ void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double 
     // up by the next and the average rate is the target; a frame that ran late starts afresh.
     const double period = 1.0 / pacing.targetFrameRate;
     double now = Now();
+    const FrameRest rest = alwaysDraw_ || !restWhenIdle_ ? FrameRest{} : FrameRest::After(wanted_, drewThisFrame_, stillFrames_, frameStart, period);
+    if (rest.kind != FrameRest::Kind::Pace) {
+        nextDeadline_ = -1.0;
+        if (rest.kind == FrameRest::Kind::UntilEvent) {
+            // Not for ever: a quit signal (Ctrl+C) sends no event, and is seen within this.
+            SDL_WaitEventTimeout(nullptr, 250);
+        } else if (const double wait = rest.until - now; wait > 0.0) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+        }
+        // Woken by an event: still no sooner than the pacing allows.
+        const double early = frameStart + period - Now();
+        if (early > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(early));
+        return;
+    }
     if (nextDeadline_ < 0.0 || nextDeadline_ < now - period) nextDeadline_ = std::max(frameStart, now - period);
     nextDeadline_ += period;
     double wait = nextDeadline_ - now;

@@ -2,6 +2,7 @@
 // The engine on a desktop: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0
 // where that is all there is), SDL2_mixer sound, mouse, touch and keys, and frame pacing by
 // sleeping to the target rate.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/gl/Renderer.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/engine/scene/Backend.h"
+#include "platform/engine/scene/FrameRequest.h"
 #include "platform/engine/audio/RecordingAudioDevice.h"
 #include "platform/engine/script/ScriptedInput.h"
 
@@ -69,6 +71,11 @@ public:
     // what the frames cost without the pacing's sleep.
     double busySeconds() const { return busySeconds_; }
 
+    // Wall-clock milliseconds of every frame from its input to the end of its drawing (the
+    // pacing's wait left out), from now on; for measuring.
+    void RecordFrameTimes(bool on) { recordFrameTimes_ = on; }
+    const std::vector<float>& frameTimes() const { return frameTimes_; }
+
     // Written from the next presented frame; the result is logged.
     void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
     bool screenshotPending() const { return !screenshotPath_.empty(); }
@@ -86,6 +93,10 @@ public:
     }
     // The engine's frames that were drawn, as runs of consecutive frames (first, last).
     const std::vector<std::pair<long long, long long>>& drawnRuns() const { return drawnRuns_; }
+    // Between frames that change nothing, sleep until an event or the game's next own step
+    // instead of keeping the pacing (FrameRest). Off by default: a caller that runs a number
+    // of frames on the wall clock (a test) gets them at the pacing's rate.
+    void SetRestWhenIdle(bool on) { restWhenIdle_ = on; }
     // Draws every frame, changed or not: for measuring what a frame costs.
     void SetAlwaysDraw(bool on) { alwaysDraw_ = on; }
     // Seconds of the wall clock since the backend was made, whatever clock the game runs on.
@@ -128,6 +139,17 @@ private:
     engine::ScriptedInput* script_ = nullptr;
     int scriptWidth_ = 0, scriptHeight_ = 0;
     double busySeconds_ = 0.0;
+    // What the game asked for after the frame just run, and whether that frame was drawn:
+    // between frames that change nothing the loop sleeps until an event or that time.
+    engine::FrameRequest wanted_ = engine::FrameRequest::Now();
+    bool drewThisFrame_ = false;
+    bool restWhenIdle_ = false;
+    int stillFrames_ = 0;  // frames in a row that drew nothing
+    bool wakeHooked_ = false;
+    uint32_t wakeEvent_ = 0;
+    bool recordFrameTimes_ = false;
+    double realFrameStart_ = -1.0;
+    std::vector<float> frameTimes_;
 };
 
 } // namespace desktop

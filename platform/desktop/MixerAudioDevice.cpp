@@ -13,6 +13,7 @@ MixerAudioDevice::~MixerAudioDevice() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [key, c] : clips_) Mix_FreeChunk(c.chunk);
+    if (silentChunk_) Mix_FreeChunk(silentChunk_);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -54,27 +55,105 @@ bool MixerAudioDevice::Open(std::string* error) {
     }
     Mix_AllocateChannels(Channels);
     channelVoice_.assign(Channels, 0);
+    silence_.assign(1024 * 2, 0);
+    silentChunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
+                                     static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
     open_ = true;
     return true;
 }
 
 std::vector<int16_t> MixerAudioDevice::ToStereo16(const engine::AudioClip& clip) {
-    std::vector<int16_t> out;
-    if (clip.samples.empty() || clip.sampleRate <= 0) return out;
+    std::vector<int16_t> out(StereoFrameCount(clip) * 2);
+    StereoFrames(clip, 0, out.data(), out.size() / 2, false);
+    return out;
+}
+
+size_t MixerAudioDevice::StereoFrameCount(const engine::AudioClip& clip) {
+    if (clip.samples.empty() || clip.sampleRate <= 0) return 0;
     const double step = static_cast<double>(clip.sampleRate) / SampleRate;
-    const size_t frames = static_cast<size_t>(std::floor((clip.samples.size() - 1) / step)) + 1;
-    out.reserve(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
+    return static_cast<size_t>(std::floor((clip.samples.size() - 1) / step)) + 1;
+}
+
+size_t MixerAudioDevice::StereoFrames(const engine::AudioClip& clip, size_t from, int16_t* out, size_t frames, bool loop) {
+    const size_t count = StereoFrameCount(clip);
+    if (count == 0) {
+        std::fill(out, out + frames * 2, int16_t{0});
+        return from;
+    }
+    const double step = static_cast<double>(clip.sampleRate) / SampleRate;
+    const size_t last = clip.samples.size() - 1;
+    size_t i = loop ? from % count : from;
+    for (size_t k = 0; k < frames; ++k) {
+        if (i >= count) {
+            if (!loop) {
+                std::fill(out + k * 2, out + frames * 2, int16_t{0});
+                return i;
+            }
+            i = 0;
+        }
+        // As ToStereo16 has it, sample for sample.
         double pos = i * step;
         size_t a = static_cast<size_t>(pos);
-        size_t b = std::min(a + 1, clip.samples.size() - 1);
+        size_t b = std::min(a + 1, last);
         double f = pos - a;
         double v = clip.samples[a] * (1.0 - f) + clip.samples[b] * f;
         auto s = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
-        out.push_back(s);
-        out.push_back(s);
+        out[k * 2] = s;
+        out[k * 2 + 1] = s;
+        ++i;
     }
-    return out;
+    return i;
+}
+
+size_t MixerAudioDevice::heldSampleBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, c] : clips_) bytes += c.samples.size() * sizeof(int16_t);
+    return bytes;
+}
+
+void MixerAudioDevice::streamEffect(int channel, void* stream, int bytes, void* self) {
+    auto* d = static_cast<MixerAudioDevice*>(self);
+    if (channel < 0 || channel >= Channels || bytes <= 0) return;
+    std::lock_guard lock(d->streamMutex_);
+    Stream& s = d->streams_[channel];
+    auto* out = static_cast<int16_t*>(stream);
+    const size_t frames = static_cast<size_t>(bytes) / (2 * sizeof(int16_t));
+    if (!s.clip) {
+        std::fill(out, out + frames * 2, int16_t{0});
+        return;
+    }
+    s.frame = StereoFrames(*s.clip, s.frame, out, frames, s.loop);
+}
+
+void MixerAudioDevice::streamDone(int channel, void* self) {
+    auto* d = static_cast<MixerAudioDevice*>(self);
+    if (channel < 0 || channel >= Channels) return;
+    std::shared_ptr<const engine::AudioClip> gone;
+    {
+        std::lock_guard lock(d->streamMutex_);
+        gone = std::move(d->streams_[channel].clip);
+        d->streams_[channel] = Stream{};
+    }
+}
+
+int MixerAudioDevice::playStreamed(std::shared_ptr<const engine::AudioClip> clip, bool loop) {
+    if (!silentChunk_ || StereoFrameCount(*clip) == 0) return -1;
+    // A clip played once ends with its channel; a little over its length, as the mixer
+    // checks the time only once per buffer, and silence past the end costs nothing.
+    const int ms = static_cast<int>(std::ceil(clip->length() * 1000.0f)) + 100;
+    const int ch = loop ? Mix_PlayChannel(-1, silentChunk_, -1) : Mix_PlayChannelTimed(-1, silentChunk_, -1, ms);
+    if (ch < 0 || ch >= Channels) return -1;
+    {
+        std::lock_guard lock(streamMutex_);
+        streams_[ch] = Stream{std::move(clip), 0, loop};
+    }
+    if (Mix_RegisterEffect(ch, &MixerAudioDevice::streamEffect, &MixerAudioDevice::streamDone, this) == 0) {
+        Mix_HaltChannel(ch);
+        std::lock_guard lock(streamMutex_);
+        streams_[ch] = Stream{};
+        return -1;
+    }
+    return ch;
 }
 
 Mix_Chunk* MixerAudioDevice::chunkFor(const std::shared_ptr<const engine::AudioClip>& clip) {
@@ -101,9 +180,14 @@ Mix_Chunk* MixerAudioDevice::chunkFor(const std::shared_ptr<const engine::AudioC
 
 int MixerAudioDevice::Play(std::shared_ptr<const engine::AudioClip> clip, float volume, bool loop) {
     if (!open_ || !clip) return 0;
-    Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return 0;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int ch = -1;
+    if (clip->length() > StreamSeconds) {
+        ch = playStreamed(std::move(clip), loop);
+    } else {
+        Mix_Chunk* chunk = chunkFor(clip);
+        if (!chunk) return 0;
+        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
     if (ch < 0 || ch >= Channels) return 0;
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     int voice = nextVoice_++;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -61,19 +62,20 @@ Renderer::~Renderer() {
     freeMultisample();
     freeTarget(bloomA_);
     freeTarget(bloomB_);
-    for (unsigned p : {meshProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiProgram_})
+    for (unsigned p : {meshProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiText_.id,
+                       uiRectangle_.id, uiIcon_.id})
         if (p) gl::DeleteProgram(p);
     gl::DeleteVertexArrays(1, &emptyVao_);
     gl::DeleteVertexArrays(1, &uiVao_);
     gl::DeleteBuffers(1, &uiVbo_);
 }
 
-unsigned Renderer::program(const char* vertex, const char* fragment, std::string* error) {
+unsigned Renderer::program(const char* vertex, const char* fragment, std::string* error, const char* defines) {
     const char* header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     auto compile = [&](GLenum kind, const char* body) -> unsigned {
         unsigned s = gl::CreateShader(kind);
-        const char* parts[2] = {header, body};
-        gl::ShaderSource(s, 2, parts, nullptr);
+        const char* parts[3] = {header, kind == GL_FRAGMENT_SHADER ? defines : "", body};
+        gl::ShaderSource(s, 3, parts, nullptr);
         gl::CompileShader(s);
         int ok = 0;
         gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -109,6 +111,19 @@ unsigned Renderer::program(const char* vertex, const char* fragment, std::string
         return 0;
     }
     return p;
+}
+
+Renderer::PassTimer::PassTimer(Renderer& r, FrameProfile::Pass pass) : r_(r), pass_(pass) {
+    if (!r_.profiling_) return;
+    gl::Finish();
+    start_ = FrameProfile::Clock::now();
+}
+
+Renderer::PassTimer::~PassTimer() {
+    if (!r_.profiling_) return;
+    const auto handed = FrameProfile::Clock::now();
+    gl::Finish();
+    r_.profile_.Add(pass_, FrameProfile::Seconds(start_, handed), FrameProfile::Seconds(handed, FrameProfile::Clock::now()));
 }
 
 int Renderer::DefaultSamples(const std::string& rendererName) {
@@ -160,6 +175,22 @@ void Renderer::freeMultisample() {
     t = MultisampleTarget{};
 }
 
+bool Renderer::makeUiProgram(UiProgram& p, const char* defines, std::string* error) {
+    p.id = program(shaders::UiVertex, shaders::UiFragment, error, defines);
+    if (!p.id) return false;
+    p.screen = uniform(p.id, "uScreen");
+    p.icon = uniform(p.id, "uIcon");
+    p.color = uniform(p.id, "uColor");
+    p.size = uniform(p.id, "uSize");
+    p.fillMethod = uniform(p.id, "uFillMethod");
+    p.fill = uniform(p.id, "uFill");
+    p.texture = uniform(p.id, "uTexture");
+    gl::UseProgram(p.id);
+    if (p.texture >= 0) gl::Uniform1i(p.texture, 0);
+    gl::UseProgram(0);
+    return true;
+}
+
 bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string* error) {
     gles_ = gles;
     meshProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error);
@@ -167,8 +198,11 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     brightProgram_ = program(shaders::FullscreenVertex, shaders::BrightFragment, error);
     blurProgram_ = program(shaders::FullscreenVertex, shaders::BlurFragment, error);
     compositeProgram_ = program(shaders::FullscreenVertex, shaders::CompositeFragment, error);
-    uiProgram_ = program(shaders::UiVertex, shaders::UiFragment, error);
-    if (!meshProgram_ || !glowProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ || !uiProgram_) return false;
+    if (!meshProgram_ || !glowProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ ||
+        !makeUiProgram(uiText_, shaders::UiTextDefine, error) ||
+        !makeUiProgram(uiRectangle_, shaders::UiRectangleDefine, error) ||
+        !makeUiProgram(uiIcon_, shaders::UiIconDefine, error))
+        return false;
 
     gl::GenVertexArrays(1, &meshVao_);
     gl::GenBuffers(1, &meshVbo_);
@@ -586,12 +620,6 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
 
     quadVertices_.clear();
     for (const UiQuad& q : quads_) quadVertices_.insert(quadVertices_.end(), q.vertices, q.vertices + 16);
-    gl::UseProgram(uiProgram_);
-    gl::Uniform1i(uniform(uiProgram_, "uTexture"), 0);
-    gl::Uniform2f(uniform(uiProgram_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    const int modeLoc = uniform(uiProgram_, "uMode"), iconLoc = uniform(uiProgram_, "uIcon"),
-              colorLoc = uniform(uiProgram_, "uColor"), sizeLoc = uniform(uiProgram_, "uSize"),
-              fillMethodLoc = uniform(uiProgram_, "uFillMethod"), fillLoc = uniform(uiProgram_, "uFill");
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -599,26 +627,46 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
                    quadVertices_.data(), GL_STREAM_DRAW);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    std::optional<PassTimer> timer;
+    int timed = -1;
+    unsigned used = 0, bound = 0;
     for (size_t i = 0; i < quads_.size(); ++i) {
         const UiQuad& q = quads_[i];
+        if (profiling_) {
+            const FrameProfile::Pass pass = q.mode == 1                      ? FrameProfile::Text
+                                            : q.icon == SharpRectangleShape ? FrameProfile::Layers
+                                                                             : FrameProfile::Panels;
+            if (pass != timed) {
+                timer.reset();
+                timer.emplace(*this, pass);
+                timed = pass;
+            }
+        }
         if (clip) {
             const PixelRect b = bounds(q, 2);
             if (b.x >= clip->x + clip->width || clip->x >= b.x + b.width || b.y >= clip->y + clip->height ||
                 clip->y >= b.y + b.height)
                 continue;
         }
-        gl::Uniform1i(modeLoc, q.mode);
-        gl::Uniform4f(colorLoc, q.color[0], q.color[1], q.color[2], q.color[3]);
+        UiProgram& p = q.mode == 1 ? uiText_ : q.icon == 0 || q.icon == SharpRectangleShape ? uiRectangle_ : uiIcon_;
+        if (p.id != used) {
+            gl::UseProgram(p.id);
+            used = p.id;
+            gl::Uniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        }
+        gl::Uniform4f(p.color, q.color[0], q.color[1], q.color[2], q.color[3]);
         if (q.mode == 0) {
-            gl::Uniform1i(iconLoc, q.icon);
-            gl::Uniform2f(sizeLoc, q.size[0], q.size[1]);
-            gl::Uniform1i(fillMethodLoc, q.fillMethod);
-            gl::Uniform1f(fillLoc, q.fill);
-        } else {
+            gl::Uniform1i(p.icon, q.icon);
+            gl::Uniform2f(p.size, q.size[0], q.size[1]);
+            gl::Uniform1i(p.fillMethod, q.fillMethod);
+            gl::Uniform1f(p.fill, q.fill);
+        } else if (q.texture != bound) {
             gl::BindTexture(GL_TEXTURE_2D, q.texture);
+            bound = q.texture;
         }
         gl::DrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
     }
+    timer.reset();
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);
 }
@@ -657,6 +705,7 @@ bool Renderer::coversScreen(const std::array<engine::Vector2, 4>& corners) const
 
 bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool force) {
     if (!ready_) return false;
+    const auto walkStart = FrameProfile::Clock::now();
     screenWidth_ = width;
     screenHeight_ = height;
     ++frame_;
@@ -711,8 +760,17 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
                         (base.h != drawnBaseSignature_ || (holdLowered_ && drewMoving_));
     const int drawWidth = moving ? Scaled(width, movingScale_) : width;
     const int drawHeight = moving ? Scaled(height, movingScale_) : height;
-    if (!force && drawnOnce_ && sig.h == drawnSignature_ && drawWidth == drawnWidth_ && drawHeight == drawnHeight_)
+    if (!force && drawnOnce_ && sig.h == drawnSignature_ && drawWidth == drawnWidth_ && drawHeight == drawnHeight_) {
+        if (profiling_) {
+            profile_.CountFrame(false);
+            profile_.AddSkipped(FrameProfile::Seconds(walkStart, FrameProfile::Clock::now()));
+        }
         return false;
+    }
+    if (profiling_) {
+        profile_.CountFrame(true);
+        profile_.Add(FrameProfile::Scene, FrameProfile::Seconds(walkStart, FrameProfile::Clock::now()), 0.0);
+    }
     drewMoving_ = moving;
     if (resizeOutput_) resizeOutput_(drawWidth, drawHeight);
 
@@ -760,6 +818,7 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     }
     pixelsDrawn_ += lastPixelsDrawn_;
     if (target) {
+        PassTimer timer(*this, FrameProfile::Copy);
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl::BlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, drawWidth, drawHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -788,9 +847,14 @@ void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const
     if (bloom) {
         // The meshes stand still in a partial frame: their blurred glow from the last whole
         // one still holds.
-        if (meshes) submitMeshes();
+        if (meshes) {
+            PassTimer timer(*this, FrameProfile::Meshes);
+            submitMeshes();
+        }
+        PassTimer timer(*this, FrameProfile::Bloom);
         drawBloom(view_.bloomIntensity, view_.bloomThreshold, width, height, target, meshes);
     } else {
+        PassTimer timer(*this, FrameProfile::Meshes);
         submitMeshes();
     }
     // Items are placed in screen pixels, whatever size the picture is drawn at.

@@ -10,6 +10,7 @@
 
 #include "platform/engine/math/Vector2.h"
 #include "platform/gl/DirtyRegion.h"
+#include "platform/gl/FrameProfile.h"
 #include "platform/gl/TextCache.h"
 
 namespace engine {
@@ -74,6 +75,12 @@ public:
     // The last drawn picture's pixels, bottom row first, RGBA: from the kept picture when
     // there is one, so it still reads right after the window's buffers were swapped.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
+    // Times every pass of every frame from now on (finishing the GL's work after each, so
+    // frames get slower); off by default.
+    void SetProfiling(bool on) { profiling_ = on; }
+    bool profiling() const { return profiling_; }
+    FrameProfile& profile() { return profile_; }
+    const FrameProfile& profile() const { return profile_; }
 
 
 private:
@@ -93,7 +100,8 @@ private:
         int width = 0, height = 0;
     };
 
-    unsigned program(const char* vertex, const char* fragment, std::string* error);
+    // `defines` go between the version line and the fragment shader's source.
+    unsigned program(const char* vertex, const char* fragment, std::string* error, const char* defines = "");
     // One user-interface quad with what its draw needs.
     struct UiQuad {
         float vertices[16];  // four corners: x, y, u, v; strip order
@@ -140,7 +148,15 @@ private:
 
     bool gles_ = false;
     bool ready_ = false;
-    unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, uiProgram_ = 0;
+    unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
+    // Labels, plain rectangles (cards, veils, backdrops) and icons: each pays only for its
+    // own shading.
+    struct UiProgram {
+        unsigned id = 0;
+        int screen = -1, icon = -1, color = -1, size = -1, fillMethod = -1, fill = -1, texture = -1;
+    };
+    UiProgram uiText_, uiRectangle_, uiIcon_;
+    bool makeUiProgram(UiProgram& p, const char* defines, std::string* error);
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
     // The picture as last drawn, copied to the window each drawn frame: the window's own
@@ -188,6 +204,22 @@ private:
     TextCache text_;
     bool textReady_ = false;
     long long frame_ = 0;
+    bool profiling_ = false;
+    FrameProfile profile_;
+    // Times one pass while profiling: the GL's earlier work is finished first, so it is
+    // not counted to this pass.
+    class PassTimer {
+    public:
+        PassTimer(Renderer& r, FrameProfile::Pass pass);
+        ~PassTimer();
+        PassTimer(const PassTimer&) = delete;
+        PassTimer& operator=(const PassTimer&) = delete;
+
+    private:
+        Renderer& r_;
+        FrameProfile::Pass pass_;
+        FrameProfile::Clock::time_point start_;
+    };
 };
 
 } // namespace gldraw

@@ -13,11 +13,19 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out float vKind;
+// What depends on the colour alone is worked out once a vertex, not once a pixel.
+out vec3 vBase;
+out float vShine;
 void main() {
     vWorldPosition = aPosition;
     vNormal = aNormal;
     vColor = aColor;
     vKind = aKind;
+    // Gamma 2 instead of 2.2: the same look for a fraction of the cost in a software renderer.
+    vBase = aColor.rgb * aColor.rgb;
+    // Dark undersides stay matte: seen at a slant in a seam, a highlight on them would
+    // show as light specks.
+    vShine = smoothstep(0.02, 0.08, max(vBase.r, max(vBase.g, vBase.b)));
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -29,14 +37,14 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
 in float vKind;
+in vec3 vBase;
+in float vShine;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection[2];
 uniform vec3 uLightColor[2];
 uniform vec3 uSky;
 uniform vec3 uGround;
 out vec4 fragColor;
-// Gamma 2 instead of 2.2: the same look for a fraction of the cost in a software renderer.
-vec3 toLinear(vec3 c) { return c * c; }
 vec3 toDisplay(vec3 c) { return sqrt(c); }
 void main() {
     vec4 color = vColor;
@@ -45,22 +53,18 @@ void main() {
     N = dot(N, N) < 1e-6 ? V : normalize(N);
     if (vKind > 0.5) { fragColor = color; return; }
     if (dot(N, V) < 0.0) N = -N;
-    vec3 base = toLinear(color.rgb);
+    vec3 base = vBase;
     vec3 c = base * mix(uGround, uSky, N.y * 0.5 + 0.5);
-    // Dark undersides stay matte: seen at a slant in a seam, a highlight on them would
-    // show as light specks.
-    float shine = smoothstep(0.02, 0.08, max(base.r, max(base.g, base.b)));
-    for (int i = 0; i < 2; ++i) {
-        vec3 L = -uLightDirection[i];
-        float d = max(dot(N, L), 0.0);
-        vec3 H = normalize(L + V);
-        float h = max(dot(N, H), 0.0);
-        float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
-        // Only the key light shines back: a second highlight from the dim fill would lie
-        // on the piece like a stain.
-        float s = i == 0 ? h16 * h16 * h8 * 0.25 * step(0.0, d) * shine : 0.0;  // h^40
-        c += (base * d + vec3(s)) * uLightColor[i];
-    }
+    vec3 L = -uLightDirection[0];
+    float d = max(dot(N, L), 0.0);
+    vec3 H = normalize(L + V);
+    float h = max(dot(N, H), 0.0);
+    float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
+    float s = h16 * h16 * h8 * 0.25 * step(0.0, d) * vShine;  // h^40
+    c += (base * d + vec3(s)) * uLightColor[0];
+    // Only the key light shines back: a second highlight from the dim fill would lie on
+    // the piece like a stain.
+    c += base * max(dot(N, -uLightDirection[1]), 0.0) * uLightColor[1];
     float facing = max(dot(N, V), 0.0);
     float r1 = 1.0 - facing;
     float rim = r1 * r1 * r1;
@@ -160,10 +164,15 @@ void main() {
 }
 )";
 
-// uMode 0: vector icon number uIcon; 1: text texture tinted by uColor.
+// A vector icon number uIcon, or a text texture tinted by uColor. Compiled three
+// times, with UI_SHAPES 0 (text only), 1 (plain rectangles: icons 0 and 18) or 2 (every
+// icon): a software renderer runs every branch of a shader for every pixel, so the large
+// flat cards and the labels must not pay for the icons' shapes.
+inline constexpr const char* UiTextDefine = "#define UI_SHAPES 0\n";
+inline constexpr const char* UiRectangleDefine = "#define UI_SHAPES 1\n";
+inline constexpr const char* UiIconDefine = "#define UI_SHAPES 2\n";
 inline constexpr const char* UiFragment = R"(
 in vec2 vUv;
-uniform int uMode;
 uniform int uIcon;
 uniform vec4 uColor;
 uniform vec2 uSize;
@@ -173,6 +182,7 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 
 const float PI = 3.14159265;
+#if UI_SHAPES > 0
 float box(vec2 p, vec2 b, float r) { vec2 q = abs(p) - b + r; return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r; }
 float segment(vec2 p, vec2 a, vec2 b) { vec2 pa = p - a, ba = b - a; float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0); return length(pa - ba * h); }
 float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
@@ -206,6 +216,7 @@ float star(vec2 p, float r) {
 
 // Signed distance in units of the icon's half size (negative inside).
 float icon(vec2 p, vec2 aspect) {
+#if UI_SHAPES == 2
     float w = 0.16;
     if (uIcon == 1) return length(p) - 1.0;                                   // circle
     if (uIcon == 2) return abs(length(p) - 0.8) - w;                          // ring
@@ -263,6 +274,7 @@ float icon(vec2 p, vec2 aspect) {
         d = min(d, box(p - vec2(0.0, 0.45), vec2(0.7, 0.1), 0.08));
         return min(d, box(p + vec2(0.0, 0.45), vec2(0.7, 0.1), 0.08));
     }
+#endif
     // 18: a sharp rectangle (whatever covers the whole screen).
     if (uIcon == 18) return box(p, aspect, 0.0);  // p is already in the rectangle's proportions
     // 0: rounded rectangle over the whole rectangle; big panels keep a card's corners
@@ -270,13 +282,13 @@ float icon(vec2 p, vec2 aspect) {
     float radius = min(0.35, 72.0 / max(min(uSize.x, uSize.y), 1.0));
     return box(p * aspect, aspect, min(aspect.x, aspect.y) * radius) / min(aspect.x, aspect.y);
 }
+#endif
 
 void main() {
-    if (uMode == 1) {
-        vec4 t = texture(uTexture, vUv);
-        fragColor = vec4(uColor.rgb, uColor.a * t.a);
-        return;
-    }
+#if UI_SHAPES == 0
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vec4(uColor.rgb, uColor.a * t.a);
+#else
     if (uFillMethod == 1 && vUv.x > uFill) discard;
     if (uFillMethod == 2 && vUv.y > uFill) discard;
     if (uFillMethod == 3) {
@@ -319,6 +331,7 @@ void main() {
     float alpha = 1.0 - smoothstep(-px, px, d);
     if (alpha <= 0.0) discard;
     fragColor = vec4(uColor.rgb, uColor.a * alpha);
+#endif
 }
 )";
 

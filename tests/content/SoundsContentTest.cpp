@@ -99,4 +99,51 @@ TEST(SoundsContent, MadeOnlyOnceTheFirstFrameIsOutWhenAskedTo) {
     eng.Shutdown();
 }
 
+// The music is the largest thing the game makes: it is composed only when it can be heard,
+// and once it is switched on, not before.
+TEST(SoundsContent, MusicIsComposedOnlyWhenItCanBeHeard) {
+    struct Case {
+        const char* what;
+        bool musicOn, canBeHeard;
+    };
+    for (Case c : {Case{"music on", true, true}, Case{"music switched off", false, true},
+                   Case{"no sound at all", true, false}}) {
+        SCOPED_TRACE(c.what);
+        engine::HeadlessBackend backend(720, 1280, 0.02);
+        engine::Engine eng(backend);
+        auto& scene = eng.scene();
+        std::atomic<int> composed{0};
+        scene.BeginLoad();
+        content::SceneSounds s = content::AddSounds(scene, {}, [] {
+            content::SoundLoader::Clips effects = ShortClips();
+            effects.music.reset();
+            return effects;
+        });
+        s.loader->makeMusic = [&composed] {
+            ++composed;
+            return content::MusicComposer::Compose(1);
+        };
+        s.loader->composeMusic = c.canBeHeard;
+        s.musicObject->SetActive(c.musicOn);
+        scene.EndLoad();
+        eng.Frame();
+        s.loader->Finish();
+        const bool heard = c.musicOn && c.canBeHeard;
+        EXPECT_EQ(composed.load(), heard ? 1 : 0);
+        EXPECT_EQ(s.musicSource->clip != nullptr, heard);
+        EXPECT_EQ(s.musicSource->isPlaying(), heard);
+
+        // Switched on later: composed then, and played.
+        s.musicObject->SetActive(true);
+        eng.Frame();
+        if (c.canBeHeard && !c.musicOn) {
+            EXPECT_TRUE(eng.FrameWanted().now()) << "the loader looks at the music on the next frame";
+        }
+        s.loader->Finish();
+        EXPECT_EQ(composed.load(), c.canBeHeard ? 1 : 0);
+        EXPECT_EQ(s.musicSource->isPlaying(), c.canBeHeard);
+        eng.Shutdown();
+    }
+}
+
 } // namespace

@@ -90,4 +90,54 @@ TEST_F(MixerAudioDeviceTest, NothingToPlayGivesNoVoice) {
     EXPECT_TRUE(playingVolumes().empty());
 }
 
+// The music is the one long clip: it plays from the game's own samples, so the mixer holds
+// no second copy of it (at the mixer's rate and in stereo, four times its size).
+TEST_F(MixerAudioDeviceTest, LongClipsPlayWithoutACopy) {
+    ASSERT_GT(clip->length(), desktop::MixerAudioDevice::StreamSeconds);
+    const int music = mixer.Play(clip, 0.5f, true);
+    ASSERT_GT(music, 0);
+    EXPECT_TRUE(mixer.IsPlaying(music));
+    EXPECT_EQ(mixer.heldSampleBytes(), 0u);
+    EXPECT_EQ(playingVolumes(), std::multiset<int>{MIX_MAX_VOLUME / 2});
+
+    auto click = content::SoundClips::Click();
+    ASSERT_LE(click->length(), desktop::MixerAudioDevice::StreamSeconds);
+    const int effect = mixer.Play(click, 1.0f, false);
+    EXPECT_GT(effect, 0);
+    EXPECT_GT(mixer.heldSampleBytes(), 0u) << "a short effect is converted once and kept";
+    EXPECT_LT(mixer.heldSampleBytes(), 1u << 20);
+    mixer.Stop(music);
+    EXPECT_FALSE(mixer.IsPlaying(music));
+}
+
+// What a streamed channel plays is the converted clip, sample for sample, in pieces of any
+// size, round the loop point without a seam and into silence at the end of a clip played once.
+TEST(MixerStreaming, PiecesMatchTheWholeConversion) {
+    engine::AudioClip clip;
+    clip.sampleRate = 22050;
+    clip.samples.resize(1001);
+    for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = 0.8f * std::sin(i * 0.03f);
+    const std::vector<int16_t> whole = desktop::MixerAudioDevice::ToStereo16(clip);
+    const size_t frames = whole.size() / 2;
+    ASSERT_EQ(frames, desktop::MixerAudioDevice::StereoFrameCount(clip));
+    for (bool loop : {false, true}) {
+        for (size_t piece : {size_t{1}, size_t{7}, size_t{512}, frames + 3}) {
+            SCOPED_TRACE(::testing::Message() << (loop ? "looping" : "once") << ", pieces of " << piece);
+            std::vector<int16_t> out;
+            size_t at = 0;
+            while (out.size() < 2 * (2 * frames + 10)) {
+                std::vector<int16_t> buf(piece * 2, 12345);
+                at = desktop::MixerAudioDevice::StereoFrames(clip, at, buf.data(), piece, loop);
+                out.insert(out.end(), buf.begin(), buf.end());
+            }
+            for (size_t i = 0; i < 2 * frames + 10; ++i) {
+                const bool past = i >= frames;
+                const int16_t expected = loop ? whole[(i % frames) * 2] : past ? int16_t{0} : whole[i * 2];
+                ASSERT_EQ(out[i * 2], expected) << "frame " << i;
+                ASSERT_EQ(out[i * 2 + 1], expected) << "frame " << i;
+            }
+        }
+    }
+}
+
 } // namespace
