@@ -83,13 +83,7 @@ void StatisticsController::UpdateStatistics(int sphere) {
     SendStatistics(sphere);
 }
 
-float StatisticsController::RoundedTime(float timeElapsed) {
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double tenths = std::nearbyint(static_cast<double>(timeElapsed) * 10.0);
-    std::fesetround(previous);
-    return static_cast<float>(tenths / 10.0);
-}
+float StatisticsController::RoundedTime(float timeElapsed) { return LeaderboardContract::RoundedTime(timeElapsed); }
 
 void StatisticsController::SendStatistics(int sphere) {
     if (!validSphere(sphere)) return;
