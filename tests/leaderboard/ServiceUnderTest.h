@@ -2,6 +2,7 @@
 // A real leaderboard service on a loopback port for one test, over SQLite in a temporary
 // folder or over a redis-server of its own, plus signed raw requests to it.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -59,11 +60,17 @@ enum class ServiceClock { System, Virtual };
 
 class ServiceUnderTest {
 public:
+    // Every service checks solves on the game's spheres; `verifiedOnly` refuses direct saves.
     explicit ServiceUnderTest(Backend backend = Backend::Sqlite, bool setUpSphereGames = true,
                               ServiceClock clock = ServiceClock::System,
-                              const leaderboard::HttpLimits& limits = {}, int threads = 4);
+                              const leaderboard::HttpLimits& limits = {}, int threads = 4,
+                              bool verifiedOnly = false);
     // The service over a store made elsewhere, its nine games set up.
-    ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads);
+    ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads, bool verifiedOnly = false,
+                     ServiceClock clock = ServiceClock::System);
+
+    // How long the tests' tickets stay good.
+    static constexpr std::chrono::seconds TicketLifetime{24 * 3600};
     ~ServiceUnderTest();
 
     // The service's time in Unix seconds; hand-made requests are stamped with it.
