@@ -758,6 +758,7 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
 void Sphere::Reset() {
     if (!segmentsSet) return;
     Record.Clear();
+    scrambleRandom_.reset();
     tell(SphereEvents::SphereReset);
     _isAssambled = false;
     clearMotionAndInput();
