@@ -55,6 +55,7 @@ ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames, Servi
     if (setUpSphereGames) leaderboard::SphereGames::SetUp(store_.Store());
     leaderboard::ServerOptions options;
     verifySolves(options, verifiedOnly);
+    ticketKey_ = options.Solves.TicketKey;
     options.ApiKey = keys_.ApiKey;
     options.SecretKey = keys_.SecretKey;
     options.Threads = threads;
@@ -74,6 +75,7 @@ ServiceUnderTest::ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> stor
     leaderboard::SphereGames::SetUp(store_.Store());
     leaderboard::ServerOptions options;
     verifySolves(options, verifiedOnly);
+    ticketKey_ = options.Solves.TicketKey;
     if (clock == ServiceClock::Virtual) {
         virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(1'900'000'000);
         options.Clock = [now = virtualNow_] { return now->load(); };

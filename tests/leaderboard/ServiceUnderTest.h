@@ -80,6 +80,8 @@ public:
     leaderboard::ScoreStore& Store() { return store_.Store(); }
     testing_support::RedisServer* Redis() { return store_.Redis(); }
     const engine::LeaderboardKeys& Keys() const { return keys_; }
+    // The key the service signs its solve tickets with.
+    const std::string& TicketKey() const { return ticketKey_; }
     std::string Url() const { return server_->Url(); }
     int Port() const { return server_->Port(); }
     leaderboard::LeaderboardServer& Server() { return *server_; }
@@ -97,6 +99,7 @@ public:
 private:
     StoreUnderTest store_;
     engine::LeaderboardKeys keys_;
+    std::string ticketKey_;
     // Empty: the system clock.
     std::shared_ptr<std::atomic<std::int64_t>> virtualNow_;
     std::unique_ptr<leaderboard::LeaderboardServer> server_;

@@ -9,7 +9,7 @@
 #include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardSignature.h"
 #include "server/RedisScoreStore.h"
-#include "tests/leaderboard/GenuineSolve.h"
+#include "tests/support/GenuineSolve.h"
 #include "tests/leaderboard/ServiceUnderTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RedisCluster.h"
@@ -18,7 +18,7 @@ namespace {
 
 using engine::LeaderboardProtocol;
 using leaderboard_test::Backend;
-using leaderboard_test::GenuineSolve;
+using testing_support::GenuineSolve;
 using leaderboard_test::ServiceClock;
 using leaderboard_test::ServiceUnderTest;
 using nlohmann::json;
@@ -54,7 +54,7 @@ void expectEveryLevelRanked(ServiceUnderTest& service) {
     for (int level = 0; level < Levels::Count; ++level) {
         SCOPED_TRACE(level);
         const Ticket t = ticketFor(service, level);
-        const GenuineSolve solve = leaderboard_test::SolveFromSeed(level, t.seed, t.text);
+        const GenuineSolve solve = testing_support::SolveFromSeed(level, t.seed, t.text);
         service.AdvanceClock(600);
         auto answer = service.Post(LeaderboardProtocol::SolvePath, solveBody("solver" + std::to_string(level), t.text, solve));
         ASSERT_EQ(answer.status, 200) << answer.body.dump();
@@ -77,7 +77,7 @@ TEST_P(VerifiedSolveTest, GenuineSolveOfEverySphereIsAcceptedAndRanked) { expect
 
 TEST_P(VerifiedSolveTest, RegularModeRanksTheTimeAlone) {
     const Ticket t = ticketFor(service, 0);
-    const GenuineSolve solve = leaderboard_test::SolveFromSeed(0, t.seed, t.text);
+    const GenuineSolve solve = testing_support::SolveFromSeed(0, t.seed, t.text);
     service.AdvanceClock(600);
     ASSERT_EQ(service.Post(LeaderboardProtocol::SolvePath, solveBody("casual", t.text, solve, false)).status, 200);
     EXPECT_TRUE(scoreOf(service, LeaderboardContract::Games[0].Time, "casual").has_value());
@@ -160,7 +160,7 @@ TEST_P(VerifiedSolveTest, ForgedSolvesAreRefusedEachForItsReason) {
         SCOPED_TRACE(f.name);
         const Ticket t = ticketFor(service, 1);
         const Ticket other = ticketFor(service, 1);
-        GenuineSolve solve = leaderboard_test::SolveFromSeed(1, t.seed, t.text);
+        GenuineSolve solve = testing_support::SolveFromSeed(1, t.seed, t.text);
         service.AdvanceClock(600);
         json body = solveBody(f.name, t.text, solve);
         f.forge(body, solve, service, other);
@@ -176,7 +176,7 @@ TEST_P(VerifiedSolveTest, ForgedSolvesAreRefusedEachForItsReason) {
 
 TEST_P(VerifiedSolveTest, ATicketServesOneSolveOnly) {
     const Ticket t = ticketFor(service, 0);
-    const GenuineSolve solve = leaderboard_test::SolveFromSeed(0, t.seed, t.text);
+    const GenuineSolve solve = testing_support::SolveFromSeed(0, t.seed, t.text);
     service.AdvanceClock(600);
     ASSERT_EQ(service.Post(LeaderboardProtocol::SolvePath, solveBody("first", t.text, solve)).status, 200);
     auto again = service.Post(LeaderboardProtocol::SolvePath, solveBody("second", t.text, solve));
