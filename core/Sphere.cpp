@@ -490,8 +490,7 @@ void Sphere::RevertSegmentGroups(SphereSegmentGroup* /*selectedGroup*/) {
 // ---- scramble -------------------------------------------------------------------------
 
 void Sphere::finishScrambleTurn() {
-    if (scrambleRandom_)
-        ScrambleLog.push_back({randomRotatingGroup->ID, quarterTurnsOf(targetRandomGroupAngle - startRandomGroupAngle), 0.0f, false});
+    ScrambleLog.push_back({randomRotatingGroup->ID, quarterTurnsOf(targetRandomGroupAngle - startRandomGroupAngle), 0.0f, false});
     randomRotatingGroup->SetAngle(targetRandomGroupAngle);
     UpdateSegmentGroups(randomRotatingGroup);
     randomRotatingGroup = nullptr;
@@ -758,6 +757,7 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
 void Sphere::Reset() {
     if (!segmentsSet) return;
     Record.Clear();
+    ScrambleLog.clear();
     scrambleRandom_.reset();
     tell(SphereEvents::SphereReset);
     _isAssambled = false;

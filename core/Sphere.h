@@ -173,7 +173,7 @@ public:
     // history starts afresh so that nothing but the seed decides.
     void UseScrambleSeed(uint64_t seed, int turns);
     bool ScrambleSeeded() const { return scrambleRandom_.has_value(); }
-    // The turns of the last seeded scramble (ring, quarter turns), in order.
+    // The scramble turns since the last Reset (ring, quarter turns), in order.
     std::vector<SolveRecord::Move> ScrambleLog;
 
     // Replay: a move of `quarterTurns` landed on ring `ring` at once, recorded for undo but

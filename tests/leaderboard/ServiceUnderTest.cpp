@@ -61,8 +61,9 @@ ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames, Servi
     options.Threads = threads;
     options.IoThreads = 2;
     options.Limits = limits;
-    if (clock == ServiceClock::Virtual) {
-        virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(1'900'000'000);
+    if (clock != ServiceClock::System) {
+        virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(
+            clock == ServiceClock::Virtual ? 1'900'000'000 : LeaderboardSignature::UnixSecondsNow());
         options.Clock = [now = virtualNow_] { return now->load(); };
     }
     server_ = std::make_unique<leaderboard::LeaderboardServer>(options, store_.Shared());
@@ -76,8 +77,9 @@ ServiceUnderTest::ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> stor
     leaderboard::ServerOptions options;
     verifySolves(options, verifiedOnly);
     ticketKey_ = options.Solves.TicketKey;
-    if (clock == ServiceClock::Virtual) {
-        virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(1'900'000'000);
+    if (clock != ServiceClock::System) {
+        virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(
+            clock == ServiceClock::Virtual ? 1'900'000'000 : LeaderboardSignature::UnixSecondsNow());
         options.Clock = [now = virtualNow_] { return now->load(); };
     }
     options.ApiKey = keys_.ApiKey;

@@ -56,7 +56,9 @@ struct Tampering {
 
 // Which clock the service judges request timestamps by: the system's, as the game's client
 // signs with it, or one that stands still until the test moves it.
-enum class ServiceClock { System, Virtual };
+// VirtualFromNow starts at the system's time, so the game's own client can sign against
+// it, and then moves only when the test moves it (by less than the clock tolerance).
+enum class ServiceClock { System, Virtual, VirtualFromNow };
 
 class ServiceUnderTest {
 public:
