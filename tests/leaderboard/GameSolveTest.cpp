@@ -61,6 +61,7 @@ protected:
     // Frames until the start animation has handed over; the service answers in between.
     static bool untilPlayable(GameHarness& h) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < 60 && !h.game.switcher->CurrentSphere; ++i) h.Frames(1);
         while (h.game.animator->WaitingForTicket()) {
             h.Frames(1);
             if (std::chrono::steady_clock::now() > giveUp) return false;
@@ -131,7 +132,7 @@ protected:
 TEST_F(GameSolveTest, AGenuineSolveOfTheGameIsReplayedAndRanked) {
     auto h = start();
     const std::string ticket = sphere(*h).Record.Ticket;
-    ASSERT_FALSE(ticket.empty()) << "the scramble came from the service's ticket";
+    ASSERT_FALSE(ticket.empty()) << "the scramble came from the service's ticket" << log.All();
     EXPECT_EQ(sphere(*h).ScrambleLog, scrambleOf(ticket)) << "the start arrangement is the one the seed gives";
     ASSERT_TRUE(h->Run(testing_support::TwoColorTurnDrag));
     ASSERT_EQ(sphere(*h).Record.Moves.size(), 1u) << "the real drag is in the record";
