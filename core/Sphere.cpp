@@ -98,10 +98,20 @@ void Sphere::putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGrou
 }
 
 void Sphere::UpdateSegmentGroups(SphereSegmentGroup* group) {
+    // The members only change groups here, they do not move: their centres are taken once
+    // (a centre is a world-space bounds, the dearest part of a replayed move).
+    std::vector<std::pair<SphereSegment*, Vector3>> centres;
+    centres.reserve(group->Segments.size());
+    for (SphereSegment* candidate : group->Segments) centres.emplace_back(candidate, candidate->Center());
+    auto centreOf = [&](SphereSegment* seg) {
+        for (const auto& [owner, c] : centres)
+            if (owner == seg) return c;
+        return seg->Center();
+    };
     for (const SegmentState& s : states) {
         SphereSegment* m = nullptr;
         for (SphereSegment* candidate : group->Segments)
-            if (Vector3::Distance(candidate->Center(), s.Center) < minDist) {
+            if (Vector3::Distance(centreOf(candidate), s.Center) < minDist) {
                 m = candidate;
                 break;
             }
@@ -543,8 +553,9 @@ bool Sphere::ApplyTurn(int32_t ring, int32_t quarterTurns) {
     for (SphereSegment* seg : g->Segments) states.push_back(Snapshot(seg));
     const float from = g->Angle();
     g->SetAngle(from + static_cast<float>(quarterTurns * 90));
-    revertStates.push_back(RevertState{g, from, states});
     UpdateSegmentGroups(g);
+    revertStates.push_back(RevertState{g, from, std::move(states)});
+    states.clear();
     return true;
 }
 

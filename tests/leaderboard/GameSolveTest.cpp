@@ -56,6 +56,8 @@ protected:
         auto h = std::make_unique<GameHarness>(o);
         h->game.animator->TicketWaitSeconds = ticketWait;
         EXPECT_TRUE(untilPlayable(*h));
+        // The service's clock stands still while the test plays; a person's play takes time.
+        service.AdvanceClock(25);
         return h;
     }
     // Frames until the start animation has handed over; the service answers in between.
@@ -83,18 +85,20 @@ protected:
     }
 
     // The player finishes the solve: every turn still on the sphere (the scramble's and the
-    // player's own) taken back, one move every half second of play.
+    // player's own) taken back, one move every half second of play. The moves land as a
+    // snap lands them, counted and recorded with the play clock.
     static void finishSolve(GameHarness& h, const std::vector<SolveRecord::Move>& scramble) {
         Sphere& s = sphere(h);
+        h.Seconds(LeaderboardContract::MinTime + 1.0f);  // long enough to be ranked
         std::vector<SolveRecord::Move> stack = scramble;
         for (const auto& m : s.Record.Moves) {
             if (m.Undo) stack.pop_back();
             else stack.push_back(m);
         }
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        for (auto it = stack.rbegin(); it != stack.rend() && !s.SidesWhole(); ++it) {
+            h.Seconds(0.5f);  // the play clock runs between the moves, as for a person
             ASSERT_TRUE(s.ApplyTurn(it->Ring, opposite(it->QuarterTurns)));
             ++s.Rotations;
-            s.TimeElapsed += 0.5f;
             s.Record.Moves.push_back({it->Ring, opposite(it->QuarterTurns), s.TimeElapsed, false});
         }
         ASSERT_TRUE(s.SidesWhole());
@@ -117,7 +121,6 @@ protected:
     }
     // The win sequence runs, the statistics panel comes up, and the service has answered.
     void win(GameHarness& h) {
-        service.AdvanceClock(50);  // play took longer than the clock says, as a person's would
         h.Seconds(8.0f);
         settle(h);
         h.Seconds(2.0f);
