@@ -44,7 +44,7 @@ public:
     // Shown on the win's panel when the result stayed on this device.
     engine::Text* ResultNotSentText = nullptr;
     static constexpr const char* ResultNotSentWording =
-        "Counted on this device only: the world leaderboard could not be reached when this level began.";
+        "Not sent to the world leaderboard: this result counts on this device only.";
     engine::PanelTween* StatisticsGrey = nullptr;
     engine::PanelTween* StatisticsLoading = nullptr;
     engine::GameObject* StatisticsRegular = nullptr;
