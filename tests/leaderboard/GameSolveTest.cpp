@@ -56,6 +56,8 @@ protected:
         auto h = std::make_unique<GameHarness>(o);
         h->game.animator->TicketWaitSeconds = ticketWait;
         EXPECT_TRUE(untilPlayable(*h));
+        // The player looks first: whatever move solves it, the solve is long enough to rank.
+        h->Seconds(LeaderboardContract::MinTime + 1.0f);
         // The service's clock stands still while the test plays; a person's play takes time.
         service.AdvanceClock(25);
         return h;
@@ -89,7 +91,6 @@ protected:
     // snap lands them, counted and recorded with the play clock.
     static void finishSolve(GameHarness& h, const std::vector<SolveRecord::Move>& scramble) {
         Sphere& s = sphere(h);
-        h.Seconds(LeaderboardContract::MinTime + 1.0f);  // long enough to be ranked
         std::vector<SolveRecord::Move> stack = scramble;
         for (const auto& m : s.Record.Moves) {
             if (m.Undo) stack.pop_back();
@@ -153,15 +154,21 @@ TEST_F(GameSolveTest, AGameContinuedAfterQuittingStillVerifies) {
     {
         auto h = start();
         ticket = sphere(*h).Record.Ticket;
+        // A move and its undo: the game goes on from the scramble, whatever the seed.
         ASSERT_TRUE(h->Run(testing_support::TwoColorTurnDrag));
-        ASSERT_TRUE(h->Run(testing_support::TwoColorTurnDrag));
+        ASSERT_EQ(sphere(*h).Record.Moves.size(), 1u);
+        // The undo key, pressed again should a frame have missed it.
+        for (int i = 0; i < 3 && sphere(*h).Record.Moves.size() < 2; ++i) ASSERT_TRUE(h->Run("key U\nwait 1 seconds\n"));
+        ASSERT_EQ(sphere(*h).Record.Moves.size(), 2u);
+        ASSERT_TRUE(sphere(*h).Record.Moves[1].Undo);
         h->Quit();
     }
     const std::string savedGame = GamePrefs::SavedSphere(1);
     auto h = start();
     EXPECT_EQ(sphere(*h).Record.Ticket, ticket);
-    ASSERT_EQ(sphere(*h).Record.Moves.size(), 2u);
-    EXPECT_EQ(sphere(*h).Rotations, 2);
+    ASSERT_EQ(sphere(*h).Record.Moves.size(), 2u) << "the move and its undo came back with the game";
+    EXPECT_TRUE(sphere(*h).Record.Moves[1].Undo);
+    EXPECT_EQ(sphere(*h).Rotations, 1);
     EXPECT_EQ(GamePrefs::SavedSphere(1), savedGame) << "the saved game's own text is untouched";
     finishSolve(*h, scrambleOf(ticket));
     win(*h);
