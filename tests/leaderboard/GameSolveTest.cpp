@@ -50,7 +50,7 @@ protected:
 
     // The two-colour level, started at once; the wait for the ticket is long enough that
     // only the service's answer ends it, unless the test says otherwise.
-    std::unique_ptr<GameHarness> start(float ticketWait = 1000.0f) {
+    std::unique_ptr<GameHarness> start(float ticketWait = 1000.0f, int serviceSeconds = 25) {
         content::GameSceneOptions o;
         o.startLevel = LevelType::TwoColors;
         auto h = std::make_unique<GameHarness>(o);
@@ -59,7 +59,7 @@ protected:
         // The player looks first: whatever move solves it, the solve is long enough to rank.
         h->Seconds(LeaderboardContract::MinTime + 1.0f);
         // The service's clock stands still while the test plays; a person's play takes time.
-        service.AdvanceClock(25);
+        service.AdvanceClock(serviceSeconds);
         return h;
     }
     // Frames until the start animation has handed over; the service answers in between.
@@ -151,21 +151,36 @@ TEST_F(GameSolveTest, AGenuineSolveOfTheGameIsReplayedAndRanked) {
 
 TEST_F(GameSolveTest, AGameContinuedAfterQuittingStillVerifies) {
     std::string ticket;
-    {
-        auto h = start();
+    // A move and its undo, then quit. The two-colour sphere is small: now and then the
+    // seed leaves it one move from solved, and the drag solves it; such a game is not the
+    // one this test is about, so it is played again from a new ticket.
+    const float noBest = GamePrefs::BestTime(0);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        auto h = start(1000.0f, 0);
         ticket = sphere(*h).Record.Ticket;
-        // A move and its undo: the game goes on from the scramble, whatever the seed.
         ASSERT_TRUE(h->Run(testing_support::TwoColorTurnDrag));
+        if (sphere(*h).SidesWhole()) {
+            h->Quit();
+            GamePrefs::SetSavedSphere(1, "");
+            GamePrefs::SetSolveRecord(1, "");
+            GamePrefs::SetBestTime(0, noBest);  // else only a faster win would be sent
+            ticket.clear();
+            continue;
+        }
         ASSERT_EQ(sphere(*h).Record.Moves.size(), 1u);
         // The undo key, pressed again should a frame have missed it.
         for (int i = 0; i < 3 && sphere(*h).Record.Moves.size() < 2; ++i) ASSERT_TRUE(h->Run("key U\nwait 1 seconds\n"));
         ASSERT_EQ(sphere(*h).Record.Moves.size(), 2u);
         ASSERT_TRUE(sphere(*h).Record.Moves[1].Undo);
         h->Quit();
+        break;
     }
+    ASSERT_FALSE(ticket.empty());
+    service.AdvanceClock(25);
     const std::string savedGame = GamePrefs::SavedSphere(1);
+    ASSERT_FALSE(savedGame.empty()) << "the game was saved at quitting";
     auto h = start();
-    EXPECT_EQ(sphere(*h).Record.Ticket, ticket);
+    EXPECT_EQ(sphere(*h).Record.Ticket, ticket) << log.All();
     ASSERT_EQ(sphere(*h).Record.Moves.size(), 2u) << "the move and its undo came back with the game";
     EXPECT_TRUE(sphere(*h).Record.Moves[1].Undo);
     EXPECT_EQ(sphere(*h).Rotations, 1);
