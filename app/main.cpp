@@ -34,6 +34,7 @@
 #include "platform/services/PreferencesStore.h"
 #include "platform/services/Random.h"
 #include "platform/services/Settings.h"
+#include "content/ReplaySpheres.h"
 #include "server/EmbeddedLeaderboard.h"
 #include "stats/LeaderboardClient.h"
 #include "ui/FPSDisplay.h"
@@ -311,7 +312,7 @@ int main(int argc, char** argv) {
     engine::Analytics::Install(analytics.get());
     // No leaderboard URL in the settings: the game's own service on loopback.
     leaderboard::EmbeddedLeaderboard embeddedLeaderboard;
-    LeaderboardClient::UseEndpoint(embeddedLeaderboard.Start(settings, engine::DataDirectory::Path()));
+    LeaderboardClient::UseEndpoint(embeddedLeaderboard.Start(settings, engine::DataDirectory::Path(), content::ReplaySpheres()));
     if (opt.seed) engine::Random::InitState(*opt.seed);
 
     std::unique_ptr<engine::HeadlessBackend> headless;

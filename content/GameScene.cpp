@@ -169,6 +169,7 @@ void buildWinDisplay(SceneBuild& b) {
         if (!sw || !sw->CurrentSphere) return PlayedSphere{};
         return PlayedSphere{sw->CurrentSphereType, sw->CurrentSphere->TimeElapsed, sw->CurrentSphere->Rotations};
     };
+    PlayedSphere::RecordSource = [sw] { return sw && sw->CurrentSphere ? sw->CurrentSphere->Record : SolveRecord{}; };
     // On the backdrop, which is up exactly while the win's statistics are.
     AddStatsMusic(g.stats.WinPanel.Grey->gameObject(), g.audio);
     AddStatsMusic(*g.stats.Screen.Root, g.audio);

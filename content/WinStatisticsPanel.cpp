@@ -81,6 +81,16 @@ WinStatisticsPanel BuildWinStatisticsPanel(GameObject& canvas, StatisticsControl
     controller.WorldBestTimeText = figure(p.Regular, "WorldBestTimeText", -1.5f * h, v.FigureFontSize, Figure, false);
     controller.QuickerThanText = figure(p.Regular, "QuickerThanText", -2.5f * h, v.FigureFontSize, Figure, false);
 
+    // Above the card, so it is read first: a result that stayed on this device says so.
+    GameObject* notSent = widgets.Object("Result Not Sent", p.Root, Centre, {0.0f, v.StatisticsRegularWithProY + 4.8f * h},
+                                         {v.PanelWidth, 2.4f * h});
+    WidgetFactory::Fill(notSent, Card)->raycastTarget = false;
+    engine::Text* notSentText = widgets.Label("Result Not Sent Text", notSent, Centre, {0.0f, 0.0f}, {v.PanelWidth - 40.0f, 2.4f * h},
+                                              v.FigureFontSize * 5 / 6, Figure, false, StatisticsController::ResultNotSentWording);
+    notSentText->alignment = engine::TextAnchor::MiddleCenter;
+    notSent->SetActive(false);
+    controller.ResultNotSentText = notSentText;
+
     p.Pro = widgets.Object("Statistics Pro", p.Root, Centre, {0.0f, v.ProPanelY}, {v.PanelWidth, 3.0f * h});
     WidgetFactory::Raise(p.Pro, Card);
     controller.BestMovesText = figure(p.Pro, "BestMovesText", 0.5f * h, v.FigureFontSize, Figure, true);

@@ -5,6 +5,8 @@
 // hold "bottomplayer" below every real score, so its rank minus one counts real users.
 // The client sends from these rules and the service checks against them.
 #include <array>
+#include <cfenv>
+#include <cmath>
 #include <cstddef>
 
 #include "core/Levels.h"
@@ -33,6 +35,16 @@ struct LeaderboardContract {
                                        static_cast<double>(TimeMod - MinTime)};
     static constexpr Bounds MovesBounds{static_cast<double>(MovesMod - Sphere::MaximumRotations),
                                         static_cast<double>(MovesMod - MinMoves)};
+
+    // A time as sent: to the nearest tenth of a second, ties to even, whatever the
+    // rounding mode around it.
+    static float RoundedTime(float timeElapsed) {
+        const int previous = std::fegetround();
+        std::fesetround(FE_TONEAREST);
+        const double tenths = std::nearbyint(static_cast<double>(timeElapsed) * 10.0);
+        std::fesetround(previous);
+        return static_cast<float>(tenths / 10.0);
+    }
 
     static constexpr double TimeScore(float time) { return static_cast<double>(TimeMod - time); }
     static constexpr double MovesScore(int moves) { return static_cast<double>(MovesMod - moves); }

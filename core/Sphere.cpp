@@ -34,6 +34,14 @@ float unwrap(float b) {
     return b;
 }
 
+// A turn in degrees as quarter turns -1, 0, 1 or 2: the arrangement only knows the turn
+// modulo a full one.
+int32_t quarterTurnsOf(float degrees) {
+    const long q = std::lround(static_cast<double>(degrees) / 90.0);
+    const int32_t m = static_cast<int32_t>(((q % 4) + 4) % 4);
+    return m == 3 ? -1 : m;
+}
+
 // The smaller angle of a swipe to a pair of drag directions. A direction that is zero on
 // screen (it points along the view) says nothing about the swipe, so it does not count;
 // with both zero the pair cannot be chosen.
@@ -90,10 +98,20 @@ void Sphere::putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGrou
 }
 
 void Sphere::UpdateSegmentGroups(SphereSegmentGroup* group) {
+    // The members only change groups here, they do not move: their centres are taken once
+    // (a centre is a world-space bounds, the dearest part of a replayed move).
+    std::vector<std::pair<SphereSegment*, Vector3>> centres;
+    centres.reserve(group->Segments.size());
+    for (SphereSegment* candidate : group->Segments) centres.emplace_back(candidate, candidate->Center());
+    auto centreOf = [&](SphereSegment* seg) {
+        for (const auto& [owner, c] : centres)
+            if (owner == seg) return c;
+        return seg->Center();
+    };
     for (const SegmentState& s : states) {
         SphereSegment* m = nullptr;
         for (SphereSegment* candidate : group->Segments)
-            if (Vector3::Distance(candidate->Center(), s.Center) < minDist) {
+            if (Vector3::Distance(centreOf(candidate), s.Center) < minDist) {
                 m = candidate;
                 break;
             }
@@ -102,7 +120,7 @@ void Sphere::UpdateSegmentGroups(SphereSegmentGroup* group) {
         m->_directionVectors = s.Vectors;
         putIntoGroups(m, s.Groups);
     }
-    SphereEvents::RotationStopped.Invoke();
+    tell(SphereEvents::RotationStopped);
 }
 
 SphereSegmentGroup* Sphere::groupByID(int32_t id) const {
@@ -371,7 +389,7 @@ void Sphere::pick(bool newTouch) {
 void Sphere::TryPlayRotation(float dAngle) {
     rotationAudioAngle += std::fabs(dAngle);
     if (RotationAudioAngle <= rotationAudioAngle) {
-        SphereEvents::RotationPlayed.Invoke();
+        tell(SphereEvents::RotationPlayed);
         rotationAudioAngle = 0.0f;
     }
 }
@@ -423,23 +441,24 @@ void Sphere::finishSnap() {
     if (startAngle != snapTarget) {
         if (Rotations < MaximumRotations) ++Rotations;
         revertStates.push_back(RevertState{g, startAngle, states});
+        Record.Moves.push_back({g->ID, quarterTurnsOf(snapTarget - startAngle), TimeElapsed, false});
         UpdateSegmentGroups(g);
-        SphereEvents::RingSnapped.Invoke();
+        tell(SphereEvents::RingSnapped);
     } else {
-        SphereEvents::RotationCanceled.Invoke();
+        tell(SphereEvents::RotationCanceled);
     }
     selectedSegment = nullptr;
     selectedGroup = nullptr;
     snapping = false;
     rotationAudioAngle = 0.0f;
-    if (startAngle != snapTarget) SphereEvents::MoveCompleted.Invoke();
+    if (startAngle != snapTarget) tell(SphereEvents::MoveCompleted);
 }
 
 // ---- undo -----------------------------------------------------------------------------
 
 void Sphere::Revert() {
     if (!CanRevert() || reverting || selectedGroup) return;
-    if (!GateFlags::TutorialPlaying && GateFlags::CurrentTutorial) SphereEvents::RevertedBetweenSteps.Invoke();
+    if (!GateFlags::TutorialPlaying && GateFlags::CurrentTutorial) tell(SphereEvents::RevertedBetweenSteps);
     reverting = true;
     RevertState& r = revertStates.back();
     r.RevertGroup->SaveAngle();
@@ -457,11 +476,13 @@ void Sphere::revertMotion() {
     float b = unwrap(r.RevertAngle - g->Angle());
     float step = RevertSpeed * engine::Time::deltaTime();
     if (std::fabs(b) <= step) {
+        const int32_t turns = quarterTurnsOf(r.RevertAngle - g->SavedAngle);
         g->SetAngle(r.RevertAngle);
         RevertSegmentGroups(g);
         revertStates.pop_back();
+        Record.Moves.push_back({g->ID, turns, TimeElapsed, true});
         reverting = false;
-        SphereEvents::MoveCompleted.Invoke();
+        tell(SphereEvents::MoveCompleted);
         return;
     }
     g->SetAngle(b >= 0.0f ? g->Angle() + step : g->Angle() - step);
@@ -479,6 +500,7 @@ void Sphere::RevertSegmentGroups(SphereSegmentGroup* /*selectedGroup*/) {
 // ---- scramble -------------------------------------------------------------------------
 
 void Sphere::finishScrambleTurn() {
+    ScrambleLog.push_back({randomRotatingGroup->ID, quarterTurnsOf(targetRandomGroupAngle - startRandomGroupAngle), 0.0f, false});
     randomRotatingGroup->SetAngle(targetRandomGroupAngle);
     UpdateSegmentGroups(randomRotatingGroup);
     randomRotatingGroup = nullptr;
@@ -487,6 +509,11 @@ void Sphere::finishScrambleTurn() {
 
 int Sphere::FinishScramble() {
     if (randomRotatingGroup) finishScrambleTurn();
+    // A shorter start animation still lands on the arrangement the seed gives.
+    while (scrambleRandom_ && seededTurnsLeft_ > 0) {
+        RotateRandomGroup();
+        if (randomRotatingGroup) finishScrambleTurn();
+    }
     int extra = 0;
     // A few turns always suffice; the bound only guards a sphere that cannot be unsolved.
     while (sidesWhole() && extra < 64) {
@@ -495,11 +522,58 @@ int Sphere::FinishScramble() {
         finishScrambleTurn();
         ++extra;
     }
+    scrambleRandom_.reset();
     return extra;
+}
+
+void Sphere::UseScrambleSeed(uint64_t seed, int turns) {
+    scrambleRandom_.emplace(seed);
+    ScrambleLog.clear();
+    seededTurnsLeft_ = std::max(0, turns);
+    previousRotationAxis = Vector3{};
+    lastXRotations = lastYRotations = lastZRotations = {-1, -1};
+    currentRotation = 0;
+}
+
+int32_t Sphere::scrambleRange(int32_t minInclusive, int32_t maxExclusive) {
+    // A seeded scramble that runs past its turns (the extra turns of a solved
+    // arrangement) still draws from the seed.
+    if (scrambleRandom_) return scrambleRandom_->Range(minInclusive, maxExclusive);
+    return engine::Random::Range(minInclusive, maxExclusive);
+}
+
+void Sphere::tell(engine::Event<>& event) const {
+    if (!Silent) event.Invoke();
+}
+
+bool Sphere::ApplyTurn(int32_t ring, int32_t quarterTurns) {
+    SphereSegmentGroup* g = groupByID(ring);
+    if (!g) return false;
+    states.clear();
+    for (SphereSegment* seg : g->Segments) states.push_back(Snapshot(seg));
+    const float from = g->Angle();
+    g->SetAngle(from + static_cast<float>(quarterTurns * 90));
+    UpdateSegmentGroups(g);
+    revertStates.push_back(RevertState{g, from, std::move(states)});
+    states.clear();
+    return true;
+}
+
+bool Sphere::ApplyUndo() {
+    if (revertStates.empty()) return false;
+    SphereSegmentGroup* g = revertStates.back().RevertGroup;
+    g->SetAngle(revertStates.back().RevertAngle);
+    RevertSegmentGroups(g);
+    revertStates.pop_back();
+    return true;
 }
 
 void Sphere::RotateRandomGroup() {
     if (randomRotatingGroup) finishScrambleTurn();
+    if (scrambleRandom_) {
+        if (seededTurnsLeft_ <= 0) return;
+        --seededTurnsLeft_;
+    }
     const int32_t c = currentRotation;
     const int32_t lo = std::max(c - 5, 0);
     randomRotatingGroup = nullptr;
@@ -507,7 +581,7 @@ void Sphere::RotateRandomGroup() {
 
     std::vector<std::pair<int32_t, SphereSegmentGroup*>> shuffled;
     shuffled.reserve(SegmentGroups.size());
-    for (const auto& g : SegmentGroups) shuffled.emplace_back(engine::Random::Range(-100, 100), g.get());
+    for (const auto& g : SegmentGroups) shuffled.emplace_back(scrambleRange(-100, 100), g.get());
     std::stable_sort(shuffled.begin(), shuffled.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
     SphereSegmentGroup* chosen = nullptr;
@@ -531,14 +605,15 @@ void Sphere::RotateRandomGroup() {
 
     previousRotationAxis = chosen->RotationAxis;
     startRandomGroupAngle = chosen->Angle();
-    int32_t k = engine::Random::Range(1, MaximumRandomRotationSteps + 1);
-    int32_t s = engine::Random::Range(0, 2);
+    int32_t k = scrambleRange(1, MaximumRandomRotationSteps + 1);
+    int32_t s = scrambleRange(0, 2);
     targetRandomGroupAngle = chosen->Angle() + static_cast<float>(k * (2 * s - 1) * 90);
 
     states.clear();
     for (SphereSegment* seg : chosen->Segments) states.push_back(Snapshot(seg));
     randomRotatingGroup = chosen;
-    randomRotationStartTime = engine::Time::time();
+    // A replay off the main thread must not read the running engine's clock.
+    randomRotationStartTime = Silent ? 0.0f : engine::Time::time();
     randomRotationT = 0.0f;
     currentRotation = c + 1;
 }
@@ -692,7 +767,10 @@ bool Sphere::Load(const SphereState& state, std::string* error) {
 
 void Sphere::Reset() {
     if (!segmentsSet) return;
-    SphereEvents::SphereReset.Invoke();
+    Record.Clear();
+    ScrambleLog.clear();
+    scrambleRandom_.reset();
+    tell(SphereEvents::SphereReset);
     _isAssambled = false;
     clearMotionAndInput();
     rotationAudioAngle = 0.0f;

@@ -21,14 +21,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/SphereSegment.h"
 #include "core/SphereSegmentGroup.h"
+#include "core/ScrambleRandom.h"
 #include "core/SlotGrid.h"
+#include "core/SolveRecord.h"
 #include "core/SphereState.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/Event.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 
@@ -78,6 +82,10 @@ public:
     int32_t Rotations = 0;
     int32_t Cancels = 0;
     bool Animating = false;
+    // A sphere replayed off the main thread (the leaderboard's check) tells the game nothing.
+    bool Silent = false;
+    // The moves since the last Reset, for the leaderboard's replay.
+    SolveRecord Record;
 
     // Model.
     std::vector<SphereSegment*> segments;
@@ -159,11 +167,33 @@ public:
     // takes more turns (finished at once) until it is not: a new game never starts solved.
     // Returns the number of extra turns.
     int FinishScramble();
+    // The next scramble is drawn from `seed` and is exactly `turns` turns (plus the extra
+    // turns of a solved arrangement), however many the start animation asks for: the
+    // leaderboard service rebuilds the start arrangement from the same seed. The turn
+    // history starts afresh so that nothing but the seed decides.
+    void UseScrambleSeed(uint64_t seed, int turns);
+    bool ScrambleSeeded() const { return scrambleRandom_.has_value(); }
+    // The scramble turns since the last Reset (ring, quarter turns), in order.
+    std::vector<SolveRecord::Move> ScrambleLog;
+
+    // Replay: a move of `quarterTurns` landed on ring `ring` at once, recorded for undo but
+    // neither counted nor added to Record; false for a ring this sphere lacks.
+    bool ApplyTurn(int32_t ring, int32_t quarterTurns);
+    // Replay: the last applied move taken back at once; false when there is none.
+    bool ApplyUndo();
+    // The ring of the move an undo would take back, or nullptr.
+    const SphereSegmentGroup* UndoGroup() const { return revertStates.empty() ? nullptr : revertStates.back().RevertGroup; }
 
     // Win.
     bool SphereAssembled() const;
     bool SphereGotAssembled() const;
-    void SimulateWin() { _isAssambled = true; }
+    // A solve reported without being played can never be sent as a record.
+    void SimulateWin() {
+        _isAssambled = true;
+        Record.LocalOnly = true;
+    }
+    // Whether every coloured side is whole, whatever the session.
+    bool SidesWhole() const { return sidesWhole(); }
 
     // Saved state. Load returns false (with a reason) and changes nothing when the
     // record does not fit this sphere.
@@ -195,4 +225,8 @@ private:
     SlotGrid slots_;                    // where the pieces can be, taken when created
     engine::Camera* camera_ = nullptr;  // the main camera of the frame step in progress
     double timeElapsedTotal = 0.0;      // TimeElapsed without a float's rounding
+    std::optional<ScrambleRandom> scrambleRandom_;  // set: the scramble comes from a seed
+    int seededTurnsLeft_ = 0;
+    int32_t scrambleRange(int32_t minInclusive, int32_t maxExclusive);
+    void tell(engine::Event<>& event) const;
 };

@@ -193,3 +193,37 @@ if [ -s "$work/load-errors.log" ]; then
   echo "First failures:"
   head -20 "$work/load-errors.log"
 fi
+
+# ---- Verified solves: the replay's cost beside a plain save ----------------------------
+# In-process (bench/bench_verify.cpp): a 1,000-move record replayed on one core, and the
+# whole submission (ticket, replay, three scores through the ticket's nonce) beside one
+# plain save, on SQLite, the Redis above and the cluster above. Built in a Release folder
+# of its own, since the one above leaves the benchmarks out.
+verify_bench() {
+  local vbuild="${ZS_VERIFY_BUILD_DIR:-$root/build/bench-verify}" vbin
+  if [ ! -f "$vbuild/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$vbuild" -DCMAKE_BUILD_TYPE=Release -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCH=ON >/dev/null
+  fi
+  cmake --build "$vbuild" --target bench_verify -j"${ZS_JOBS:-2}" >/dev/null
+  vbin="$vbuild/bench/bench_verify"
+  echo
+  echo "Verified solves (one core each; items/s)"
+  echo
+  echo "| store | benchmark | time per item, real (µs) | items/s |"
+  echo "|---|---|---|---|"
+  local store env_var
+  for store in SQLite Redis Cluster; do
+    case "$store" in
+      SQLite) env_var="" ;;
+      Redis) env_var="ZS_BENCH_REDIS_PORT=$redis_port" ;;
+      Cluster) env_var="ZS_BENCH_CLUSTER_PORT=${cluster_ports[0]}" ;;
+    esac
+    filter='VerifiedSolve|PlainSave'
+    [ "$store" = SQLite ] && filter='ReplayOnly|VerifiedSolve|PlainSave'
+    env $env_var "$vbin" --benchmark_filter="$filter" --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null |
+      awk -F, -v store="$store" 'NR > 1 && $1 != "" {
+        gsub(/"/, "", $1); printf "| %s | %s | %.0f | %.0f |\n", store, $1, $3, $7 }'
+  done
+}
+verify_bench
+# ---- end of verified solves ------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "platform/services/Log.h"
 #include "server/DeferredScoreStore.h"
 #include "server/LeaderboardServer.h"
+#include "platform/services/LeaderboardSignature.h"
+#include "server/SolveVerifier.h"
 #include "server/SphereGames.h"
 #include "server/SqliteScoreStore.h"
 
@@ -32,8 +34,13 @@ bool EmbeddedLeaderboard::WaitUntilReady() {
     return store_ && store_->Wait() != nullptr;
 }
 
+std::string EmbeddedLeaderboard::TicketKeyFor(const std::string& secretKey) {
+    return engine::LeaderboardSignature::HmacSha256Hex(secretKey, "zorveks-sphere solve tickets");
+}
+
 std::optional<engine::LeaderboardEndpoint> EmbeddedLeaderboard::Start(Settings& settings,
-                                                                      const std::string& dataDirectory) {
+                                                                      const std::string& dataDirectory,
+                                                                      const ReplaySphereFactory& spheres) {
     Stop();
     engine::LeaderboardEndpoint endpoint{settings.LeaderboardUrl(), settings.LeaderboardApiKey(),
                                          settings.LeaderboardSecretKey()};
@@ -83,6 +90,12 @@ std::optional<engine::LeaderboardEndpoint> EmbeddedLeaderboard::Start(Settings& 
         options.ApiKey = endpoint.ApiKey;
         options.SecretKey = endpoint.SecretKey;
         options.Threads = 2;
+        if (spheres) {
+            options.Solves.TicketKey = TicketKeyFor(endpoint.SecretKey);
+            options.Solves.Verifier = std::make_shared<SolveVerifier>(spheres, 1);
+            options.VerifiedOnly = true;
+            options.LogRefusals = true;
+        }
         auto server = std::make_unique<LeaderboardServer>(options, store);
         server->Start();
         endpoint.Url = server->Url();

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "core/ReplaySphere.h"
 #include "platform/services/LeaderboardTransport.h"
 #include "platform/services/Settings.h"
 
@@ -35,8 +36,14 @@ public:
 
     // Where the game's client should connect, or nothing (logged) when there is no usable
     // leaderboard: a URL without well-formed keys, or an in-process service that failed.
+    // With `spheres`, the service checks solves and takes scores only as verified solves;
+    // its ticket key comes from the secret key, so a game continued after a restart still
+    // verifies. Without, direct saves are taken as before (tools and previews).
     std::optional<engine::LeaderboardEndpoint> Start(engine::Settings& settings,
-                                                     const std::string& dataDirectory);
+                                                     const std::string& dataDirectory,
+                                                     const ReplaySphereFactory& spheres = {});
+    // The key that signs this service's solve tickets, made from its secret key.
+    static std::string TicketKeyFor(const std::string& secretKey);
     void Stop();
 
     bool Running() const { return server_ != nullptr; }

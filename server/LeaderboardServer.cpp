@@ -9,6 +9,7 @@
 #include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardSignature.h"
 #include "platform/services/Log.h"
+#include "core/LeaderboardContract.h"
 #include "server/NameRules.h"
 #include "server/ServiceRequestBody.h"
 #include "server/WebFiles.h"
@@ -53,6 +54,7 @@ LeaderboardServer::LeaderboardServer(ServerOptions options, std::shared_ptr<Scor
     }
     if (!store_) throw std::invalid_argument("The service needs a score store");
     if (options_.Threads < 1) options_.Threads = 1;
+    if (options_.Solves.Verifier) solves_ = std::make_unique<SolveDesk>(options_.Solves, store_);
 }
 
 LeaderboardServer::~LeaderboardServer() { Stop(); }
@@ -65,7 +67,8 @@ std::string LeaderboardServer::Url() const {
 int LeaderboardServer::Start() {
     if (http_) return port_;
     HttpLimits limits = options_.Limits;
-    limits.MaxBodyBytes = LeaderboardProtocol::MaxBodyBytes;
+    // Only a solve may be this long; every other call is held to the short limit below.
+    limits.MaxBodyBytes = solves_ ? LeaderboardProtocol::MaxSolveBodyBytes : LeaderboardProtocol::MaxBodyBytes;
     auto route = [this](Operation operation) {
         return [this, operation](HttpRequest request, HttpFront::Respond respond) {
             respond(handle(operation, request));
@@ -75,6 +78,10 @@ int LeaderboardServer::Start() {
         {"POST", LeaderboardProtocol::SavePath, route(Operation::Save)},
         {"POST", LeaderboardProtocol::RankPath, route(Operation::Rank)},
         {"POST", LeaderboardProtocol::TopPath, route(Operation::Top)},
+        {"POST", LeaderboardProtocol::TicketPath,
+         [this](HttpRequest request, HttpFront::Respond respond) { respond(handleSolve(SolveCall::Ticket, request)); }},
+        {"POST", LeaderboardProtocol::SolvePath,
+         [this](HttpRequest request, HttpFront::Respond respond) { respond(handleSolve(SolveCall::Submit, request)); }},
         {"GET", LeaderboardProtocol::HealthPath,
          [](HttpRequest, HttpFront::Respond respond) {
              HttpResponse response;
@@ -104,21 +111,26 @@ HttpFront::Counters LeaderboardServer::Connections() const {
     return http_ ? http_->Count() : HttpFront::Counters{};
 }
 
-HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& request) {
-    auto refuse = [&](int status, const char* code, const std::string& message) {
-        if (options_.LogRefusals) {
-            engine::Log::Info("Refused " + request.Path + " from " + request.RemoteAddress + ": " + code);
-        }
-        return HttpErrorResponse(status, code, message);
-    };
+HttpResponse LeaderboardServer::refuse(const HttpRequest& request, int status, const char* code,
+                                      const std::string& message, const std::string& reason) const {
+    if (options_.LogRefusals) {
+        engine::Log::Info("Refused " + request.Path + " from " + request.RemoteAddress + ": " + code +
+                          (reason.empty() || reason == code ? "" : " (" + reason + ")"));
+    }
+    return HttpErrorResponse(status, code, message);
+}
 
-    if (request.Body.size() > LeaderboardProtocol::MaxBodyBytes) {
-        return refuse(413, "body_too_large", "The request body is larger than " +
-                                                 std::to_string(LeaderboardProtocol::MaxBodyBytes) + " bytes.");
+std::optional<HttpResponse> LeaderboardServer::authenticate(const HttpRequest& request, std::size_t maxBody,
+                                                            std::int64_t& now, std::string& nonce) {
+    auto refuse = [&](int status, const char* code, const std::string& message) {
+        return this->refuse(request, status, code, message);
+    };
+    if (request.Body.size() > maxBody) {
+        return refuse(413, "body_too_large", "The request body is larger than " + std::to_string(maxBody) + " bytes.");
     }
     const std::string apiKey = request.Header(LeaderboardSignature::ApiKeyHeader);
     const std::string timestampText = request.Header(LeaderboardSignature::TimestampHeader);
-    const std::string nonce = request.Header(LeaderboardSignature::NonceHeader);
+    nonce = request.Header(LeaderboardSignature::NonceHeader);
     const std::string signature = request.Header(LeaderboardSignature::SignatureHeader);
     if (apiKey.empty() || timestampText.empty() || nonce.empty() || signature.empty()) {
         return refuse(401, "unsigned_request",
@@ -131,7 +143,7 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
     if (!parseTimestamp(timestampText, timestamp)) {
         return refuse(401, "bad_timestamp", "The timestamp must be whole seconds since 1970 (UTC).");
     }
-    const std::int64_t now = options_.Clock ? options_.Clock() : LeaderboardSignature::UnixSecondsNow();
+    now = options_.Clock ? options_.Clock() : LeaderboardSignature::UnixSecondsNow();
     const std::int64_t tolerance = options_.ClockTolerance.count();
     if (timestamp < now - tolerance || timestamp > now + tolerance) {
         return refuse(401, "stale_request",
@@ -146,6 +158,57 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
     if (!LeaderboardSignature::EqualInConstantTime(signature, expected)) {
         return refuse(401, "bad_signature", "The request's signature does not match it.");
     }
+    return std::nullopt;
+}
+
+bool LeaderboardServer::isPlayersGame(const std::string& game) const {
+    for (const LevelGames& g : LeaderboardContract::Games)
+        if (game == g.Players) return true;
+    return false;
+}
+
+bool LeaderboardServer::admitRegistration(const std::string& address, std::int64_t now) {
+    const std::int64_t minute = now / 60;
+    std::lock_guard lock(registrationsMutex_);
+    // Old minutes go, so the table holds only the addresses of the last minute.
+    if (registrations_.size() > 100000) std::erase_if(registrations_, [&](const auto& e) { return e.second.first != minute; });
+    auto& [at, count] = registrations_[address];
+    if (at != minute) {
+        at = minute;
+        count = 0;
+    }
+    return ++count <= options_.RegistrationsPerMinute;
+}
+
+HttpResponse LeaderboardServer::handleSolve(SolveCall call, const HttpRequest& request) {
+    std::int64_t now = 0;
+    std::string nonce;
+    if (auto refusal = authenticate(request, LeaderboardProtocol::MaxSolveBodyBytes, now, nonce)) return *refusal;
+    if (!solves_) return refuse(request, 404, "no_verified_solves", "This service does not check solves.");
+    SolveDesk::Outcome outcome;
+    try {
+        outcome = call == SolveCall::Ticket ? solves_->Ticket(request.Body, now) : solves_->Submit(request.Body, now);
+    } catch (const StoreUnavailable& error) {
+        engine::Log::Error(std::string("Leaderboard storage failed: ") + error.what());
+        return refuse(request, 503, "storage_unavailable", "The leaderboard's storage is unavailable; try again later.");
+    }
+    if (outcome.Refused) {
+        const auto& r = *outcome.Refused;
+        return refuse(request, r.Status, r.Code, r.Message, r.Reason);
+    }
+    HttpResponse response;
+    response.Body = std::move(outcome.Body);
+    return response;
+}
+
+HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& request) {
+    auto refuse = [&](int status, const char* code, const std::string& message) {
+        return this->refuse(request, status, code, message);
+    };
+    std::int64_t now = 0;
+    std::string nonce;
+    if (auto refusal = authenticate(request, LeaderboardProtocol::MaxBodyBytes, now, nonce)) return *refusal;
+    const std::int64_t tolerance = options_.ClockTolerance.count();
 
     ServiceRequestBody body;
     if (auto refusal = ServiceRequestBody::Read(operation, request.Body, body)) {
@@ -155,6 +218,16 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
     const std::string& userName = body.User;
     const double score = body.Score;
     const int count = body.Count;
+    if (operation == Operation::Save) {
+        const bool registration = isPlayersGame(gameName);
+        if (options_.VerifiedOnly && !registration) {
+            return refuse(403, "verified_solves_only",
+                          "This service takes scores only as solves it has checked; direct saves are refused.");
+        }
+        if (registration && options_.RegistrationsPerMinute > 0 && !admitRegistration(request.RemoteAddress, now)) {
+            return refuse(429, "too_many_registrations", "Too many registrations from this address; try again later.");
+        }
+    }
 
     // A replay can arrive as late as the tolerance after a timestamp that was itself that
     // far ahead, so nonces are remembered for twice the tolerance.

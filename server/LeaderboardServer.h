@@ -6,13 +6,16 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "server/HttpFront.h"
 #include "server/ScoreStore.h"
 #include "server/ServiceRequestBody.h"
+#include "server/SolveDesk.h"
 
 namespace leaderboard {
 
@@ -32,6 +35,13 @@ struct ServerOptions {
     HttpLimits Limits;
     // A folder of the browser game's files to serve beside the API; empty: none.
     std::string WebRoot;
+    // Verified solves: tickets, their key and the replay. No verifier: no solve calls.
+    SolveDeskOptions Solves;
+    // Scores reach the time and moves games only as verified solves; direct saves there
+    // are refused for every client (the operator's commands still write).
+    bool VerifiedOnly = false;
+    // Registrations (a players game's save) one client address may make per minute; 0: any.
+    int RegistrationsPerMinute = 0;
 };
 
 class LeaderboardServer {
@@ -55,10 +65,24 @@ public:
 private:
     using Operation = ServiceRequestBody::Operation;
     HttpResponse handle(Operation operation, const HttpRequest& request);
+    enum class SolveCall { Ticket, Submit };
+    HttpResponse handleSolve(SolveCall call, const HttpRequest& request);
+    // The refusal of a request whose signature, key, time or nonce is wrong; nothing when it
+    // may go on. `now` gets the service's time.
+    std::optional<HttpResponse> authenticate(const HttpRequest& request, std::size_t maxBody, std::int64_t& now,
+                                             std::string& nonce);
+    HttpResponse refuse(const HttpRequest& request, int status, const char* code, const std::string& message,
+                        const std::string& reason = {}) const;
+    bool isPlayersGame(const std::string& game) const;
+    // False when the address has registered too often in the last minute.
+    bool admitRegistration(const std::string& address, std::int64_t now);
 
     ServerOptions options_;
     std::shared_ptr<ScoreStore> store_;
     std::unique_ptr<HttpFront> http_;
+    std::unique_ptr<SolveDesk> solves_;
+    std::mutex registrationsMutex_;
+    std::map<std::string, std::pair<std::int64_t, int>> registrations_;  // address: minute, count
     int port_ = 0;
 };
 

@@ -95,6 +95,29 @@ engine::LeaderboardKeys ServiceConfig::LoadKeys() const {
     return keys;
 }
 
+std::string ServiceConfig::LoadTicketKey() const {
+    std::string key;
+    if (!KeysFile.empty()) {
+        std::ifstream in(KeysFile);
+        if (!in) throw std::invalid_argument("The keys file " + KeysFile + " cannot be read");
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json json;
+        engine::ParseJson(text.str(), json);
+        if (json.is_object() && json.contains("leaderboardTicketKey")) {
+            if (!json["leaderboardTicketKey"].is_string())
+                throw std::invalid_argument("\"leaderboardTicketKey\" in " + KeysFile + " must be text");
+            key = json["leaderboardTicketKey"].get<std::string>();
+        }
+    }
+    if (key.empty()) {
+        if (const char* v = std::getenv(TicketKeyVariable)) key = v;
+    }
+    if (!key.empty() && !engine::LeaderboardKeys::IsWellFormed(key))
+        throw std::invalid_argument("The ticket key must be 64 lowercase hexadecimal characters");
+    return key;
+}
+
 bool ServiceConfig::WriteKeysFile(const std::string& path, const engine::LeaderboardKeys& keys,
                                   std::string& error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -19,6 +19,7 @@ namespace leaderboard {
 struct ServiceConfig {
     static constexpr const char* ApiKeyVariable = "LEADERBOARD_API_KEY";
     static constexpr const char* SecretKeyVariable = "LEADERBOARD_SECRET_KEY";
+    static constexpr const char* TicketKeyVariable = "LEADERBOARD_TICKET_KEY";
     static constexpr const char* RedisPasswordVariable = "LEADERBOARD_REDIS_PASSWORD";
 
     std::string SqlitePath = "leaderboard.sqlite";
@@ -34,6 +35,9 @@ struct ServiceConfig {
     std::shared_ptr<ScoreStore> OpenStore() const;
     // Reads the keys; throws std::invalid_argument naming what is missing or malformed.
     engine::LeaderboardKeys LoadKeys() const;
+    // The key that signs solve tickets ("leaderboardTicketKey" in the keys file, else the
+    // variable above); empty when neither gives one. Throws std::invalid_argument when malformed.
+    std::string LoadTicketKey() const;
 
     // Writes a keys file readable by its owner only; false when it exists or cannot be written.
     static bool WriteKeysFile(const std::string& path, const engine::LeaderboardKeys& keys,

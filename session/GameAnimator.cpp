@@ -22,6 +22,7 @@
 #include "session/SphereSwitcher.h"
 #include "session/Tutorial.h"
 #include "session/WinSound.h"
+#include "stats/LeaderboardClient.h"
 #include "stats/StatisticsController.h"
 #include "ui/Ads.h"
 #include "ui/GamePrefs.h"
@@ -79,10 +80,13 @@ void GameAnimator::RotateRandomSphereGroup() {
 void GameAnimator::Reset(bool animate) {
     animations = lastRotation = animating = false;
     if (animator_) animator_->SetTrigger("Reset");
+    releaseTicketWait();
+    ++ticketRequest_;
     if (animate) {
         if (animator_) animator_->SetTrigger("Disassemble");
         StartAnimations();
         if (Sphere) Sphere->gameObject().SetActive(false);
+        requestTicket();
     } else if (Sphere) {
         // A win froze the sphere; a level that starts again without the start animation
         // (a saved game, a tutorial's arrangement, no scramble) must take input again.
@@ -111,7 +115,37 @@ void GameAnimator::Reset(bool animate) {
     if (SphereInnerColorController::Instance) SphereInnerColorController::Instance->Reset();
 }
 
+void GameAnimator::requestTicket() {
+    LeaderboardClient* client = LeaderboardClient::I;
+    SphereSwitcher* switcher = SphereSwitcher::Instance;
+    if (!client || !client->HasService() || !Sphere || !switcher) return;
+    const int level = Levels::Index(switcher->CurrentSphereType);
+    waitingForTicket_ = true;
+    ticketWaited_ = 0.0f;
+    if (animator_) animator_->speed = 0.0f;
+    ::Sphere* sphere = Sphere;
+    client->RequestSolveTicket(level, [this, sphere, asked = ticketRequest_](std::optional<LeaderboardClient::SolveTicket> t) {
+        // Too late (the scramble began without it) or for a level since left: not used.
+        if (asked != ticketRequest_ || !waitingForTicket_ || sphere != Sphere) return;
+        if (t) {
+            sphere->UseScrambleSeed(t->Seed, t->Turns);
+            sphere->Record.Ticket = t->Text;
+        }
+        releaseTicketWait();
+    });
+}
+
+void GameAnimator::releaseTicketWait() {
+    if (!waitingForTicket_) return;
+    waitingForTicket_ = false;
+    if (animator_) animator_->speed = 1.0f;
+}
+
 void GameAnimator::Update() {
+    if (waitingForTicket_) {
+        ticketWaited_ += engine::Time::unscaledDeltaTime();
+        if (ticketWaited_ >= TicketWaitSeconds) releaseTicketWait();
+    }
     if (animating) {
         settleStep();
         return;

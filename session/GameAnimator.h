@@ -53,10 +53,15 @@ public:
     std::array<std::string, Levels::Size> UnlockTexts{};
     UIGlowAnimation* ButtonGlowAnimation = nullptr;
     std::array<UIGlowAnimation*, Levels::Size> SpheresGlowAnimations{};
+    // How long a new scramble waits for the leaderboard's solve ticket (real seconds); after
+    // that the sphere is scrambled here and its solve counts on this device only.
+    float TicketWaitSeconds = 2.0f;
 
     // The win's statistics are up (or, after a tutorial's solve, would have been).
     bool StatisticsShown() const { return _statisticsShown; }
     bool Animating() const { return animations; }
+    // The start animation is held until the solve ticket comes or the wait runs out.
+    bool WaitingForTicket() const { return waitingForTicket_; }
 
     void Awake() override;
     void Start() override;
@@ -66,7 +71,7 @@ public:
     void FixedUpdate() override;
     // Every frame while the view spins: in the start animation and after a win.
     engine::FrameRequest FrameWanted() const override {
-        return animating || _finishAnimStarted ? engine::FrameRequest::Now() : engine::FrameRequest::None();
+        return animating || _finishAnimStarted || waitingForTicket_ ? engine::FrameRequest::Now() : engine::FrameRequest::None();
     }
 
     void Reset(bool animate);
@@ -86,6 +91,8 @@ private:
     void writeHud();
     void winStep();
     void beginWin();
+    void requestTicket();
+    void releaseTicketWait();
 
     engine::Animator* animator_ = nullptr;
     bool proMode = false;
@@ -99,4 +106,7 @@ private:
     bool _statisticsShown = false;
     // A tutorial's solve is neither submitted nor asked about: its statistics would never come.
     bool tutorialWin_ = false;
+    bool waitingForTicket_ = false;
+    float ticketWaited_ = 0.0f;
+    int ticketRequest_ = 0;  // answers to an older request are ignored
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/services/LeaderboardAddress.h"
 #include "platform/services/LeaderboardLog.h"
+#include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/Log.h"
 #include "platform/services/Settings.h"
 
@@ -362,4 +364,66 @@ void LeaderboardClient::Statistics::CheckSuccess() {
         std::function<void(StatisticsContainer)> callback = successCallback;
         callback(Container);
     }
+}
+
+namespace {
+
+// A call answered to a plain function, on the main thread.
+class FunctionCallBack : public engine::LeaderboardCallBack {
+public:
+    FunctionCallBack(std::function<void(const engine::LeaderboardResponse*)> done) : done_(std::move(done)) {}
+    void OnSuccess(const engine::LeaderboardResponse& response) override { done_(&response); }
+    void OnException(const std::string& error) override {
+        logException(error);
+        done_(nullptr);
+    }
+
+private:
+    std::function<void(const engine::LeaderboardResponse*)> done_;
+};
+
+bool readHexSeed(const std::string& text, uint64_t& out) {
+    if (text.size() != 16) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return false;
+        v = (v << 4) | static_cast<uint64_t>(d);
+    }
+    out = v;
+    return true;
+}
+
+} // namespace
+
+void LeaderboardClient::RequestSolveTicket(int sphere, std::function<void(std::optional<SolveTicket>)> callback) {
+    if (!scoreBoard || !Levels::Contains(sphere)) return;
+    auto done = [callback = std::move(callback)](const engine::LeaderboardResponse* response) {
+        if (!response) return callback(std::nullopt);
+        const nlohmann::json answer = nlohmann::json::parse(response->Body, nullptr, false);
+        SolveTicket t;
+        if (!answer.is_object() || !answer.value("ticket", nlohmann::json()).is_string() ||
+            !answer.value("seed", nlohmann::json()).is_string() || !answer.value("turns", nlohmann::json()).is_number_integer() ||
+            !readHexSeed(answer["seed"].get<std::string>(), t.Seed) || answer["ticket"].get<std::string>().size() > SolveRecord::MaxTicketBytes) {
+            logException("The leaderboard service sent a solve ticket that could not be read");
+            return callback(std::nullopt);
+        }
+        t.Text = answer["ticket"].get<std::string>();
+        t.Turns = answer["turns"].get<int>();
+        callback(std::move(t));
+    };
+    scoreBoard->PostCall(engine::LeaderboardProtocol::TicketPath, nlohmann::json{{"level", sphere}}.dump(),
+                         std::make_shared<FunctionCallBack>(std::move(done)));
+}
+
+void LeaderboardClient::SubmitSolve(const std::string& userID, const SolveRecord& record, float time, int moves,
+                                    bool proMode, std::function<void(bool verified)> callback) {
+    if (!scoreBoard) return;
+    const nlohmann::json body = {{"user", userID}, {"ticket", record.Ticket}, {"time", time},
+                                 {"moves", moves}, {"pro", proMode}, {"record", record.ToJson()}};
+    scoreBoard->PostCall(engine::LeaderboardProtocol::SolvePath, body.dump(),
+                         std::make_shared<FunctionCallBack>([callback = std::move(callback)](const engine::LeaderboardResponse* r) {
+                             if (r) engine::LeaderboardLog::Console("Solve verified");
+                             callback(r != nullptr);
+                         }));
 }

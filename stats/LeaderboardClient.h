@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/LeaderboardContract.h"
+#include "core/SolveRecord.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/services/LeaderboardTransport.h"
 
@@ -92,6 +93,20 @@ public:
     void SendUserMoves(const std::string& userID, int sphere, int moves, std::function<void()> callback);
     void RequestStatistics(const std::string& userID, int sphere, bool proMode,
                            std::function<void(StatisticsContainer)> callback);
+
+    // The service's ticket for a new scramble of the level.
+    struct SolveTicket {
+        std::string Text;
+        uint64_t Seed = 0;
+        int Turns = 0;
+    };
+    // Answers the ticket, or nothing when the service could not give one (logged). Without
+    // a service the callback never runs.
+    void RequestSolveTicket(int sphere, std::function<void(std::optional<SolveTicket>)> callback);
+    // Sends a solve for the service to replay and rank; the callback learns whether the
+    // service took it. Without a service the callback never runs.
+    void SubmitSolve(const std::string& userID, const SolveRecord& record, float time, int moves, bool proMode,
+                     std::function<void(bool verified)> callback);
 
     // The score arithmetic, in the single precision the scores are defined in.
     static double TimeScore(float time);

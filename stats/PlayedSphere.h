@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/Levels.h"
+#include "core/SolveRecord.h"
 
 struct PlayedSphere {
     LevelType SphereType = LevelType::None;  // None in the menu
@@ -17,4 +18,7 @@ struct PlayedSphere {
     // Unset: nothing is being played.
     inline static std::function<PlayedSphere()> Source;
     static PlayedSphere Current() { return Source ? Source() : PlayedSphere{}; }
+    // The moves of the solve being played, for the leaderboard's replay; none when unset.
+    inline static std::function<SolveRecord()> RecordSource;
+    static SolveRecord CurrentRecord() { return RecordSource ? RecordSource() : SolveRecord{}; }
 };

@@ -83,13 +83,7 @@ void StatisticsController::UpdateStatistics(int sphere) {
     SendStatistics(sphere);
 }
 
-float StatisticsController::RoundedTime(float timeElapsed) {
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double tenths = std::nearbyint(static_cast<double>(timeElapsed) * 10.0);
-    std::fesetround(previous);
-    return static_cast<float>(tenths / 10.0);
-}
+float StatisticsController::RoundedTime(float timeElapsed) { return LeaderboardContract::RoundedTime(timeElapsed); }
 
 void StatisticsController::SendStatistics(int sphere) {
     if (!validSphere(sphere)) return;
@@ -105,8 +99,27 @@ void StatisticsController::SendStatistics(int sphere) {
     }
 
     LeaderboardClient* client = LeaderboardClient::I;
-    auto sent = [this, result = resets] {
-        if (result == resets) OnStatisticsSent();
+    // Only a solve the service can replay is sent; it ranks the solve's own time and moves,
+    // and keeps each player's best.
+    const SolveRecord record = PlayedSphere::CurrentRecord();
+    const bool verifiable = record.Verifiable();
+    resultNotSent_ = !verifiable;
+    showNotSent();
+    auto submit = [&] {
+        if (!verifiable) {
+            GetStatistics();
+            return;
+        }
+        if (!client) return;
+        client->SubmitSolve(userID, record, played.TimeElapsed, played.Rotations, proMode,
+                            [this, result = resets](bool verified) {
+                                if (result != resets) return;
+                                if (!verified) {
+                                    resultNotSent_ = true;
+                                    showNotSent();
+                                }
+                                OnStatisticsSent();
+                            });
     };
     if (proMode) {
         const int m = played.Rotations;
@@ -114,16 +127,12 @@ void StatisticsController::SendStatistics(int sphere) {
         if (m < bestMoves) {
             GamePrefs::SetBestMoves(sphere, m);
             bestMoves = m;
-            if (!client) return;
-            if (timeImproved)
-                client->SendUserTimeAndMoves(userID, sphere, bestTime, m, sent);
-            else
-                client->SendUserMoves(userID, sphere, m, sent);
+            submit();
             return;
         }
     }
     if (timeImproved) {
-        if (client) client->SendUserTime(userID, sphere, bestTime, sent);
+        submit();
     } else {
         GetStatistics();
     }
@@ -135,6 +144,13 @@ void StatisticsController::GetStatistics() {
                                             [this, asked = resets](LeaderboardClient::StatisticsContainer c) {
                                                 if (asked == resets) OnStatisticsReceived(c);
                                             });
+}
+
+void StatisticsController::showNotSent() {
+    // The label sits in a card of its own: the card is what shows.
+    if (!ResultNotSentText) return;
+    engine::Transform* card = ResultNotSentText->transform().parent();
+    (card ? card->gameObject() : ResultNotSentText->gameObject()).SetActive(resultNotSent_ && statisticsRequested);
 }
 
 void StatisticsController::OnStatisticsSent() { GetStatistics(); }
@@ -153,6 +169,7 @@ void StatisticsController::OnStatisticsReceived(LeaderboardClient::StatisticsCon
 
 void StatisticsController::ShowStatistics() {
     statisticsRequested = true;
+    showNotSent();
     if (StatisticsGrey) StatisticsGrey->gameObject().SetActive(true);
     if (statisticsReceived)
         DisplayStatistics();
@@ -177,6 +194,8 @@ void StatisticsController::DisplayStatistics() {
 void StatisticsController::Reset() {
     ++resets;
     statisticsRequested = false;
+    resultNotSent_ = false;
+    showNotSent();
     statisticsReceived = false;
     revealingGroups = false;
     for (engine::PanelTween* panel : {StatisticsGrey, StatisticsLoading}) {

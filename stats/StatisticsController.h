@@ -41,6 +41,10 @@ public:
     engine::Text* QuickerThanText = nullptr;
     engine::Text* BestMovesText = nullptr;
     engine::Text* MovesPlaceText = nullptr;
+    // Shown on the win's panel when the result stayed on this device.
+    engine::Text* ResultNotSentText = nullptr;
+    static constexpr const char* ResultNotSentWording =
+        "Not sent to the world leaderboard: this result counts on this device only.";
     engine::PanelTween* StatisticsGrey = nullptr;
     engine::PanelTween* StatisticsLoading = nullptr;
     engine::GameObject* StatisticsRegular = nullptr;
@@ -58,6 +62,8 @@ public:
     void SendNewPlayer(int sphere);
     void UpdateStatistics(int sphere);
     void SendStatistics(int sphere);
+    // The last win's result stayed on this device (no ticket, or a developer's win).
+    bool ResultNotSent() const { return resultNotSent_; }
     void GetStatistics();
     void OnStatisticsSent();
     void OnStatisticsReceived(LeaderboardClient::StatisticsContainer statisticsContainer);
@@ -117,4 +123,6 @@ private:
     // Counts the resets: the level a result belongs to has been left once it differs, and
     // its late answers are dropped rather than shown for the next win.
     unsigned resets = 0;
+    bool resultNotSent_ = false;
+    void showNotSent();
 };

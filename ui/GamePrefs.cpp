@@ -54,6 +54,7 @@ std::string GamePrefs::RegularPlusKey(int i) { return suffixed("Regular+", i, 0,
 std::string GamePrefs::RegularSolvesKey(int i) { return suffixed("RegularSolves", i, 0, Levels::Count); }
 std::string GamePrefs::GlowKey(int i) { return suffixed("Glow", i, 0, Levels::Count); }
 std::string GamePrefs::SavedSphereKey(int type) { return suffixed("SavedSphere", type, 1, Levels::Count); }
+std::string GamePrefs::SolveRecordKey(int type) { return suffixed("SolveRecord", type, 1, Levels::Count); }
 std::string GamePrefs::NewPlayerSentKey(int i) { return suffixed("NewPlayerSent", i, 0, Levels::Count); }
 std::string GamePrefs::BestTimeKey(int i) { return bestKey("BestTime", i); }
 std::string GamePrefs::BestMovesKey(int i) { return bestKey("BestMoves", i); }
@@ -88,6 +89,8 @@ void GamePrefs::SetBeatPreviousSphere(bool on) { PlayerPrefs::SetInt("BeatPrevio
 
 std::string GamePrefs::SavedSphere(int type) { return getString(SavedSphereKey(type)); }
 void GamePrefs::SetSavedSphere(int type, std::string_view json) { setString(SavedSphereKey(type), json); }
+std::string GamePrefs::SolveRecord(int type) { return getString(SolveRecordKey(type)); }
+void GamePrefs::SetSolveRecord(int type, std::string_view json) { setString(SolveRecordKey(type), json); }
 
 int32_t GamePrefs::ProModeOn() { return PlayerPrefs::GetInt("ProModeOn", 0); }
 void GamePrefs::SetProModeOn(bool on) { PlayerPrefs::SetInt("ProModeOn", flag(on)); }

@@ -25,6 +25,8 @@ public:
     static std::string RegularSolvesKey(int levelIndex);     // "RegularSolves0".."2"
     static std::string GlowKey(int levelIndex);              // "Glow0".."Glow2"
     static std::string SavedSphereKey(int sphereType);       // "SavedSphere1".."3"
+    // The moves of the saved game, for the leaderboard's replay (SolveRecord's JSON).
+    static std::string SolveRecordKey(int sphereType);       // "SolveRecord1".."3"
     static std::string NewPlayerSentKey(int levelIndex);     // "NewPlayerSent0".."2"
     static std::string BestTimeKey(int levelIndex);          // "BestTime0", "BestTime1", "BestTime"
     static std::string BestMovesKey(int levelIndex);         // "BestMoves0", "BestMoves1", "BestMoves"
@@ -60,6 +62,8 @@ public:
     // Saved games, by sphere type; empty text means no saved game.
     static std::string SavedSphere(int sphereType);
     static void SetSavedSphere(int sphereType, std::string_view json);
+    static std::string SolveRecord(int sphereType);
+    static void SetSolveRecord(int sphereType, std::string_view json);
 
     // Settings; the stored value is the feature's state.
     static int32_t ProModeOn();

@@ -58,6 +58,7 @@ LeaderboardAnswer ReadLeaderboardAnswer(int status, const std::string& body) {
         }
         outcome.response.Scores = std::move(list);
     }
+    outcome.response.Body = body;
     outcome.ok = true;
     return outcome;
 }

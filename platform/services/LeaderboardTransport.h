@@ -36,6 +36,7 @@ struct LeaderboardScore {
 // What a call answered: its list of scores, absent when the answer carried none.
 struct LeaderboardResponse {
     std::optional<std::vector<LeaderboardScore>> Scores;
+    std::string Body;  // the whole answer, for calls that answer more than scores
 };
 
 class LeaderboardCallBack {
@@ -85,6 +86,11 @@ public:
     void GetTopRankers(const std::string& gameName, int max,
                        std::shared_ptr<LeaderboardCallBack> callBack);
 
+    // Any other signed call of the protocol, its JSON body as given; the answer's text is in
+    // the response's Body.
+    void PostCall(const std::string& path, std::string body, std::shared_ptr<LeaderboardCallBack> callBack) {
+        enqueue(path, std::move(body), std::move(callBack));
+    }
     const std::string& Url() const { return url_; }
 
     // Calls whose answer has not reached its callback yet (queued, in flight or waiting

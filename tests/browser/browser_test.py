@@ -9,8 +9,8 @@ over the DevTools protocol:
      after a reload and in landscape;
   3. the eight-colour level in a fresh origin whose player has won the first two: a turn
      saved when the tab hides is the same arrangement and move count after a reload, and
-     a win (F12, the developer key) sends its scores to the service that served the page,
-     whose figures the win statistics show.
+     a win by the developer key (F12) is never sent: the service ranks only solves it has
+     replayed; the win statistics show the service's figures and say the result stayed here.
   4. what drawing and resting cost beside an empty page (drawing_and_idle.py).
      whose figures the win statistics show;
   4. the phone turned and the tab hidden after a blur (turning.py).
@@ -420,7 +420,8 @@ def run_regular_game(browser, service):
     # A win under the service's least time (10.4 s) is not sent: the game plays that long.
     browser.wait_for("+Module.ccall('zs_inspect', 'string', ['string', 'string'], ['Game', 'time']) > 10.6", 30,
                      "the game's clock to pass the service's least time")
-    # A win: F12, the developer key, marks the sphere solved as a last turn would.
+    # F12, the developer key, marks the sphere solved as a last turn would; such a win is
+    # never sent, since only a solve the service has replayed is ranked.
     for kind_ in ("keyDown", "keyUp"):
         browser.call("Input.dispatchKeyEvent", type=kind_, key="F12", code="F12", windowsVirtualKeyCode=123,
                      nativeVirtualKeyCode=123)
@@ -450,9 +451,12 @@ def run_regular_game(browser, service):
         if same or time.monotonic() > deadline:
             break
         time.sleep(0.1)
-    expect(shown["totalPlayers"] >= 1 and counted["winners"] >= 1 and same,
+    expect(shown["totalPlayers"] >= 1 and same,
            f"the win's figures are the service's: {shown} for {counted} in its store")
-    expect(any(u != "bottomplayer" for _, _, u in winners), f"the win's time reached the service ({winners})")
+    expect(all(u == "bottomplayer" for _, _, u in winners), f"the developer's win did not reach the service ({winners})")
+    expect(inspect(browser, "Result Not Sent", "activeInHierarchy") == "true",
+           "the win's panel says the result was not sent")
+    print("ok: the developer's win stays in the browser:", inspect(browser, "Result Not Sent Text", "text"))
     browser.wait_for(f"Module.ccall('zs_inspect', 'string', ['string', 'string'], ['NumberOfPlayersText', 'text'])"
                      f".includes('{shown['totalPlayers']}')", 20, "the statistics panel to show the players' figure")
     print("ok: the statistics panel shows it:", inspect(browser, "NumberOfPlayersText", "text"))

@@ -4,6 +4,8 @@
 
 #include "platform/services/LeaderboardSignature.h"
 #include "server/RedisScoreStore.h"
+#include "content/ReplaySpheres.h"
+#include "server/SolveVerifier.h"
 #include "server/SphereGames.h"
 #include "server/SqliteScoreStore.h"
 
@@ -32,28 +34,54 @@ std::string Answer::ErrorCode() const {
     return "";
 }
 
+namespace {
+// Built once, on the first test's thread: spheres are scene content and slow to build.
+std::shared_ptr<leaderboard::SolveVerifier> sharedVerifier() {
+    static auto verifier = std::make_shared<leaderboard::SolveVerifier>(content::ReplaySpheres(), 2);
+    return verifier;
+}
+void verifySolves(leaderboard::ServerOptions& options, bool verifiedOnly) {
+    options.Solves.Verifier = sharedVerifier();
+    options.Solves.TicketKey = engine::LeaderboardKeys::Generate().SecretKey;
+    options.Solves.TicketLifetime = ServiceUnderTest::TicketLifetime;
+    options.VerifiedOnly = verifiedOnly;
+    options.LogRefusals = verifiedOnly;
+}
+} // namespace
+
 ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames, ServiceClock clock,
-                                   const leaderboard::HttpLimits& limits, int threads)
+                                   const leaderboard::HttpLimits& limits, int threads, bool verifiedOnly)
     : store_(backend), keys_(engine::LeaderboardKeys::Generate()) {
     if (setUpSphereGames) leaderboard::SphereGames::SetUp(store_.Store());
     leaderboard::ServerOptions options;
+    verifySolves(options, verifiedOnly);
+    ticketKey_ = options.Solves.TicketKey;
     options.ApiKey = keys_.ApiKey;
     options.SecretKey = keys_.SecretKey;
     options.Threads = threads;
     options.IoThreads = 2;
     options.Limits = limits;
-    if (clock == ServiceClock::Virtual) {
-        virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(1'900'000'000);
+    if (clock != ServiceClock::System) {
+        virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(
+            clock == ServiceClock::Virtual ? 1'900'000'000 : LeaderboardSignature::UnixSecondsNow());
         options.Clock = [now = virtualNow_] { return now->load(); };
     }
     server_ = std::make_unique<leaderboard::LeaderboardServer>(options, store_.Shared());
     server_->Start();
 }
 
-ServiceUnderTest::ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads)
+ServiceUnderTest::ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads, bool verifiedOnly,
+                                   ServiceClock clock)
     : store_(std::move(store)), keys_(engine::LeaderboardKeys::Generate()) {
     leaderboard::SphereGames::SetUp(store_.Store());
     leaderboard::ServerOptions options;
+    verifySolves(options, verifiedOnly);
+    ticketKey_ = options.Solves.TicketKey;
+    if (clock != ServiceClock::System) {
+        virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(
+            clock == ServiceClock::Virtual ? 1'900'000'000 : LeaderboardSignature::UnixSecondsNow());
+        options.Clock = [now = virtualNow_] { return now->load(); };
+    }
     options.ApiKey = keys_.ApiKey;
     options.SecretKey = keys_.SecretKey;
     options.Threads = threads;

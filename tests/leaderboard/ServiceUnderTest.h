@@ -2,6 +2,7 @@
 // A real leaderboard service on a loopback port for one test, over SQLite in a temporary
 // folder or over a redis-server of its own, plus signed raw requests to it.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -55,15 +56,23 @@ struct Tampering {
 
 // Which clock the service judges request timestamps by: the system's, as the game's client
 // signs with it, or one that stands still until the test moves it.
-enum class ServiceClock { System, Virtual };
+// VirtualFromNow starts at the system's time, so the game's own client can sign against
+// it, and then moves only when the test moves it (by less than the clock tolerance).
+enum class ServiceClock { System, Virtual, VirtualFromNow };
 
 class ServiceUnderTest {
 public:
+    // Every service checks solves on the game's spheres; `verifiedOnly` refuses direct saves.
     explicit ServiceUnderTest(Backend backend = Backend::Sqlite, bool setUpSphereGames = true,
                               ServiceClock clock = ServiceClock::System,
-                              const leaderboard::HttpLimits& limits = {}, int threads = 4);
+                              const leaderboard::HttpLimits& limits = {}, int threads = 4,
+                              bool verifiedOnly = false);
     // The service over a store made elsewhere, its nine games set up.
-    ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads);
+    ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> store, int threads, bool verifiedOnly = false,
+                     ServiceClock clock = ServiceClock::System);
+
+    // How long the tests' tickets stay good.
+    static constexpr std::chrono::seconds TicketLifetime{24 * 3600};
     ~ServiceUnderTest();
 
     // The service's time in Unix seconds; hand-made requests are stamped with it.
@@ -73,6 +82,8 @@ public:
     leaderboard::ScoreStore& Store() { return store_.Store(); }
     testing_support::RedisServer* Redis() { return store_.Redis(); }
     const engine::LeaderboardKeys& Keys() const { return keys_; }
+    // The key the service signs its solve tickets with.
+    const std::string& TicketKey() const { return ticketKey_; }
     std::string Url() const { return server_->Url(); }
     int Port() const { return server_->Port(); }
     leaderboard::LeaderboardServer& Server() { return *server_; }
@@ -90,6 +101,7 @@ public:
 private:
     StoreUnderTest store_;
     engine::LeaderboardKeys keys_;
+    std::string ticketKey_;
     // Empty: the system clock.
     std::shared_ptr<std::atomic<std::int64_t>> virtualNow_;
     std::unique_ptr<leaderboard::LeaderboardServer> server_;

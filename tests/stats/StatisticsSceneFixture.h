@@ -40,6 +40,7 @@ protected:
     void TearDown() override {
         StopGame();
         PlayedSphere::Source = nullptr;
+        PlayedSphere::RecordSource = nullptr;
         engine::LeaderboardLog::SetDebug(false);
         engine::PlayerPrefs::SetStore(nullptr);
     }
@@ -92,10 +93,14 @@ protected:
     }
 
     // What the win sequence does for a regular win of the sphere with this time and these moves.
+    // The solve's record comes from RecordFor, when set: the service ranks only what it replays.
     void Win(int sphere, float time, int moves) {
         played = {static_cast<LevelType>(sphere + 1), time, moves};
+        SolveRecord record = RecordFor ? RecordFor(sphere, time, moves) : SolveRecord{};
+        PlayedSphere::RecordSource = [record] { return record; };
         controller().UpdateStatistics(sphere);
     }
+    std::function<SolveRecord(int sphere, float time, int moves)> RecordFor;
 
     static std::string TextOf(const engine::Text* t) { return t ? t->text : std::string("<none>"); }
     static bool Shown(const engine::Text* t) { return t && t->gameObject().activeInHierarchy(); }

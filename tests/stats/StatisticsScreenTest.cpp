@@ -9,6 +9,7 @@
 #include "stats/StatisticsTexts.h"
 #include "stats/UIStatitsicsScreen.h"
 #include "tests/leaderboard/ServiceUnderTest.h"
+#include "tests/support/GenuineSolve.h"
 #include "tests/stats/StatisticsSceneFixture.h"
 #include "ui/GamePrefs.h"
 
@@ -32,6 +33,7 @@ protected:
         service.Store().SaveScores(games.Time, times);
         service.Store().SaveScores(games.Moves, moves);
         StartGame(service.Endpoint());
+        RecordFor = testing_support::GenuineRecords(service.TicketKey());
         open();
     }
     void open() {

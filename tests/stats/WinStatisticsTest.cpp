@@ -8,7 +8,10 @@
 #include "platform/engine/tween/PanelTween.h"
 #include "platform/services/LeaderboardSignature.h"
 #include "platform/services/Settings.h"
+#include "content/ReplaySpheres.h"
 #include "server/EmbeddedLeaderboard.h"
+#include "server/SqliteScoreStore.h"
+#include "tests/support/GenuineSolve.h"
 #include "server/ScoreStore.h"
 #include "server/SphereGames.h"
 #include "tests/leaderboard/MisbehavingServer.h"
@@ -82,6 +85,7 @@ protected:
         StatisticsSceneFixture::SetUp();
         for (int sphere = 0; sphere < 3; ++sphere) seed.Into(service.Store(), sphere);
         StartGame(service.Endpoint());
+        RecordFor = testing_support::GenuineRecords(service.TicketKey());
     }
 
     std::optional<double> stored(const std::string& game, const std::string& user) {
@@ -180,7 +184,7 @@ TEST_F(WinStatisticsTest, OnlyABetterResultIsSubmitted) {
         {"equal time, equal moves: nothing submitted", 80.0f, 60, 5, 80.0f, 60},
         {"fewer moves only: the moves", 99.0f, 52, 1, 80.0f, 52},
         {"faster only: the time", 71.26f, 64, 1, 71.3f, 52},
-        {"faster and fewer: both", 60.0f, 40, 2, 60.0f, 40},
+        {"faster and fewer: both, in one solve", 60.0f, 40, 1, 60.0f, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,18 +333,14 @@ class EmbeddedServiceTest : public stats_test::StatisticsSceneFixture {
 protected:
     void SetUp() override {
         StatisticsSceneFixture::SetUp();
-        StartGame(embedded.Start(settings, dir.Path()));
+        StartGame(embedded.Start(settings, dir.Path(), content::ReplaySpheres()));
         ASSERT_TRUE(embedded.Running());
-        LeaderboardClient* client = built.Client;
-        for (int i = 0; i < seed.registered; ++i) {
-            const std::string id = "seed" + std::to_string(i);
-            client->SendNewUser(id, 2);
-            if (i < static_cast<int>(seed.times.size()))
-                client->SendUserTimeAndMoves(id, 2, seed.times[static_cast<std::size_t>(i)],
-                                             seed.moves[static_cast<std::size_t>(i)], {});
-            if (i % 10 == 9) Settle();  // the client keeps a few dozen calls under way at most
-        }
-        Settle();
+        ASSERT_TRUE(embedded.WaitUntilReady());
+        // The other players' results are the operator's to write: the game's own service
+        // takes scores from clients only as verified solves.
+        leaderboard::SqliteScoreStore other(embedded.DatabasePath());
+        seed.Into(other, 2);
+        RecordFor = testing_support::GenuineRecords(leaderboard::EmbeddedLeaderboard::TicketKeyFor(settings.LeaderboardSecretKey()));
     }
     engine::Settings settings;
     testing_support::TempDirectory dir;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/scene/MainThreadQueue.h"
+#include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardTransport.h"
 #include "platform/services/PreferencesStore.h"
 
@@ -95,14 +96,22 @@ void checkStore(bool reload) {
 void checkLeaderboard(bool reload) {
     engine::LeaderboardEndpoint endpoint{config("url"), config("leaderboardApiKey"), config("leaderboardSecretKey")};
     transport = std::make_unique<engine::LeaderboardTransport>(endpoint, queue);
-    const std::string game = "Zorveks Sphere Moves";  // 10000 - moves
+    // A registration: the one save a client may still make; times and moves reach the
+    // leaderboard only as solves the service has replayed.
+    const std::string game = "Zorveks Sphere Players";
     const std::string user = reload ? "browser-check-2" : "browser-check-1";
-    const double score = reload ? 10000 - 77 : 10000 - 42;
+    const double score = 1.0;
     transport->SaveUserScore(game, user, score, std::make_shared<Step>([=](const engine::LeaderboardResponse&) {
         transport->GetUserRanking(game, user, std::make_shared<Step>([=](const engine::LeaderboardResponse& r) {
             bool ok = r.Scores && r.Scores->size() == 1 && (*r.Scores)[0].UserName == user && (*r.Scores)[0].Value == score;
             check("leaderboard", ok, ok ? "" : "unexpected ranking");
-            finished = true;
+            // A solve ticket for the eight-colour sphere: the answer comes whole.
+            transport->PostCall(engine::LeaderboardProtocol::TicketPath, R"({"level":2})",
+                                std::make_shared<Step>([=](const engine::LeaderboardResponse& t) {
+                                    const bool issued = t.Body.find("\"ticket\":\"1.2.") != std::string::npos;
+                                    check("solve ticket", issued, issued ? "" : "no ticket in " + t.Body);
+                                    finished = true;
+                                }));
         }));
     }));
 }

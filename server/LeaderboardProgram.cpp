@@ -4,16 +4,22 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/services/LeaderboardKeys.h"
+#include "server/LeaderboardProgram.h"
 #include "server/LeaderboardServer.h"
 #include "server/NameRules.h"
 #include "server/ServiceConfig.h"
+#include "server/SolveVerifier.h"
 #include "server/SphereGames.h"
+#include "platform/services/SecureRandom.h"
+#include "platform/services/LeaderboardSignature.h"
 
 using namespace leaderboard;
 
@@ -29,6 +35,7 @@ Commands:
   list-games                 print the games
   top GAME [--count N]       print a game's best N entries (default 10): rank, score, user
   remove-score GAME USER     remove a user's score from a game (a cheater's); ranks close up
+  add-score GAME USER SCORE  set a user's score in a game by hand (encoded as the game sends it)
   keygen [--keys-file FILE]  issue a new API key and secret key (printed, or written to FILE, mode 0600)
 
 Storage (every command but keygen):
@@ -53,7 +60,17 @@ serve options:
                              without it LEADERBOARD_API_KEY and LEADERBOARD_SECRET_KEY are read
   --web DIR                  also serve the browser game from DIR (build/web/site) at /, with
                              the keys in /zs-config.json for it to sign with (see README)
+  --verified-only            the time and moves games take scores only as solves this service
+                             has replayed; direct saves are refused (default with --web)
+  --open-saves               direct saves allowed even with --web
+  --registrations-per-minute N
+                             registrations one address may make per minute (default 60 with
+                             --verified-only, else unlimited)
+  --ticket-lifetime SECONDS  how long a solve ticket stays good (default 604800, a week)
   --quiet                    do not log refused requests
+Keys: the keys file may also hold "leaderboardTicketKey" (else LEADERBOARD_TICKET_KEY), the key
+that signs solve tickets; without one a fresh key is made at start and tickets last until
+the service stops.
 )";
 
 struct Arguments {
@@ -62,6 +79,9 @@ struct Arguments {
     ServiceConfig config;
     ServerOptions server;
     int count = 10;
+    bool verifiedOnly = false;
+    bool openSaves = false;
+    int registrationsPerMinute = -1;
 };
 
 int parseNumber(const std::string& flag, const std::string& text, int low, int high) {
@@ -108,6 +128,12 @@ Arguments parse(int argc, char** argv) {
         }
         else if (arg == "--clock-tolerance") a.server.ClockTolerance = std::chrono::seconds(parseNumber(arg, value(), 1, 3600));
         else if (arg == "--quiet") a.server.LogRefusals = false;
+        else if (arg == "--verified-only") a.verifiedOnly = true;
+        else if (arg == "--open-saves") a.openSaves = true;
+        else if (arg == "--registrations-per-minute") a.registrationsPerMinute = parseNumber(arg, value(), 0, 1'000'000);
+        else if (arg == "--ticket-lifetime") {
+            a.server.Solves.TicketLifetime = std::chrono::seconds(parseNumber(arg, value(), 60, 365 * 24 * 3600));
+        }
         else if (arg == "--web") a.server.WebRoot = value();
         else if (arg == "--api-key" || arg == "--secret-key") {
             throw std::invalid_argument("Keys are not taken from the command line; use --keys-file or the environment");
@@ -129,11 +155,21 @@ std::string needGameName(const Arguments& a, std::size_t arguments = 1) {
     return name;
 }
 
-int serve(const Arguments& a) {
+int serve(const Arguments& a, const ReplaySphereFactory& spheres) {
     ServerOptions options = a.server;
     engine::LeaderboardKeys keys = a.config.LoadKeys();
     options.ApiKey = keys.ApiKey;
     options.SecretKey = keys.SecretKey;
+    options.Solves.TicketKey = a.config.LoadTicketKey();
+    if (options.Solves.TicketKey.empty()) {
+        options.Solves.TicketKey = engine::LeaderboardKeys::Generate().SecretKey;
+        std::printf("No ticket key given: solve tickets are good until this service stops\n");
+    }
+    // The page's keys are public, so a service that serves the page checks every score.
+    options.VerifiedOnly = a.verifiedOnly || (!options.WebRoot.empty() && !a.openSaves);
+    options.RegistrationsPerMinute =
+        a.registrationsPerMinute >= 0 ? a.registrationsPerMinute : (options.VerifiedOnly ? 60 : 0);
+    options.Solves.Verifier = std::make_shared<SolveVerifier>(spheres, std::max(1, std::min(options.Threads, 8)));
     auto store = a.config.OpenStore();
 
     // Block the stop signals before any thread starts, so only sigwait sees them.
@@ -166,8 +202,8 @@ int serve(const Arguments& a) {
     return 0;
 }
 
-int run(const Arguments& a) {
-    if (a.command == "serve") return serve(a);
+int run(const Arguments& a, const ReplaySphereFactory& spheres) {
+    if (a.command == "serve") return serve(a, spheres);
     if (a.command == "keygen") {
         engine::LeaderboardKeys keys = engine::LeaderboardKeys::Generate();
         if (a.config.KeysFile.empty()) {
@@ -236,6 +272,32 @@ int run(const Arguments& a) {
         std::printf("Removed the score of \"%s\" from \"%s\"\n", user.c_str(), name.c_str());
         return 0;
     }
+    if (a.command == "add-score") {
+        if (a.positional.size() != 3) throw std::invalid_argument("add-score needs a game name, a user name and a score");
+        Arguments one = a;
+        one.positional.resize(1);
+        std::string name = needGameName(one);
+        const std::string& user = a.positional[1];
+        if (!NameRules::IsValidUserName(user) || user == NameRules::BottomPlayerName) {
+            throw std::invalid_argument("\"" + user + "\" is not a player's user name (1 to 64 letters, digits, '-' or '_')");
+        }
+        double score = 0.0;
+        try {
+            std::size_t used = 0;
+            score = std::stod(a.positional[2], &used);
+            if (used != a.positional[2].size() || !std::isfinite(score)) throw std::invalid_argument("");
+        } catch (const std::exception&) {
+            throw std::invalid_argument("\"" + a.positional[2] + "\" is not a score");
+        }
+        auto store = a.config.OpenStore();
+        if (!store->HasGame(name)) {
+            std::fprintf(stderr, "zs-leaderboard: there is no game named \"%s\"\n", name.c_str());
+            return 1;
+        }
+        store->PutScore(name, user, score);
+        std::printf("\"%s\" has %.17g in \"%s\"\n", user.c_str(), score, name.c_str());
+        return 0;
+    }
     if (a.command == "list-games") {
         auto store = a.config.OpenStore();
         for (const auto& name : store->Games()) std::printf("%s\n", name.c_str());
@@ -246,13 +308,15 @@ int run(const Arguments& a) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace leaderboard {
+
+int RunLeaderboardProgram(int argc, char** argv, const ReplaySphereFactory& spheres) {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "help")) {
         std::fputs(Usage, stdout);
         return 0;
     }
     try {
-        return run(parse(argc, argv));
+        return run(parse(argc, argv), spheres);
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "zs-leaderboard: %s\n\n%s", error.what(), Usage);
         return 2;
@@ -261,3 +325,5 @@ int main(int argc, char** argv) {
         return 1;
     }
 }
+
+} // namespace leaderboard

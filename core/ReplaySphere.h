@@ -1,0 +1,21 @@
+#pragma once
+// A sphere of one level kept for replaying solve records, outside any game scene. Building
+// one needs the scene content, which the puzzle core cannot see, so whoever starts a replay
+// service is handed a factory by the program above it.
+#include <functional>
+#include <memory>
+
+#include "core/Levels.h"
+
+class Sphere;
+
+class ReplaySphere {
+public:
+    virtual ~ReplaySphere() = default;
+    // Silent: it tells the game nothing, so it may be replayed on another thread.
+    virtual Sphere& sphere() = 0;
+};
+
+// Must be called on the thread that builds the game's scenes; the sphere may then be used
+// on any one thread at a time.
+using ReplaySphereFactory = std::function<std::unique_ptr<ReplaySphere>(LevelType)>;
