@@ -74,7 +74,7 @@ void main() {
     c *= mix(0.55, 1.0, facing);
     // Whites keep some shading instead of clipping flat where the key light is brightest.
     c = c / (1.0 + 0.25 * max(c - 0.75, 0.0));
-    c += vec3(0.16, 0.2, 0.28) * (r1 * r1 * r1 * r1) * smoothstep(-0.3, 0.7, N.y) * shine;
+    c += vec3(0.16, 0.2, 0.28) * (r1 * r1 * r1 * r1) * smoothstep(-0.3, 0.7, N.y) * vShine;
     // The outline of a round body fades out over its last pixel instead of ending in
     // stairs. Towards the outline dot(N, V) falls as the root of the distance, so half
     // of it over its change per pixel is that distance in pixels.
