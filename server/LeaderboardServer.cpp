@@ -88,7 +88,9 @@ int LeaderboardServer::Start() {
                               respond(web->Answer(request));
                           }});
     }
-    auto http = std::make_unique<HttpFront>(limits, options_.Threads, options_.IoThreads, std::move(routes));
+    const bool shared = options_.IoThreads <= 0;
+    auto http = std::make_unique<HttpFront>(limits, shared ? 0 : options_.Threads,
+                                            shared ? options_.Threads : options_.IoThreads, std::move(routes));
     port_ = http->Start(options_.Host, options_.Port);
     http_ = std::move(http);
     return port_;
