@@ -11,6 +11,10 @@
 // the request's nonce (SET NX) first, so a replayed request writes nothing and a rank is
 // counted in the same step as the score is read.
 //
+// A request that meets the read time-out (Redis busy migrating a slot, say) is sent again
+// with the same nonce and attempt token until the address's RequestDeadline, so it is
+// answered once Redis is back instead of failing.
+//
 // With WaitReplicas above 0, a save is confirmed only once WAIT reports that many
 // replicas have it, so losing the master loses no confirmed save.
 #include <memory>
@@ -54,11 +58,12 @@ public:
     std::string GamesKey() const;
 
 private:
-    RedisScoreStore(std::string keyPrefix, std::unique_ptr<RedisRouter> router, int waitReplicas);
+    RedisScoreStore(RedisAddress patience, std::unique_ptr<RedisRouter> router, int waitReplicas);
     RedisReply operatorCommand(const std::string& key, const RedisCommand& command);
     void requireGame(const std::string& game);
 
     std::string prefix_;
+    RedisAddress patience_;  // its time-outs
     std::unique_ptr<RedisRouter> router_;
     int waitReplicas_ = 0;
 };
