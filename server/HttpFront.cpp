@@ -337,16 +337,19 @@ int HttpFront::Impl::start(const std::string& host, int port) {
     const int bound = acceptor_.local_endpoint().port();
     if (workers_ > 0) pool_ = std::make_unique<asio::thread_pool>(static_cast<std::size_t>(workers_));
     guard_.emplace(io_.get_executor());
+    // Every context exists before any thread runs: the acceptor reads the list.
+    if (workers_ == 0) {
+        for (int i = 0; i < ioThreadCount_; ++i) {
+            own_.push_back(std::make_unique<asio::io_context>(1));
+            ownGuards_.push_back(asio::make_work_guard(*own_.back()));
+        }
+    }
     asio::post(acceptStrand_, [this] { accept(); });
     if (workers_ > 0) {
         for (int i = 0; i < ioThreadCount_; ++i) ioThreads_.emplace_back([this] { io_.run(); });
     } else {
         ioThreads_.emplace_back([this] { io_.run(); });  // accepts only
-        for (int i = 0; i < ioThreadCount_; ++i) {
-            own_.push_back(std::make_unique<asio::io_context>(1));
-            ownGuards_.push_back(asio::make_work_guard(*own_.back()));
-            ioThreads_.emplace_back([context = own_.back().get()] { context->run(); });
-        }
+        for (auto& context : own_) ioThreads_.emplace_back([context = context.get()] { context->run(); });
     }
     running_ = true;
     return bound;
