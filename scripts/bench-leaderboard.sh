@@ -196,16 +196,18 @@ awk -F'|' '
   $1 == "redis-benchmark, the Redis" { raw[($2 == "ZREVRANK" ? "rank" : "save") "|" $3] = $4; next }
   $1 == "redis-benchmark, a cluster master" { node[($2 == "ZREVRANK" ? "rank" : "save") "|" $3] = $4; next }
   { n++; label[n] = $1; op[n] = $2; c[n] = $3; rps[n] = $4
-    if ($1 == "service + Redis, 3 games") one[$2 "|" $3] = $4 }
+    if ($1 ~ /^service \+ Redis[ ,]/) one[$1 "|" $2 "|" $3] = $4 }
   END {
     for (i = 1; i <= n; i++) {
       k = op[i] "|" c[i]
       r = raw[k] + 0; s = 3 * node[k]
       cl = (label[i] ~ /Cluster/)
+      single = label[i]; sub(/ Cluster/, "", single)  # the same run on one Redis
+      single = single "|" k
       printf "| %s | %s | %s | %.0f | %.0f | %s | %s | %s | %s |\n", label[i], op[i], c[i], rps[i], r,
         (r > 0 ? sprintf("%.2f", rps[i] / r) : "-"),
         (cl && s > 0 ? sprintf("%.0f", s) : ""), (cl && s > 0 ? sprintf("%.2f", rps[i] / s) : ""),
-        (cl && one[k] > 0 ? sprintf("%.2f", rps[i] / one[k]) : "")
+        (cl && one[single] > 0 ? sprintf("%.2f", rps[i] / one[single]) : "")
     }
   }' "$results"
 echo
