@@ -158,9 +158,9 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
     const double score = body.Score;
     const int count = body.Count;
 
-    // A replay can arrive as late as the tolerance after a timestamp that was itself that
-    // far ahead, so nonces are remembered for twice the tolerance.
-    const RequestNonce used{nonce, std::chrono::milliseconds((2 * tolerance + 1) * 1000)};
+    // A replay is refused as stale from the tolerance after its timestamp on; the nonce is
+    // remembered until twice that, which leaves room for clocks that differ by as much.
+    const RequestNonce used{nonce, std::chrono::milliseconds((timestamp + 2 * tolerance + 1 - now) * 1000), timestamp};
     json answer;
     StoreStatus status = StoreStatus::Ok;
     try {

@@ -21,21 +21,25 @@ namespace {
 constexpr int MaxAttempts = 16;
 
 // Replies: {0} no such game, {1} nonce already used, {2, ...} done, {3} out of bounds.
-// The nonce key holds the request's attempt token (the last argument), so a request sent
+// Nonces are fields of one hash per second of the requests' signed time, not a key each:
+// millions of keys with their own expiry cost Redis more than the rest of a rank. A
+// nonce's field holds the request's attempt token (the last argument), so a request sent
 // again after a time-out, whose first sending may have run, is not taken for a replay.
 const char* const SaveScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
 local bounds = redis.call('HMGET', KEYS[4], 'min', 'max')
 local score = tonumber(ARGV[1])
 if (bounds[1] and score < tonumber(bounds[1])) or (bounds[2] and score > tonumber(bounds[2])) then return {3} end
-if not redis.call('SET', KEYS[3], ARGV[4], 'NX', 'PX', ARGV[3]) and redis.call('GET', KEYS[3]) ~= ARGV[4] then return {1} end
+if redis.call('HSETNX', KEYS[3], ARGV[3], ARGV[5]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[4])
+elseif redis.call('HGET', KEYS[3], ARGV[3]) ~= ARGV[5] then return {1} end
 redis.call('ZADD', KEYS[2], 'GT', ARGV[1], ARGV[2])
 return {2, redis.call('ZSCORE', KEYS[2], ARGV[2])}
 )lua";
 
 const char* const RankScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
-if not redis.call('SET', KEYS[3], ARGV[3], 'NX', 'PX', ARGV[2]) and redis.call('GET', KEYS[3]) ~= ARGV[3] then return {1} end
+if redis.call('HSETNX', KEYS[3], ARGV[2], ARGV[4]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[3])
+elseif redis.call('HGET', KEYS[3], ARGV[2]) ~= ARGV[4] then return {1} end
 local score = redis.call('ZSCORE', KEYS[2], ARGV[1])
 if not score then return {2} end
 return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
@@ -43,7 +47,8 @@ return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
 
 const char* const TopScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
-if not redis.call('SET', KEYS[3], ARGV[3], 'NX', 'PX', ARGV[2]) and redis.call('GET', KEYS[3]) ~= ARGV[3] then return {1} end
+if redis.call('HSETNX', KEYS[3], ARGV[2], ARGV[4]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[3])
+elseif redis.call('HGET', KEYS[3], ARGV[2]) ~= ARGV[4] then return {1} end
 return {2, redis.call('ZREVRANGE', KEYS[2], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES')}
 )lua";
 
@@ -191,8 +196,8 @@ RedisScoreStore::~RedisScoreStore() = default;
 std::string RedisScoreStore::GameKey(const std::string& game) const { return prefix_ + ":{" + game + "}:game"; }
 std::string RedisScoreStore::ScoresKey(const std::string& game) const { return prefix_ + ":{" + game + "}:scores"; }
 std::string RedisScoreStore::BoundsKey(const std::string& game) const { return prefix_ + ":{" + game + "}:bounds"; }
-std::string RedisScoreStore::NonceKey(const std::string& game, const std::string& nonce) const {
-    return prefix_ + ":{" + game + "}:nonce:" + nonce;
+std::string RedisScoreStore::NonceKey(const std::string& game, std::int64_t timestamp) const {
+    return prefix_ + ":{" + game + "}:nonces:" + std::to_string(timestamp);
 }
 std::string RedisScoreStore::GamesKey() const { return prefix_ + ":games"; }
 
@@ -269,8 +274,8 @@ std::vector<RankedScore> RedisScoreStore::ListTop(const std::string& game, int c
 StoreStatus RedisScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                        const std::string& user, double score, double& best) {
     RedisResult result = evalScript(*router_, patience_, saveScript(),
-                                    {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value), BoundsKey(game)},
-                                    {formatScore(score), user, std::to_string(nonce.KeepFor.count())}, waitReplicas_);
+                                    {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp), BoundsKey(game)},
+                                    {formatScore(score), user, nonce.Value, std::to_string(nonce.KeepFor.count())}, waitReplicas_);
     const RedisReply& reply = result.Reply;
     StoreStatus status = statusOf(reply);
     if (status != StoreStatus::Ok) return status;
@@ -285,8 +290,8 @@ StoreStatus RedisScoreStore::SaveScore(const RequestNonce& nonce, const std::str
 
 StoreStatus RedisScoreStore::GetRank(const RequestNonce& nonce, const std::string& game,
                                      const std::string& user, std::optional<RankedScore>& found) {
-    RedisResult result = evalScript(*router_, patience_, rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value)},
-                                    {user, std::to_string(nonce.KeepFor.count())});
+    RedisResult result = evalScript(*router_, patience_, rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
+                                    {user, nonce.Value, std::to_string(nonce.KeepFor.count())});
     const RedisReply& reply = result.Reply;
     StoreStatus status = statusOf(reply);
     found.reset();
@@ -301,8 +306,8 @@ StoreStatus RedisScoreStore::GetRank(const RequestNonce& nonce, const std::strin
 
 StoreStatus RedisScoreStore::GetTop(const RequestNonce& nonce, const std::string& game, int count,
                                     std::vector<RankedScore>& top) {
-    RedisResult result = evalScript(*router_, patience_, topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value)},
-                                    {std::to_string(count), std::to_string(nonce.KeepFor.count())});
+    RedisResult result = evalScript(*router_, patience_, topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
+                                    {std::to_string(count), nonce.Value, std::to_string(nonce.KeepFor.count())});
     top.clear();
     StoreStatus status = statusOf(result.Reply);
     if (status != StoreStatus::Ok) return status;

@@ -5,7 +5,8 @@
 //   <prefix>:{game}:game        marker that the game exists
 //   <prefix>:{game}:scores      sorted set user -> best score (ZADD GT keeps the highest)
 //   <prefix>:{game}:bounds      hash min, max: the scores clients may save
-//   <prefix>:{game}:nonce:<n>   used request nonces, expiring on their own
+//   <prefix>:{game}:nonces:<t> hash of the nonces used by requests signed at second t,
+//                               expiring once such a request is refused as stale
 //   <prefix>:games              set of game names, for operators
 // Every request is one script, run in one round trip, that checks the game and uses up
 // the request's nonce (SET NX) first, so a replayed request writes nothing and a rank is
@@ -17,6 +18,7 @@
 //
 // With WaitReplicas above 0, a save is confirmed only once WAIT reports that many
 // replicas have it, so losing the master loses no confirmed save.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +56,7 @@ public:
     std::string GameKey(const std::string& game) const;
     std::string ScoresKey(const std::string& game) const;
     std::string BoundsKey(const std::string& game) const;
-    std::string NonceKey(const std::string& game, const std::string& nonce) const;
+    std::string NonceKey(const std::string& game, std::int64_t timestamp) const;
     std::string GamesKey() const;
 
 private:

@@ -236,7 +236,7 @@ TEST(RedisKeys, EveryKeyOfAGameSharesOneClusterSlot) {
     local.Port = redis.Port();
     leaderboard::RedisScoreStore store(local);
     const std::string game = "Two Color Sphere";
-    for (const std::string& key : {store.GameKey(game), store.ScoresKey(game), store.NonceKey(game, "ab")}) {
+    for (const std::string& key : {store.GameKey(game), store.ScoresKey(game), store.NonceKey(game, 1798000000)}) {
         const auto open = key.find('{');
         const auto close = key.find('}');
         ASSERT_NE(open, std::string::npos) << key;
