@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the leaderboard service with one million users per game: saves and rank queries
-# per second, median and 99th-percentile latency, at 16, 64 and 1000 connections, over
+# per second, median and 99th-percentile latency, at 16, 256 and 1000 connections, over
 # SQLite, one Redis (with a replica) and a Redis Cluster of three masters with one replica
 # each, with and without --redis-wait 1, beside redis-benchmark's ZADD and ZREVRANK on the
-# same nodes in the same run; then the service's memory with 10,000 idle connections.
+# same nodes in the same run, and each as a ratio to that raw figure; then the service's
+# memory with 10,000 idle connections.
 # Loopback traffic only; every run is bounded in time. Prints Markdown tables.
 # Usage: scripts/bench-leaderboard.sh [seconds per run, default 5] [users, default 1000000]
 set -euo pipefail
@@ -35,7 +36,7 @@ keys="$work/keys.json"
 "$server" keygen --keys-file "$keys" >/dev/null
 results="$work/results.txt"
 : >"$results"
-connections=(16 64 1000)
+connections=(16 256 1000)
 
 start_redis() {  # dir port [options...]
   local dir="$1" port="$2"; shift 2
@@ -185,6 +186,30 @@ echo "|---|---|---|---|---|---|---|"
 while IFS='|' read -r a b c d e f g; do
   printf '| %s | %s | %s | %.0f | %.0f | %.0f | %s |\n' "$a" "$b" "$c" "$d" "$e" "$f" "$g"
 done <"$results"
+echo
+echo "Beside raw Redis at the same connections (rank: ZREVRANK, save: ZADD GT; the cluster also"
+echo "against the three masters' raw sum, and as a multiple of the service on one Redis)"
+echo
+echo "| what | operation | connections | requests/s | raw Redis | ratio | three masters' sum | ratio | x one Redis |"
+echo "|---|---|---|---|---|---|---|---|---|"
+awk -F'|' '
+  $1 == "redis-benchmark, the Redis" { raw[($2 == "ZREVRANK" ? "rank" : "save") "|" $3] = $4; next }
+  $1 == "redis-benchmark, a cluster master" { node[($2 == "ZREVRANK" ? "rank" : "save") "|" $3] = $4; next }
+  { n++; label[n] = $1; op[n] = $2; c[n] = $3; rps[n] = $4
+    if ($1 ~ /^service \+ Redis[ ,]/) one[$1 "|" $2 "|" $3] = $4 }
+  END {
+    for (i = 1; i <= n; i++) {
+      k = op[i] "|" c[i]
+      r = raw[k] + 0; s = 3 * node[k]
+      cl = (label[i] ~ /Cluster/)
+      single = label[i]; sub(/ Cluster/, "", single)  # the same run on one Redis
+      single = single "|" k
+      printf "| %s | %s | %s | %.0f | %.0f | %s | %s | %s | %s |\n", label[i], op[i], c[i], rps[i], r,
+        (r > 0 ? sprintf("%.2f", rps[i] / r) : "-"),
+        (cl && s > 0 ? sprintf("%.0f", s) : ""), (cl && s > 0 ? sprintf("%.2f", rps[i] / s) : ""),
+        (cl && one[single] > 0 ? sprintf("%.2f", rps[i] / one[single]) : "")
+    }
+  }' "$results"
 echo
 echo "Service memory: ${rss_before} kB at rest, ${rss_held} kB holding ${held} idle connections" \
   "($(( (rss_held - rss_before) * 1024 / (held > 0 ? held : 1) )) bytes each)"

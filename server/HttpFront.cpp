@@ -53,7 +53,7 @@ class Session;
 class HttpFront::Impl {
 public:
     Impl(HttpLimits limits, int workers, int ioThreads, std::vector<Route> routes)
-        : limits_(limits), workers_(std::max(1, workers)), ioThreadCount_(std::max(1, ioThreads)),
+        : limits_(limits), workers_(std::max(0, workers)), ioThreadCount_(std::max(1, ioThreads)),
           routes_(std::move(routes)), io_(ioThreadCount_) {}
 
     int start(const std::string& host, int port);
@@ -95,6 +95,12 @@ private:
 
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard_;
+    // With answers on the I/O threads, each thread has a context of its own: a thread
+    // that waits on the storage then holds up only its own connections, and never the
+    // polling that a shared context's other threads wait for.
+    std::vector<std::unique_ptr<asio::io_context>> own_;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> ownGuards_;
+    std::size_t nextOwn_ = 0;  // on the accept strand only
     // Each connection and the acceptor run on a strand of their own, so the I/O threads
     // share the connections without locks.
     asio::strand<asio::io_context::executor_type> acceptStrand_{asio::make_strand(io_)};
@@ -137,6 +143,14 @@ private:
         timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
             if (ec == asio::error::operation_aborted || self->closing_) return;
             if (self->timer_.expiry() > Clock::now()) return;  // re-armed meanwhile
+            if (self->phase_ == Phase::Body) {
+                // The client is told why before the close; the pending read ends first, so
+                // the answer and the linger's reads do not overlap it.
+                self->bodyTimedOut_ = true;
+                beast::error_code ignored;
+                self->socket_.cancel(ignored);
+                return;
+            }
             self->closeNow();
         });
     }
@@ -212,6 +226,11 @@ private:
         phase_ = Phase::Body;
         arm(front_.limits().BodyTimeout);
         http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (self->bodyTimedOut_ && !self->closing_) {
+                return self->write(HttpErrorResponse(408, "request_timeout",
+                                                     "The request's body did not arrive in time."),
+                                   true, true);
+            }
             if (!ec) return self->dispatch();
             if (self->connectionGone(ec)) return self->closeNow();
             self->write(HttpRequestReader::BodyFailure(ec, self->front_.limits()), true, true);
@@ -290,6 +309,7 @@ private:
     const HttpFront::Route* route_ = nullptr;
     Phase phase_ = Phase::Idle;
     bool closing_ = false;
+    bool bodyTimedOut_ = false;
     std::unique_ptr<std::array<char, 4096>> discard_;  // only while lingering
     std::size_t discarded_ = 0;
     std::list<std::weak_ptr<Session>>::iterator entry_;
@@ -315,16 +335,29 @@ int HttpFront::Impl::start(const std::string& host, int port) {
                                  ": " + ec.message());
     }
     const int bound = acceptor_.local_endpoint().port();
-    pool_ = std::make_unique<asio::thread_pool>(static_cast<std::size_t>(workers_));
+    if (workers_ > 0) pool_ = std::make_unique<asio::thread_pool>(static_cast<std::size_t>(workers_));
     guard_.emplace(io_.get_executor());
+    // Every context exists before any thread runs: the acceptor reads the list.
+    if (workers_ == 0) {
+        for (int i = 0; i < ioThreadCount_; ++i) {
+            own_.push_back(std::make_unique<asio::io_context>(1));
+            ownGuards_.push_back(asio::make_work_guard(*own_.back()));
+        }
+    }
     asio::post(acceptStrand_, [this] { accept(); });
-    for (int i = 0; i < ioThreadCount_; ++i) ioThreads_.emplace_back([this] { io_.run(); });
+    if (workers_ > 0) {
+        for (int i = 0; i < ioThreadCount_; ++i) ioThreads_.emplace_back([this] { io_.run(); });
+    } else {
+        ioThreads_.emplace_back([this] { io_.run(); });  // accepts only
+        for (auto& context : own_) ioThreads_.emplace_back([context = context.get()] { context->run(); });
+    }
     running_ = true;
     return bound;
 }
 
 void HttpFront::Impl::accept() {
-    acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
+    auto strand = own_.empty() ? asio::make_strand(io_) : asio::make_strand(*own_[nextOwn_++ % own_.size()]);
+    acceptor_.async_accept(std::move(strand), [this](beast::error_code ec, tcp::socket socket) {
         if (stopping_) return;
         if (ec) {
             if (ec == asio::error::operation_aborted) return;
@@ -379,13 +412,18 @@ void HttpFront::Impl::forget(const std::string& client, std::list<std::weak_ptr<
 }
 
 void HttpFront::Impl::dispatch(const Route& route, HttpRequest request, Respond respond) {
-    asio::post(*pool_, [&route, request = std::move(request), respond = std::move(respond)]() mutable {
+    auto handle = [&route, request = std::move(request), respond = std::move(respond)]() mutable {
         try {
             route.Handle(std::move(request), respond);
         } catch (const std::exception&) {
             respond(HttpErrorResponse(500, "internal_error", "The service failed while answering."));
         }
-    });
+    };
+    // Answered on the I/O thread itself: no hand-off to a worker and back, which under
+    // load cost more than the answer. The other I/O threads serve the other connections
+    // meanwhile.
+    if (!pool_) return handle();
+    asio::post(*pool_, std::move(handle));
 }
 
 void HttpFront::Impl::stop() {
@@ -406,8 +444,9 @@ void HttpFront::Impl::stop() {
         for (auto& session : open) asio::post(session->executor(), [session] { session->closeNow(); });
     });
     // Requests being answered finish first; their answers then meet closed connections.
-    pool_->join();
+    if (pool_) pool_->join();
     guard_.reset();
+    ownGuards_.clear();
     for (auto& thread : ioThreads_) thread.join();
     ioThreads_.clear();
     pool_.reset();

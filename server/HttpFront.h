@@ -77,6 +77,8 @@ public:
         long long Refused = 0;   // connections closed at once: over a connection limit
     };
 
+    // `workerThreads` 0: requests are answered on the I/O threads, which then should be as
+    // many as requests may wait on the storage at once.
     HttpFront(HttpLimits limits, int workerThreads, int ioThreads, std::vector<Route> routes);
     HttpFront(const HttpFront&) = delete;
     HttpFront& operator=(const HttpFront&) = delete;

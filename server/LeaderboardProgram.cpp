@@ -35,6 +35,7 @@ Commands:
   list-games                 print the games
   top GAME [--count N]       print a game's best N entries (default 10): rank, score, user
   remove-score GAME USER     remove a user's score from a game (a cheater's); ranks close up
+                             ("bottomplayer", which counts the players, is never removed)
   add-score GAME USER SCORE  set a user's score in a game by hand (encoded as the game sends it)
   keygen [--keys-file FILE]  issue a new API key and secret key (printed, or written to FILE, mode 0600)
 
@@ -49,7 +50,8 @@ serve options:
   --port PORT                port (default 8080)
   --threads N                requests answered at once (default 32); idle and slow
                              connections take no thread
-  --io-threads N             threads reading and writing connections (default 4)
+  --io-threads N             threads reading and writing connections (default 0: the
+                             request threads do it, saving two thread hand-offs per request)
   --max-connections N        connections open at once (default 20000)
   --max-connections-per-client N
                              connections open at once from one address (default 1024)
@@ -98,7 +100,7 @@ Arguments parse(int argc, char** argv) {
     Arguments a;
     a.server.Port = 8080;
     a.server.Threads = 32;
-    a.server.IoThreads = 4;
+    a.server.IoThreads = 0;
     a.server.LogRefusals = true;
     if (argc < 2) throw std::invalid_argument("No command given");
     a.command = argv[1];
@@ -117,7 +119,7 @@ Arguments parse(int argc, char** argv) {
         else if (arg == "--host") a.server.Host = value();
         else if (arg == "--port") a.server.Port = parseNumber(arg, value(), 1, 65535);
         else if (arg == "--threads") a.server.Threads = parseNumber(arg, value(), 1, 1024);
-        else if (arg == "--io-threads") a.server.IoThreads = parseNumber(arg, value(), 1, 64);
+        else if (arg == "--io-threads") a.server.IoThreads = parseNumber(arg, value(), 0, 64);
         else if (arg == "--max-connections") a.server.Limits.MaxConnections = parseNumber(arg, value(), 1, 1'000'000);
         else if (arg == "--max-connections-per-client") {
             a.server.Limits.MaxConnectionsPerClient = parseNumber(arg, value(), 1, 1'000'000);
@@ -259,6 +261,12 @@ int run(const Arguments& a, const ReplaySphereFactory& spheres) {
         const std::string& user = a.positional[1];
         if (!NameRules::IsValidUserName(user)) {
             throw std::invalid_argument("\"" + user + "\" is not a valid user name (1 to 64 letters, digits, '-' or '_')");
+        }
+        // Its rank minus one is the game's player count; without it the counts go wrong.
+        if (user == LeaderboardContract::BottomPlayerName) {
+            std::fprintf(stderr, "zs-leaderboard: \"%s\" keeps the count of a game's players and cannot be removed\n",
+                         user.c_str());
+            return 1;
         }
         auto store = a.config.OpenStore();
         if (!store->HasGame(name)) {

@@ -95,7 +95,9 @@ int LeaderboardServer::Start() {
                               respond(web->Answer(request));
                           }});
     }
-    auto http = std::make_unique<HttpFront>(limits, options_.Threads, options_.IoThreads, std::move(routes));
+    const bool shared = options_.IoThreads <= 0;
+    auto http = std::make_unique<HttpFront>(limits, shared ? 0 : options_.Threads,
+                                            shared ? options_.Threads : options_.IoThreads, std::move(routes));
     port_ = http->Start(options_.Host, options_.Port);
     http_ = std::move(http);
     return port_;
@@ -229,9 +231,9 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
         }
     }
 
-    // A replay can arrive as late as the tolerance after a timestamp that was itself that
-    // far ahead, so nonces are remembered for twice the tolerance.
-    const RequestNonce used{nonce, std::chrono::milliseconds((2 * tolerance + 1) * 1000)};
+    // A replay is refused as stale from the tolerance after its timestamp on; the nonce is
+    // remembered until twice that, which leaves room for clocks that differ by as much.
+    const RequestNonce used{nonce, std::chrono::milliseconds((timestamp + 2 * tolerance + 1 - now) * 1000), timestamp};
     json answer;
     StoreStatus status = StoreStatus::Ok;
     try {

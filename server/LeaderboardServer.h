@@ -29,7 +29,8 @@ struct ServerOptions {
     // Unix seconds the timestamps are judged by; the system clock when empty.
     std::function<std::int64_t()> Clock;
     int Threads = 16;  // requests answered at once (each may wait on the storage)
-    int IoThreads = 1;  // threads reading and writing the connections
+    // Threads reading and writing the connections; 0: the request threads do that too.
+    int IoThreads = 1;
     bool LogRefusals = false;
     // What the HTTP front holds for a client; the body limit is the protocol's.
     HttpLimits Limits;

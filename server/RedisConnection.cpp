@@ -1,6 +1,7 @@
 #include "server/RedisConnection.h"
 
 #include <poll.h>
+#include <cerrno>
 #include <sys/time.h>
 
 #include <optional>
@@ -11,12 +12,6 @@
 #include "server/ScoreStore.h"
 
 namespace leaderboard {
-namespace {
-
-constexpr long TimeoutMicros = 2'000'000;
-
-} // namespace
-
 bool RedisAddress::Parse(const std::string& url, RedisAddress& out) {
     std::optional<engine::WebAddress> parsed = engine::WebAddress::Parse(url);
     if (!parsed || parsed->Scheme != "redis") return false;
@@ -34,7 +29,8 @@ bool RedisAddress::Parse(const std::string& url, RedisAddress& out) {
 }
 
 RedisConnection::RedisConnection(const RedisAddress& address) {
-    timeval timeout{TimeoutMicros / 1'000'000, TimeoutMicros % 1'000'000};
+    const long micros = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(address.ReadTimeout).count());
+    timeval timeout{micros / 1'000'000, micros % 1'000'000};
     context_ = redisConnectWithTimeout(address.Host.c_str(), address.Port, timeout);
     if (!context_ || context_->err) {
         std::string reason = context_ ? context_->errstr : "out of memory";
@@ -111,6 +107,10 @@ RedisReply RedisConnection::Next() {
 RedisReply RedisConnection::check(redisReply* reply) {
     if (!reply) {
         broken_ = true;
+        // hiredis reports its read time-out as an I/O error with EAGAIN.
+        if (context_->err == REDIS_ERR_IO && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            throw RedisTimedOut("Redis did not answer in time");
+        }
         throw StoreUnavailable("Redis connection failed: " +
                                std::string(context_->err ? context_->errstr : "no answer"));
     }

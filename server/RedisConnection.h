@@ -2,9 +2,12 @@
 // One synchronous connection to Redis, with its replies owned by smart pointers.
 #include <hiredis/hiredis.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "server/ScoreStore.h"
 
 namespace leaderboard {
 
@@ -14,6 +17,10 @@ struct RedisAddress {
     int Database = 0;
     std::string Password;  // empty: no AUTH
     std::string KeyPrefix = "lb";
+    // How long one command may wait for its answer; a request is sent again after it (see
+    // RedisScoreStore) until RequestDeadline has passed since its first sending.
+    std::chrono::milliseconds ReadTimeout{2000};
+    std::chrono::milliseconds RequestDeadline{8000};
 
     // redis://host[:port][/db]; false when the text is not such an address.
     static bool Parse(const std::string& url, RedisAddress& out);
@@ -24,6 +31,13 @@ struct RedisReplyDeleter {
 };
 using RedisReply = std::unique_ptr<redisReply, RedisReplyDeleter>;
 using RedisCommand = std::vector<std::string>;
+
+// Redis did not answer within the read time-out: it may be busy (a slot being migrated, a
+// slow command) rather than gone, and the command may still run.
+class RedisTimedOut : public StoreUnavailable {
+public:
+    using StoreUnavailable::StoreUnavailable;
+};
 
 class RedisConnection {
 public:

@@ -6,6 +6,10 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -13,20 +17,29 @@
 namespace leaderboard {
 namespace {
 
+// However short the read time-out, a request is sent at most this often.
+constexpr int MaxAttempts = 16;
+
 // Replies: {0} no such game, {1} nonce already used, {2, ...} done, {3} out of bounds.
+// Nonces are fields of one hash per second of the requests' signed time, not a key each:
+// millions of keys with their own expiry cost Redis more than the rest of a rank. A
+// nonce's field holds the request's attempt token (the last argument), so a request sent
+// again after a time-out, whose first sending may have run, is not taken for a replay.
 const char* const SaveScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
 local bounds = redis.call('HMGET', KEYS[4], 'min', 'max')
 local score = tonumber(ARGV[1])
 if (bounds[1] and score < tonumber(bounds[1])) or (bounds[2] and score > tonumber(bounds[2])) then return {3} end
-if not redis.call('SET', KEYS[3], '1', 'NX', 'PX', ARGV[3]) then return {1} end
+if redis.call('HSETNX', KEYS[3], ARGV[3], ARGV[5]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[4])
+elseif redis.call('HGET', KEYS[3], ARGV[3]) ~= ARGV[5] then return {1} end
 redis.call('ZADD', KEYS[2], 'GT', ARGV[1], ARGV[2])
 return {2, redis.call('ZSCORE', KEYS[2], ARGV[2])}
 )lua";
 
 const char* const RankScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
-if not redis.call('SET', KEYS[3], '1', 'NX', 'PX', ARGV[2]) then return {1} end
+if redis.call('HSETNX', KEYS[3], ARGV[2], ARGV[4]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[3])
+elseif redis.call('HGET', KEYS[3], ARGV[2]) ~= ARGV[4] then return {1} end
 local score = redis.call('ZSCORE', KEYS[2], ARGV[1])
 if not score then return {2} end
 return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
@@ -34,7 +47,8 @@ return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
 
 const char* const TopScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
-if not redis.call('SET', KEYS[3], '1', 'NX', 'PX', ARGV[2]) then return {1} end
+if redis.call('HSETNX', KEYS[3], ARGV[2], ARGV[4]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[3])
+elseif redis.call('HGET', KEYS[3], ARGV[2]) ~= ARGV[4] then return {1} end
 return {2, redis.call('ZREVRANGE', KEYS[2], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES')}
 )lua";
 
@@ -92,9 +106,23 @@ void refuseOnError(const RedisReply& reply) {
     }
 }
 
+// Unique per request across the service's processes: they share the nonce keys.
+std::string attemptToken() {
+    static const std::string process = [] {
+        std::random_device random;
+        char text[17];
+        std::snprintf(text, sizeof text, "%08x%08x", random(), random());
+        return std::string(text);
+    }();
+    static std::atomic<unsigned long long> next{0};
+    return process + ":" + std::to_string(next.fetch_add(1, std::memory_order_relaxed));
+}
+
 // Runs a script by its digest, sending the body only when the node has not seen it yet.
-RedisResult evalScript(RedisRouter& router, const Script& script, const std::vector<std::string>& keys,
-                       const std::vector<std::string>& args, int waitReplicas = 0) {
+// A time-out sends it again, until the address's request deadline.
+RedisResult evalScript(RedisRouter& router, const RedisAddress& patience, const Script& script,
+                       const std::vector<std::string>& keys, std::vector<std::string> args, int waitReplicas = 0) {
+    args.push_back(attemptToken());
     RedisRequest request;
     request.Command = {"EVALSHA", script.sha, std::to_string(keys.size())};
     request.Command.insert(request.Command.end(), keys.begin(), keys.end());
@@ -103,7 +131,16 @@ RedisResult evalScript(RedisRouter& router, const Script& script, const std::vec
     request.NoScriptFallback[0] = "EVAL";
     request.NoScriptFallback[1] = script.body;
     request.WaitReplicas = waitReplicas;
-    RedisResult result = router.Run(keys.front(), request);
+    const auto deadline = std::chrono::steady_clock::now() + patience.RequestDeadline;
+    RedisResult result;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            result = router.Run(keys.front(), request);
+            break;
+        } catch (const RedisTimedOut&) {
+            if (attempt >= MaxAttempts || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+    }
     refuseOnError(result.Reply);
     const RedisReply& reply = result.Reply;
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 1 || reply->element[0]->type != REDIS_REPLY_INTEGER) {
@@ -139,19 +176,19 @@ std::vector<RankedScore> rankedList(const redisReply* list) {
 } // namespace
 
 RedisScoreStore::RedisScoreStore(RedisAddress address, int waitReplicas)
-    : prefix_(address.KeyPrefix), waitReplicas_(waitReplicas) {
+    : prefix_(address.KeyPrefix), patience_(address), waitReplicas_(waitReplicas) {
     auto pool = std::make_unique<RedisNodePool>(address);
     pool->Release(pool->Acquire());  // is it there?
     router_ = std::move(pool);
 }
 
-RedisScoreStore::RedisScoreStore(std::string keyPrefix, std::unique_ptr<RedisRouter> router, int waitReplicas)
-    : prefix_(std::move(keyPrefix)), router_(std::move(router)), waitReplicas_(waitReplicas) {}
+RedisScoreStore::RedisScoreStore(RedisAddress patience, std::unique_ptr<RedisRouter> router, int waitReplicas)
+    : prefix_(patience.KeyPrefix), patience_(std::move(patience)), router_(std::move(router)), waitReplicas_(waitReplicas) {}
 
 std::shared_ptr<RedisScoreStore> RedisScoreStore::Cluster(std::vector<RedisAddress> seeds, int waitReplicas) {
-    std::string prefix = seeds.empty() ? RedisAddress{}.KeyPrefix : seeds.front().KeyPrefix;
+    RedisAddress patience = seeds.empty() ? RedisAddress{} : seeds.front();
     auto router = std::make_unique<RedisClusterRouter>(std::move(seeds));
-    return std::shared_ptr<RedisScoreStore>(new RedisScoreStore(prefix, std::move(router), waitReplicas));
+    return std::shared_ptr<RedisScoreStore>(new RedisScoreStore(patience, std::move(router), waitReplicas));
 }
 
 RedisScoreStore::~RedisScoreStore() = default;
@@ -159,8 +196,8 @@ RedisScoreStore::~RedisScoreStore() = default;
 std::string RedisScoreStore::GameKey(const std::string& game) const { return prefix_ + ":{" + game + "}:game"; }
 std::string RedisScoreStore::ScoresKey(const std::string& game) const { return prefix_ + ":{" + game + "}:scores"; }
 std::string RedisScoreStore::BoundsKey(const std::string& game) const { return prefix_ + ":{" + game + "}:bounds"; }
-std::string RedisScoreStore::NonceKey(const std::string& game, const std::string& nonce) const {
-    return prefix_ + ":{" + game + "}:nonce:" + nonce;
+std::string RedisScoreStore::NonceKey(const std::string& game, std::int64_t timestamp) const {
+    return prefix_ + ":{" + game + "}:nonces:" + std::to_string(timestamp);
 }
 std::string RedisScoreStore::GamesKey() const { return prefix_ + ":games"; }
 
@@ -236,9 +273,9 @@ std::vector<RankedScore> RedisScoreStore::ListTop(const std::string& game, int c
 
 StoreStatus RedisScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                        const std::string& user, double score, double& best) {
-    RedisResult result = evalScript(*router_, saveScript(),
-                                    {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value), BoundsKey(game)},
-                                    {formatScore(score), user, std::to_string(nonce.KeepFor.count())}, waitReplicas_);
+    RedisResult result = evalScript(*router_, patience_, saveScript(),
+                                    {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp), BoundsKey(game)},
+                                    {formatScore(score), user, nonce.Value, std::to_string(nonce.KeepFor.count())}, waitReplicas_);
     const RedisReply& reply = result.Reply;
     StoreStatus status = statusOf(reply);
     if (status != StoreStatus::Ok) return status;
@@ -253,8 +290,8 @@ StoreStatus RedisScoreStore::SaveScore(const RequestNonce& nonce, const std::str
 
 StoreStatus RedisScoreStore::GetRank(const RequestNonce& nonce, const std::string& game,
                                      const std::string& user, std::optional<RankedScore>& found) {
-    RedisResult result = evalScript(*router_, rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value)},
-                                    {user, std::to_string(nonce.KeepFor.count())});
+    RedisResult result = evalScript(*router_, patience_, rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
+                                    {user, nonce.Value, std::to_string(nonce.KeepFor.count())});
     const RedisReply& reply = result.Reply;
     StoreStatus status = statusOf(reply);
     found.reset();
@@ -269,8 +306,8 @@ StoreStatus RedisScoreStore::GetRank(const RequestNonce& nonce, const std::strin
 
 StoreStatus RedisScoreStore::GetTop(const RequestNonce& nonce, const std::string& game, int count,
                                     std::vector<RankedScore>& top) {
-    RedisResult result = evalScript(*router_, topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Value)},
-                                    {std::to_string(count), std::to_string(nonce.KeepFor.count())});
+    RedisResult result = evalScript(*router_, patience_, topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
+                                    {std::to_string(count), nonce.Value, std::to_string(nonce.KeepFor.count())});
     top.clear();
     StoreStatus status = statusOf(result.Reply);
     if (status != StoreStatus::Ok) return status;

@@ -5,14 +5,20 @@
 //   <prefix>:{game}:game        marker that the game exists
 //   <prefix>:{game}:scores      sorted set user -> best score (ZADD GT keeps the highest)
 //   <prefix>:{game}:bounds      hash min, max: the scores clients may save
-//   <prefix>:{game}:nonce:<n>   used request nonces, expiring on their own
+//   <prefix>:{game}:nonces:<t> hash of the nonces used by requests signed at second t,
+//                               expiring once such a request is refused as stale
 //   <prefix>:games              set of game names, for operators
 // Every request is one script, run in one round trip, that checks the game and uses up
 // the request's nonce (SET NX) first, so a replayed request writes nothing and a rank is
 // counted in the same step as the score is read.
 //
+// A request that meets the read time-out (Redis busy migrating a slot, say) is sent again
+// with the same nonce and attempt token until the address's RequestDeadline, so it is
+// answered once Redis is back instead of failing.
+//
 // With WaitReplicas above 0, a save is confirmed only once WAIT reports that many
 // replicas have it, so losing the master loses no confirmed save.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,15 +56,16 @@ public:
     std::string GameKey(const std::string& game) const;
     std::string ScoresKey(const std::string& game) const;
     std::string BoundsKey(const std::string& game) const;
-    std::string NonceKey(const std::string& game, const std::string& nonce) const;
+    std::string NonceKey(const std::string& game, std::int64_t timestamp) const;
     std::string GamesKey() const;
 
 private:
-    RedisScoreStore(std::string keyPrefix, std::unique_ptr<RedisRouter> router, int waitReplicas);
+    RedisScoreStore(RedisAddress patience, std::unique_ptr<RedisRouter> router, int waitReplicas);
     RedisReply operatorCommand(const std::string& key, const RedisCommand& command);
     void requireGame(const std::string& game);
 
     std::string prefix_;
+    RedisAddress patience_;  // its time-outs
     std::unique_ptr<RedisRouter> router_;
     int waitReplicas_ = 0;
 };

@@ -6,6 +6,7 @@
 // the same step as the work, so a replayed request is refused even when several service
 // processes share the storage.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,9 @@ struct RankedScore {
 struct RequestNonce {
     std::string Value;
     std::chrono::milliseconds KeepFor{0};  // how long a replay must be recognised
+    // The request's signed time (Unix seconds): a replay carries the same, so a store may
+    // file the nonce under it.
+    std::int64_t Timestamp = 0;
 };
 
 enum class StoreStatus { Ok, UnknownGame, Replayed, OutOfBounds };

@@ -228,4 +228,35 @@ TEST(HttpFrontTest, ChunkedBodiesWithinTheLimitAndUnservedMethodsAnswerAsBefore)
     }
 }
 
+TEST(HttpFrontTest, ABodyThatStopsShortIsAnswered408BeforeTheClose) {
+    HttpLimits limits = patient();
+    // As short as the test can make it: the service's real time-out is what is waited for.
+    limits.BodyTimeout = 50ms;
+    ServiceUnderTest service(Backend::Sqlite, true, ServiceClock::System, limits);
+    const std::string path = LeaderboardProtocol::SavePath;
+    const std::string body = json{{"game", "Two Color Sphere"}, {"user", "stopper"}, {"score", 599000.0}}.dump();
+    struct Case {
+        const char* name;
+        std::string lengthHeader;
+        std::string sent;  // part of the body only
+    };
+    const Case cases[] = {
+        {"Content-Length", "Content-Length: " + std::to_string(body.size()) + "\r\n", body.substr(0, 10)},
+        {"chunked", "Transfer-Encoding: chunked\r\n", hex(body.size()) + "\r\n" + body.substr(0, 10)},
+        {"nothing of the body", "Content-Length: " + std::to_string(body.size()) + "\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection raw(service.Port());
+        ASSERT_TRUE(raw.Send("POST " + path + " HTTP/1.1\r\nHost: test\r\n" + service.SignedHeaders(path, body) +
+                             c.lengthHeader + "\r\n" + c.sent));
+        RawAnswer answer = raw.ReadAnswer();
+        EXPECT_EQ(answer.status, 408);
+        EXPECT_EQ(json::parse(answer.body, nullptr, false).value("error", json::object()).value("code", ""),
+                  "request_timeout");
+        EXPECT_TRUE(raw.ClosedWithin(10s));
+    }
+    EXPECT_EQ(rankOf(service, "stopper"), json::array());
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "server/SqliteScoreStore.h"
 #include "stats/LeaderboardClient.h"
 #include "tests/leaderboard/ServiceUnderTest.h"
+#include "tests/support/RedisServer.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -172,6 +173,24 @@ TEST(OperatorCommandTest, OneCommandRemovesACheatersScore) {
               leaderboard::StoreStatus::Ok);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Rank, 2);
+}
+
+TEST(OperatorCommandTest, BottomPlayerIsNeverRemoved) {
+    testing_support::TempDirectory dir;
+    testing_support::RedisServer redis;
+    const std::string tool = std::string(ZS_BINARY_DIR) + "/server/zs-leaderboard";
+    const std::pair<const char*, std::string> storages[] = {
+        {"SQLite", " --sqlite '" + dir.File("leaderboard.sqlite") + "'"},
+        {"Redis", " --redis " + redis.Url()},
+    };
+    for (const auto& [name, storage] : storages) {
+        SCOPED_TRACE(name);
+        run(tool + " setup" + storage);
+        const std::string refused = run(tool + " remove-score '" + Game + "' bottomplayer" + storage + " 2>&1; echo exit=$?");
+        EXPECT_NE(refused.find("cannot be removed"), std::string::npos) << refused;
+        EXPECT_NE(refused.find("exit=1"), std::string::npos) << refused;
+        EXPECT_EQ(run(tool + " top '" + Game + "'" + storage), "1\t0\tbottomplayer\n");
+    }
 }
 
 TEST(RedisRestartTest, RequestsAfterRedisIsBackSucceed) {

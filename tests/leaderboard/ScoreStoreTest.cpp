@@ -236,12 +236,48 @@ TEST(RedisKeys, EveryKeyOfAGameSharesOneClusterSlot) {
     local.Port = redis.Port();
     leaderboard::RedisScoreStore store(local);
     const std::string game = "Two Color Sphere";
-    for (const std::string& key : {store.GameKey(game), store.ScoresKey(game), store.NonceKey(game, "ab")}) {
+    for (const std::string& key : {store.GameKey(game), store.ScoresKey(game), store.NonceKey(game, 1798000000)}) {
         const auto open = key.find('{');
         const auto close = key.find('}');
         ASSERT_NE(open, std::string::npos) << key;
         EXPECT_EQ(key.substr(open + 1, close - open - 1), game) << key;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Millions of nonce keys with an expiry each made Redis's key space several times the
+// game's; a second's requests share one key, which still expires on its own.
+TEST(RedisKeys, TheNoncesOfOneSecondShareOneExpiringKey) {
+    testing_support::RedisServer redis;
+    leaderboard::RedisAddress local;
+    local.Port = redis.Port();
+    leaderboard::RedisScoreStore store(local);
+    const std::string game = "Two Color Sphere";
+    store.CreateGame(game);
+    const std::int64_t second = 1798000000;
+    auto at = [&](const std::string& value, std::int64_t timestamp) {
+        return RequestNonce{value, std::chrono::milliseconds(60000), timestamp};
+    };
+    std::optional<RankedScore> found;
+    for (const char* value : {"a1", "a2", "a3"}) {
+        EXPECT_EQ(store.GetRank(at(value, second), game, "ann", found), StoreStatus::Ok) << value;
+    }
+    EXPECT_EQ(store.GetRank(at("a2", second), game, "ann", found), StoreStatus::Replayed);
+    double best = 0;
+    EXPECT_EQ(store.SaveScore(at("a3", second), game, "ann", 5, best), StoreStatus::Replayed);
+
+    leaderboard::RedisConnection c(local);
+    leaderboard::RedisReply keys = c.Command({"KEYS", "*nonce*"});
+    ASSERT_EQ(keys->type, REDIS_REPLY_ARRAY);
+    ASSERT_EQ(keys->elements, 1u);
+    EXPECT_EQ(std::string(keys->element[0]->str, keys->element[0]->len), store.NonceKey(game, second));
+    leaderboard::RedisReply left = c.Command({"PTTL", store.NonceKey(game, second)});
+    ASSERT_EQ(left->type, REDIS_REPLY_INTEGER);
+    EXPECT_GT(left->integer, 0);
+    EXPECT_LE(left->integer, 60000);
 }
 
 } // namespace

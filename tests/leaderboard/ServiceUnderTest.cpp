@@ -59,7 +59,7 @@ ServiceUnderTest::ServiceUnderTest(Backend backend, bool setUpSphereGames, Servi
     options.ApiKey = keys_.ApiKey;
     options.SecretKey = keys_.SecretKey;
     options.Threads = threads;
-    options.IoThreads = 2;
+    options.IoThreads = 0;  // as `serve` runs: answered on the I/O threads
     options.Limits = limits;
     if (clock != ServiceClock::System) {
         virtualNow_ = std::make_shared<std::atomic<std::int64_t>>(
@@ -85,7 +85,7 @@ ServiceUnderTest::ServiceUnderTest(std::shared_ptr<leaderboard::ScoreStore> stor
     options.ApiKey = keys_.ApiKey;
     options.SecretKey = keys_.SecretKey;
     options.Threads = threads;
-    options.IoThreads = 2;
+    options.IoThreads = 0;  // as `serve` runs: answered on the I/O threads
     server_ = std::make_unique<leaderboard::LeaderboardServer>(options, store_.Shared());
     server_->Start();
 }
