@@ -123,7 +123,8 @@ HttpResponse LeaderboardServer::refuse(const HttpRequest& request, int status, c
 }
 
 std::optional<HttpResponse> LeaderboardServer::authenticate(const HttpRequest& request, std::size_t maxBody,
-                                                            std::int64_t& now, std::string& nonce) {
+                                                            std::int64_t& now, std::string& nonce,
+                                                            std::int64_t& timestamp) {
     auto refuse = [&](int status, const char* code, const std::string& message) {
         return this->refuse(request, status, code, message);
     };
@@ -141,7 +142,6 @@ std::optional<HttpResponse> LeaderboardServer::authenticate(const HttpRequest& r
     if (!LeaderboardSignature::EqualInConstantTime(apiKey, options_.ApiKey)) {
         return refuse(401, "unknown_api_key", "The API key is not known to this service.");
     }
-    std::int64_t timestamp = 0;
     if (!parseTimestamp(timestampText, timestamp)) {
         return refuse(401, "bad_timestamp", "The timestamp must be whole seconds since 1970 (UTC).");
     }
@@ -183,9 +183,9 @@ bool LeaderboardServer::admitRegistration(const std::string& address, std::int64
 }
 
 HttpResponse LeaderboardServer::handleSolve(SolveCall call, const HttpRequest& request) {
-    std::int64_t now = 0;
+    std::int64_t now = 0, timestamp = 0;
     std::string nonce;
-    if (auto refusal = authenticate(request, LeaderboardProtocol::MaxSolveBodyBytes, now, nonce)) return *refusal;
+    if (auto refusal = authenticate(request, LeaderboardProtocol::MaxSolveBodyBytes, now, nonce, timestamp)) return *refusal;
     if (!solves_) return refuse(request, 404, "no_verified_solves", "This service does not check solves.");
     SolveDesk::Outcome outcome;
     try {
@@ -207,9 +207,9 @@ HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& r
     auto refuse = [&](int status, const char* code, const std::string& message) {
         return this->refuse(request, status, code, message);
     };
-    std::int64_t now = 0;
+    std::int64_t now = 0, timestamp = 0;
     std::string nonce;
-    if (auto refusal = authenticate(request, LeaderboardProtocol::MaxBodyBytes, now, nonce)) return *refusal;
+    if (auto refusal = authenticate(request, LeaderboardProtocol::MaxBodyBytes, now, nonce, timestamp)) return *refusal;
     const std::int64_t tolerance = options_.ClockTolerance.count();
 
     ServiceRequestBody body;

@@ -69,9 +69,9 @@ private:
     enum class SolveCall { Ticket, Submit };
     HttpResponse handleSolve(SolveCall call, const HttpRequest& request);
     // The refusal of a request whose signature, key, time or nonce is wrong; nothing when it
-    // may go on. `now` gets the service's time.
+    // may go on. `now` gets the service's time, `timestamp` the request's signed one.
     std::optional<HttpResponse> authenticate(const HttpRequest& request, std::size_t maxBody, std::int64_t& now,
-                                             std::string& nonce);
+                                             std::string& nonce, std::int64_t& timestamp);
     HttpResponse refuse(const HttpRequest& request, int status, const char* code, const std::string& message,
                         const std::string& reason = {}) const;
     bool isPlayersGame(const std::string& game) const;

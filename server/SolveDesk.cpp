@@ -105,18 +105,21 @@ SolveDesk::Outcome SolveDesk::Submit(const std::string& body, std::int64_t now) 
     const std::string userName = user->get<std::string>();
     const std::string mac = t->Text.substr(t->Text.rfind('.') + 1, 48);
     const auto keep = std::chrono::duration_cast<std::chrono::milliseconds>(options_.TicketLifetime * 2 + std::chrono::hours(1));
+    // Filed under the ticket's own second, so a store that groups nonces by time keeps a
+    // ticket's marks together and lets them go with it.
+    const RequestNonce used{"solve-" + mac, keep, t->Issued};
     double best = 0.0;
-    const StoreStatus first = store_->SaveScore({"solve-" + mac, keep}, games.Players, userName, LeaderboardContract::PlayersScore, best);
+    const StoreStatus first = store_->SaveScore(used, games.Players, userName, LeaderboardContract::PlayersScore, best);
     if (first == StoreStatus::Replayed) return refused(409, "ticket_used", "This solve's ticket has been used already.");
     if (first != StoreStatus::Ok) return refused(404, "unknown_game", "The level's games are not set up.");
     const float sentTime = LeaderboardContract::RoundedTime(claimed);
     json answer = {{"verified", true}, {"time", sentTime}, {"moves", claim.Moves}};
     if (!(sentTime < LeaderboardContract::MinTime)) {
-        store_->SaveScore({"solve-" + mac + "-t", keep}, games.Time, userName, LeaderboardContract::TimeScore(sentTime), best);
+        store_->SaveScore({used.Value + "-t", keep, t->Issued}, games.Time, userName, LeaderboardContract::TimeScore(sentTime), best);
     }
     const bool proMode = pro != doc.end() && pro->get<bool>();
     if (proMode && claim.Moves >= LeaderboardContract::MinMoves) {
-        store_->SaveScore({"solve-" + mac + "-m", keep}, games.Moves, userName, LeaderboardContract::MovesScore(claim.Moves), best);
+        store_->SaveScore({used.Value + "-m", keep, t->Issued}, games.Moves, userName, LeaderboardContract::MovesScore(claim.Moves), best);
     }
     Outcome o;
     o.Body = answer.dump();
