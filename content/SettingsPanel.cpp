@@ -29,6 +29,7 @@ constexpr float CardHeight = 1120.0f;
 constexpr float RowsUp = 90.0f;
 constexpr float RowWidth = 580.0f;
 constexpr float LinkRowHeight = 130.0f;
+constexpr int BackupCaptionFont = 32;
 }
 
 SettingsSwitches BuildSettingsSwitches(engine::Scene& scene, const SettingsTargets& targets, GameObject* parent) {
@@ -79,11 +80,12 @@ SettingsPanel BuildSettingsPanel(engine::Scene& scene, engine::Canvas& canvas, c
                                   Palette::CardDimText(), false, "Pro mode unlocks once you have solved Zorvek's Sphere.");
 
     // Back up and restore side by side, what happened on the line below them.
-    const float half = (RowWidth - 20.0f) / 2;
-    p.backupButton = widgets.CardButton("Backup Button", card, {-RowWidth / 2 + half / 2, -300}, {half, 80},
-                                        "Back up progress", false);
-    p.restoreButton = widgets.CardButton("Restore Button", card, {RowWidth / 2 - half / 2, -300}, {half, 80},
-                                         "Restore", false);
+    // The longer caption gets the wider button and a smaller size, so both stay on one line.
+    const float backupWidth = 350.0f, restoreWidth = RowWidth - 20.0f - backupWidth;
+    p.backupButton = widgets.CardButton("Backup Button", card, {-RowWidth / 2 + backupWidth / 2, -300},
+                                        {backupWidth, 80}, "Back up progress", false, BackupCaptionFont);
+    p.restoreButton = widgets.CardButton("Restore Button", card, {RowWidth / 2 - restoreWidth / 2, -300},
+                                         {restoreWidth, 80}, "Restore", false, BackupCaptionFont);
     p.backupMessage = widgets.Label("Backup Message", card, centre, {0, -385}, {RowWidth, 76}, 28,
                                     Palette::CardDimText(), false);
     p.backupMessage->gameObject().SetActive(false);

@@ -138,7 +138,9 @@ engine::Text* WidgetFactory::PlatedLabel(const std::string& name, GameObject* pa
     plate->icon = engine::Icon::Card;
     plate->color = Palette::LabelPlate();
     plate->raycastTarget = false;
-    return TextOn(o, fontSize, color, true, text);
+    engine::Text* t = TextOn(o, fontSize, color, true, text);
+    t->padding = WidgetValues::PlatePadding;
+    return t;
 }
 
 void WidgetFactory::bind(engine::Button* b, std::function<void()> onClick) {
@@ -180,10 +182,10 @@ engine::Button* WidgetFactory::TextButton(const std::string& name, GameObject* p
 }
 
 engine::Button* WidgetFactory::CardButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
-                                          const std::string& caption, bool primary) {
+                                          const std::string& caption, bool primary, int fontSize) {
     GameObject* o = Object(name, parent, {0.5f, 0.5f}, position, size);
     Fill(o, primary ? Palette::CardAccent() : Color(1, 1, 1, 0.14f));
-    Label(name + " Label", o, {0.5f, 0.5f}, {0, 0}, size, 38, primary ? Color::FromRgb(0x1C2230) : Palette::CardText(),
+    Label(name + " Label", o, {0.5f, 0.5f}, {0, 0}, size, fontSize, primary ? Color::FromRgb(0x1C2230) : Palette::CardText(),
           true, caption);
     return o->AddComponent<engine::Button>();
 }

@@ -64,6 +64,7 @@ struct WidgetValues {
     static constexpr int HeadingFont = 44;
     static constexpr int TitleFont = 56;
     static constexpr float Grid = 8.0f;  // every margin and gap is a whole number of these
+    static constexpr float PlatePadding = 3 * Grid;  // a text on its own plate keeps clear of its edges
     static constexpr float RoundButtonSize = 112.0f;  // a fingertip and a margin
     static constexpr float TextButtonHeight = 96.0f;
     static constexpr float PanelOpenSeconds = 0.35f;  // quick, but long enough to follow
@@ -116,7 +117,7 @@ public:
                                engine::Color face, std::function<void()> onClick);
     // A pop-up card's own plate and button (no click sound: the pop-up wires its taps).
     engine::Button* CardButton(const std::string& name, engine::GameObject* parent, engine::Vector2 position,
-                               engine::Vector2 size, const std::string& caption, bool primary);
+                               engine::Vector2 size, const std::string& caption, bool primary, int fontSize = 38);
     // A labelled check box across a card's width; the whole row takes the tap.
     SwitchRow Switch(const std::string& name, engine::GameObject* parent, float y, float width,
                      const std::string& label, const std::string& hint = {});

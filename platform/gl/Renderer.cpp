@@ -541,30 +541,34 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     float scale = w / r.width;  // pixels per rectangle unit
     int column = static_cast<int>(txt->alignment) % 3, row = static_cast<int>(txt->alignment) / 3;
     auto align = column == 0 ? TextCache::Align::Left : column == 1 ? TextCache::Align::Center : TextCache::Align::Right;
-    const int wrap = static_cast<int>(std::lround(w));
+    const float pad = std::clamp(txt->padding, 0.0f, r.width * 0.25f);
+    const int wrap = static_cast<int>(std::lround(w - 2.0f * pad * scale));
     int px = static_cast<int>(std::lround(txt->fontSize * scale));
     const TextCache::Entry* e = text_.Get(txt->text, px, txt->bold, wrap, align, frame_);
     if (e && txt->layoutFontSize > 0 && txt->layoutFontSize < txt->fontSize) {
         // Grown past its layout: step down while it needs more lines than it was laid out
         // with (with the same lines, the height grows in step with the size) or more height
-        // than its box has.
+        // than its box has. It wraps a little inside its box, so it never runs into the
+        // edges of the plate or button it sits on.
         const int basePx = static_cast<int>(std::lround(txt->layoutFontSize * scale));
         const TextCache::Entry* base = text_.Get(txt->text, basePx, txt->bold, wrap, align, frame_);
         const long long baseHeight = base ? base->height : 0;
+        const int grownWrap = static_cast<int>(std::lround(wrap * 0.92f));
         // Nor taller than its box, unless it already was at its layout size.
         const double room = std::max(static_cast<double>(baseHeight), static_cast<double>(r.height) * scale);
         auto moreLines = [&](const TextCache::Entry* x, int size) {
             return static_cast<double>(x->height) * basePx > static_cast<double>(baseHeight) * size * 1.1 ||
                    x->height > room;
         };
+        e = text_.Get(txt->text, px, txt->bold, grownWrap, align, frame_);
         while (e && baseHeight > 0 && px > basePx && moreLines(e, px)) {
             px = std::max(basePx, px - std::max(1, px / 24));
-            e = text_.Get(txt->text, px, txt->bold, wrap, align, frame_);
+            e = text_.Get(txt->text, px, txt->bold, px > basePx ? grownWrap : wrap, align, frame_);
         }
     }
     if (!e) return;
     float lw = e->width / scale, lh = e->height / scale;
-    float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - lw) * 0.5f : r.x + r.width - lw;
+    float x0 = column == 0 ? r.x + pad : column == 1 ? r.x + (r.width - lw) * 0.5f : r.x + r.width - pad - lw;
     float y0 = row == 0 ? r.y + r.height - lh : row == 1 ? r.y + (r.height - lh) * 0.5f : r.y;
     auto at = [&](float lx, float ly) {
         float u = (lx - r.x) / r.width, t = (ly - r.y) / r.height;

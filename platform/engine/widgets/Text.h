@@ -16,6 +16,8 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
+    // Units kept clear inside the box on the left and the right, for a text on its own plate.
+    float padding = 0.0f;
     // The size its screen was laid out for, when it is shown larger (0: fontSize itself).
     // A larger text is drawn no larger than keeps the lines it had at this size, so it
     // still fits its box.
