@@ -32,6 +32,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PreferencesStore.h"
+#include "platform/services/ProcessFigures.h"
 #include "platform/services/Random.h"
 #include "platform/services/Settings.h"
 #include "content/ReplaySpheres.h"
@@ -262,25 +263,6 @@ double peakResidentMegabytes() {
     return u.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-// Memory of the process's own (heap, stacks, buffers), not shared with others: what the
-// game adds beyond its libraries. Negative where the system does not say.
-double anonymousMegabytes() {
-    std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
-    if (!f) return -1.0;
-    char line[256];
-    double kb = -1.0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "Anonymous:", 10) == 0) kb = std::strtod(line + 10, nullptr);
-    std::fclose(f);
-    return kb < 0 ? -1.0 : kb / 1024.0;
-}
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -403,7 +385,7 @@ int main(int argc, char** argv) {
             if (!window->lastScreenshotOk()) status = 1;
         }
         const auto loopEnd = std::chrono::steady_clock::now();
-        const double anonymous = anonymousMegabytes();
+        const double anonymous = engine::process::AnonymousMegabytes();
         double idleShare = -1.0;
         if (opt.idleSeconds > 0.0 && window) {
             // On the wall clock and the game's own pacing, as a player leaves it standing.
@@ -412,13 +394,13 @@ int main(int argc, char** argv) {
             window->SetRestWhenIdle(true);
             eng.pacing().targetFrameRate = 200;
             const auto idleStart = std::chrono::steady_clock::now();
-            const double cpuStart = cpuSeconds();
+            const double cpuStart = engine::process::CpuSeconds();
             double wall = 0.0;
             while (!eng.quitRequested() && !quitSignal && wall < opt.idleSeconds) {
                 eng.Frame();
                 wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - idleStart).count();
             }
-            idleShare = wall > 0 ? (cpuSeconds() - cpuStart) / wall : 0.0;
+            idleShare = wall > 0 ? (engine::process::CpuSeconds() - cpuStart) / wall : 0.0;
         }
 
         if (opt.bench && window) {

@@ -15,26 +15,11 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "platform/services/ProcessFigures.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double anonymousMegabytes() {
-    std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
-    if (!f) return -1.0;
-    char line[256];
-    double kb = -1.0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "Anonymous:", 10) == 0) kb = std::strtod(line + 10, nullptr);
-    std::fclose(f);
-    return kb < 0 ? -1.0 : kb / 1024.0;
-}
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
@@ -102,11 +87,11 @@ int main(int argc, char** argv) {
                     times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)], times.back(),
                     times.size());
     }
-    std::printf("private anonymous memory: %.1f MB\n", anonymousMegabytes());
+    std::printf("private anonymous memory: %.1f MB\n", engine::process::AnonymousMegabytes());
     if (idleSeconds > 0) {
         // Waiting on events, as a window with nothing to draw should.
         const auto idleStart = Clock::now();
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = engine::process::CpuSeconds();
         double wall = 0;
         while (wall < idleSeconds) {
             SDL_WaitEventTimeout(nullptr, static_cast<int>((idleSeconds - wall) * 1000.0) + 1);
@@ -114,7 +99,7 @@ int main(int argc, char** argv) {
             while (SDL_PollEvent(&e)) {}
             wall = ms(idleStart, Clock::now()) / 1000.0;
         }
-        std::printf("idle: %.4f of a core over %.1f s\n", (cpuSeconds() - cpu0) / wall, idleSeconds);
+        std::printf("idle: %.4f of a core over %.1f s\n", (engine::process::CpuSeconds() - cpu0) / wall, idleSeconds);
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

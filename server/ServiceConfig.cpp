@@ -59,23 +59,30 @@ std::shared_ptr<ScoreStore> ServiceConfig::OpenStore() const {
     return std::make_shared<SqliteScoreStore>(SqlitePath);
 }
 
+namespace {
+nlohmann::json readKeysFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::invalid_argument("The keys file " + path + " cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json;
+    engine::ParseJson(text.str(), json);
+    return json;
+}
+} // namespace
+
 engine::LeaderboardKeys ServiceConfig::LoadKeys() const {
     engine::LeaderboardKeys keys;
     if (!KeysFile.empty()) {
-        std::ifstream in(KeysFile);
-        if (!in) throw std::invalid_argument("The keys file " + KeysFile + " cannot be read");
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json json;
-        engine::ParseJson(text.str(), json);
+        const nlohmann::json json = readKeysFile(KeysFile);
         if (!json.is_object() || !json.value("leaderboardApiKey", nlohmann::json()).is_string() ||
             !json.value("leaderboardSecretKey", nlohmann::json()).is_string()) {
             throw std::invalid_argument("The keys file " + KeysFile +
                                         " must be a JSON object with \"leaderboardApiKey\" and "
                                         "\"leaderboardSecretKey\"");
         }
-        keys.ApiKey = json["leaderboardApiKey"].get<std::string>();
-        keys.SecretKey = json["leaderboardSecretKey"].get<std::string>();
+        keys.ApiKey = json.at("leaderboardApiKey").get<std::string>();
+        keys.SecretKey = json.at("leaderboardSecretKey").get<std::string>();
     } else {
         const char* api = std::getenv(ApiKeyVariable);
         const char* secret = std::getenv(SecretKeyVariable);
@@ -98,16 +105,11 @@ engine::LeaderboardKeys ServiceConfig::LoadKeys() const {
 std::string ServiceConfig::LoadTicketKey() const {
     std::string key;
     if (!KeysFile.empty()) {
-        std::ifstream in(KeysFile);
-        if (!in) throw std::invalid_argument("The keys file " + KeysFile + " cannot be read");
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json json;
-        engine::ParseJson(text.str(), json);
+        const nlohmann::json json = readKeysFile(KeysFile);
         if (json.is_object() && json.contains("leaderboardTicketKey")) {
-            if (!json["leaderboardTicketKey"].is_string())
+            if (!json.at("leaderboardTicketKey").is_string())
                 throw std::invalid_argument("\"leaderboardTicketKey\" in " + KeysFile + " must be text");
-            key = json["leaderboardTicketKey"].get<std::string>();
+            key = json.at("leaderboardTicketKey").get<std::string>();
         }
     }
     if (key.empty()) {
