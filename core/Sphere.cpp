@@ -83,13 +83,18 @@ std::vector<SphereSegment*> Sphere::getSegments() const {
 
 Sphere::SegmentState Sphere::Snapshot(SphereSegment* s) const {
     SegmentState st;
+    snapshotInto(st, s);
+    return st;
+}
+
+void Sphere::snapshotInto(SegmentState& st, SphereSegment* s) const {
     st.Segment = s;
-    st.Center = s->Center();
-    st.IDs = s->GetIDs();
-    st.Vectors = s->GetVectors();
+    st.Center = centreOf(s);
+    st.IDs = s->_directionIDs;
+    st.Vectors = s->_directionVectors;
+    st.Groups.clear();
     for (const auto& g : SegmentGroups)
         if (g->Contains(s)) st.Groups.push_back(g.get());
-    return st;
 }
 
 void Sphere::putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGroup*>& groups) {
@@ -100,18 +105,17 @@ void Sphere::putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGrou
 void Sphere::UpdateSegmentGroups(SphereSegmentGroup* group) {
     // The members only change groups here, they do not move: their centres are taken once
     // (a centre is a world-space bounds, the dearest part of a replayed move).
-    std::vector<std::pair<SphereSegment*, Vector3>> centres;
-    centres.reserve(group->Segments.size());
-    for (SphereSegment* candidate : group->Segments) centres.emplace_back(candidate, candidate->Center());
-    auto centreOf = [&](SphereSegment* seg) {
-        for (const auto& [owner, c] : centres)
+    centres_.clear();
+    for (SphereSegment* candidate : group->Segments) centres_.emplace_back(candidate, centreOf(candidate));
+    auto centreOfMember = [&](SphereSegment* seg) {
+        for (const auto& [owner, c] : centres_)
             if (owner == seg) return c;
-        return seg->Center();
+        return centreOf(seg);
     };
     for (const SegmentState& s : states) {
         SphereSegment* m = nullptr;
         for (SphereSegment* candidate : group->Segments)
-            if (Vector3::Distance(centreOf(candidate), s.Center) < minDist) {
+            if (Vector3::Distance(centreOfMember(candidate), s.Center) < minDist) {
                 m = candidate;
                 break;
             }
@@ -549,12 +553,19 @@ void Sphere::tell(engine::Event<>& event) const {
 bool Sphere::ApplyTurn(int32_t ring, int32_t quarterTurns) {
     SphereSegmentGroup* g = groupByID(ring);
     if (!g) return false;
-    states.clear();
-    for (SphereSegment* seg : g->Segments) states.push_back(Snapshot(seg));
+    std::vector<SegmentState> taken;
+    if (!spareStates_.empty()) {
+        taken = std::move(spareStates_.back());
+        spareStates_.pop_back();
+    }
+    taken.resize(g->Segments.size());
+    for (size_t i = 0; i < taken.size(); ++i) snapshotInto(taken[i], g->Segments[i]);
+    states.swap(taken);
     const float from = g->Angle();
     g->SetAngle(from + static_cast<float>(quarterTurns * 90));
     UpdateSegmentGroups(g);
     revertStates.push_back(RevertState{g, from, std::move(states)});
+    states = std::move(taken);
     states.clear();
     return true;
 }
@@ -564,6 +575,7 @@ bool Sphere::ApplyUndo() {
     SphereSegmentGroup* g = revertStates.back().RevertGroup;
     g->SetAngle(revertStates.back().RevertAngle);
     RevertSegmentGroups(g);
+    if (Silent) spareStates_.push_back(std::move(revertStates.back().RevertStates));
     revertStates.pop_back();
     return true;
 }
@@ -676,6 +688,8 @@ SphereState Sphere::Save() const {
 void Sphere::clearMotionAndInput() {
     Animating = snapping = reverting = false;
     snapTarget = 0.0f;
+    if (Silent)
+        for (RevertState& r : revertStates) spareStates_.push_back(std::move(r.RevertStates));
     revertStates.clear();
     selectedGroup = nullptr;
     selectedSegment = nullptr;

@@ -214,6 +214,10 @@ private:
     void pick(bool newTouch);
     void clearMotionAndInput();
     void putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGroup*>& groups);
+    // A silent sphere is never drawn, so it takes its pieces' centres the cheap way.
+    engine::Vector3 centreOf(const SphereSegment* s) const { return Silent ? s->TurnedCenter() : s->Center(); }
+    // Fills `st` in place so that its lists keep their room.
+    void snapshotInto(SegmentState& st, SphereSegment* s) const;
     SphereSegmentGroup* groupByID(int32_t id) const;
     // The checks of Load; `records` gets each segment's record, in segment order.
     bool check(const SphereState& state, std::vector<const SphereSegmentState*>& records, std::string* error) const;
@@ -227,6 +231,9 @@ private:
     double timeElapsedTotal = 0.0;      // TimeElapsed without a float's rounding
     std::optional<ScrambleRandom> scrambleRandom_;  // set: the scramble comes from a seed
     int seededTurnsLeft_ = 0;
+    // Reused by every move so that a replay allocates nothing once warm.
+    std::vector<std::pair<SphereSegment*, engine::Vector3>> centres_;
+    std::vector<std::vector<SegmentState>> spareStates_;  // a silent sphere's taken-back snapshots
     int32_t scrambleRange(int32_t minInclusive, int32_t maxExclusive);
     void tell(engine::Event<>& event) const;
 };

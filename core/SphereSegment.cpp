@@ -4,6 +4,7 @@
 
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/physics/MeshRenderer.h"
+#include "platform/engine/scene/Transform.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -21,6 +22,19 @@ engine::MeshRenderer* SphereSegment::cRenderer() const {
 Vector3 SphereSegment::Center() const {
     if (engine::MeshRenderer* r = cRenderer()) return r->bounds().center;
     return cTransform().position();
+}
+
+Vector3 SphereSegment::TurnedCenter() const {
+    engine::Transform& t = cTransform();
+    if (!localCenterSet_) {
+        // The sphere above does not move while its rings turn, so its frame and the pivot
+        // are taken once with the centre.
+        parentRotation_ = t.parent() ? t.parent()->rotation() : Quaternion::identity();
+        pivot_ = t.position();
+        localCenter_ = Quaternion::Inverse(parentRotation_ * t.localRotation()) * (Center() - pivot_);
+        localCenterSet_ = true;
+    }
+    return (parentRotation_ * t.localRotation()) * localCenter_ + pivot_;
 }
 
 Quaternion SphereSegment::Rotation() const { return cTransform().rotation(); }

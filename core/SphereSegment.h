@@ -32,6 +32,11 @@ public:
 
     // Centre of the world bounds of the segment's renderer, read fresh every time.
     engine::Vector3 Center() const;
+    // The same centre carried by the segment's own turn: the renderer is rigid under the
+    // segment, so its centre in the segment's frame is read from the bounds once. Cheaper
+    // than Center() where nothing is drawn (the leaderboard's replay), for a sphere that
+    // itself stays put.
+    engine::Vector3 TurnedCenter() const;
 
     engine::Quaternion Rotation() const;
     void SetRotation(engine::Quaternion q);
@@ -61,4 +66,7 @@ private:
 
     mutable engine::Transform* cTransform_ = nullptr;
     mutable engine::MeshRenderer* cRenderer_ = nullptr;
+    mutable bool localCenterSet_ = false;
+    mutable engine::Vector3 localCenter_, pivot_;
+    mutable engine::Quaternion parentRotation_;
 };

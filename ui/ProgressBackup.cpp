@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Sphere.h"
+#include "core/SolveRecord.h"
 #include "core/SphereState.h"
 #include "platform/services/Json.h"
 #include "platform/services/Log.h"
@@ -22,7 +23,7 @@ using engine::PreferenceValue;
 namespace {
 
 // How a key's value is read back and which values the game takes.
-enum class Rule { Flag, Count, LastAssembled, BestTime, BestMoves, SavedGame };
+enum class Rule { Flag, Count, LastAssembled, BestTime, BestMoves, SavedGame, SolveRecord };
 
 struct Kept {
     std::string key;
@@ -33,7 +34,8 @@ struct Kept {
 PreferenceValue::Type typeOf(Rule rule) {
     switch (rule) {
     case Rule::BestTime: return PreferenceValue::Type::Float;
-    case Rule::SavedGame: return PreferenceValue::Type::String;
+    case Rule::SavedGame:
+    case Rule::SolveRecord: return PreferenceValue::Type::String;
     default: return PreferenceValue::Type::Int;
     }
 }
@@ -61,6 +63,8 @@ const std::vector<Kept>& catalogue() {
         }
         k.push_back({"Gamemaster", Rule::Flag});
         for (int t = 1; t <= Levels::Count; ++t) k.push_back({GamePrefs::SavedSphereKey(t), Rule::SavedGame, t});
+        // A backup written before the moves were kept has none: that game's win stays local.
+        for (int t = 1; t <= Levels::Count; ++t) k.push_back({GamePrefs::SolveRecordKey(t), Rule::SolveRecord, t});
         for (const char* s : {"ProModeOn", "TimerOn", "SoundOn", "MusicOn"}) k.push_back({s, Rule::Flag});
         for (int i = 0; i < Levels::Count; ++i) {
             k.push_back({GamePrefs::BestTimeKey(i), Rule::BestTime});
@@ -106,6 +110,16 @@ bool readValue(const Kept& k, const Json& json, const ProgressBackup::SavedGameC
             if (!SphereState::FromJson(text, state, &reason)) return why = k.key + " is no saved game: " + reason, false;
             if (check && !check(k.sphereType, state, reason)) return why = k.key + " does not fit its sphere: " + reason, false;
         }
+        out.text = std::move(text);
+        return true;
+    }
+    if (k.rule == Rule::SolveRecord) {
+        std::string text;
+        if (!engine::ReadString(json, text)) return why = k.key + " is not a text", false;
+        SolveRecord record;
+        std::string reason;
+        if (!text.empty() && !SolveRecord::FromJson(text, record, &reason))
+            return why = k.key + " is no record of moves: " + reason, false;
         out.text = std::move(text);
         return true;
     }

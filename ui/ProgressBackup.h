@@ -4,7 +4,7 @@
 // stored values by key, and a SHA-256 checksum of the rest, so a damaged, cut-off or
 // edited file is refused rather than half believed.
 //
-// What travels: progress and unlocking, saved games, the settings switches, local bests and
+// What travels: progress and unlocking, saved games and their moves, the settings switches, local bests and
 // the rate window's counters. What stays: the leaderboard identity and its registration
 // flags (a file passed around must not let someone post as this player; a restored game
 // registers afresh under the device's own identity) and the play-session records, which

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/Levels.h"
 #include "core/Sphere.h"
 #include "core/SphereState.h"
 #include "platform/engine/scene/GameObject.h"
@@ -97,6 +98,38 @@ TEST(BackupRestore, TheSameGameContinuesAfterTheStoreIsWiped) {
     EXPECT_EQ(h.game.switcher->CurrentSphere->Rotations, moves);
     EXPECT_EQ(arrangementOf(h.game.switcher->CurrentSphere->Save()), arrangement);
     EXPECT_GE(h.game.switcher->CurrentSphere->TimeElapsed, playTime) << "the clock goes on from where it stood";
+    EXPECT_EQ(h.game.switcher->CurrentSphere->Record.Moves.size(), 2u) << "the game's moves came with it, so its win can be sent";
+}
+
+TEST(BackupRestore, ABackupWithoutTheGamesMovesStillRestoresItsSavedGame) {
+    std::string file, arrangement;
+    {
+        ScopedPreferences before;
+        GamePrefs::SetTutorial(0, true);
+        GamePrefs::SetTutorial(1, true);
+        GameHarness h(twoColorsAtOnce());
+        ASSERT_TRUE(h.Run(std::string("wait 10 frames\n") + TwoColorTurnDrag));
+        arrangement = arrangementOf(h.game.switcher->CurrentSphere->Save());
+        ASSERT_TRUE(h.Run("press \"Pause Button\"\nwait 0.5 realtime\npress \"Pause Settings Button\"\n"
+                          "wait 0.5 realtime\npress \"Backup Button\"\n"));
+        // As a backup written before the moves were kept.
+        file = backup_testing::Resigned(h.backend.files().LastOffered(), [](engine::Json& doc) {
+            for (int t = 1; t <= Levels::Count; ++t) doc["values"].erase(GamePrefs::SolveRecordKey(t));
+        });
+        ASSERT_FALSE(file.empty());
+    }
+    ScopedPreferences wiped;
+    GameHarness h;
+    ASSERT_TRUE(h.Run("wait 10 frames\n"));
+    h.backend.files().SetFileToPick(file);
+    ASSERT_TRUE(h.Run("press \"Menu Settings Button\"\nwait 0.5 realtime\npress \"Restore Button\"\nwait 2 frames\n"));
+    EXPECT_EQ(h.game.settingsPanel.backup->MessageText(), "Progress restored.");
+    ASSERT_TRUE(h.Run("press \"Settings Done\"\nwait 1 realtime\n"));
+    h.game.menu.menu->SelectLevel1();
+    h.game.menu.menu->Play();
+    ASSERT_TRUE(h.Run("wait 10 frames\n"));
+    EXPECT_EQ(arrangementOf(h.game.switcher->CurrentSphere->Save()), arrangement);
+    EXPECT_TRUE(h.game.switcher->CurrentSphere->Record.Moves.empty());
 }
 
 TEST(BackupRestore, RestoringDuringALevelLeavesItWithoutSavingOverTheRestoredGame) {
