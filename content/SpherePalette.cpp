@@ -21,7 +21,7 @@ engine::Color SideTint(SideColor color) {
 engine::Color HighContrastTint(SideColor color) {
     switch (color) {
     case SideColor::White: return engine::Color::FromRgb(0xFFFFFF);
-    case SideColor::Red: return engine::Color::FromRgb(0xE8102A);
+    case SideColor::Red: return engine::Color::FromRgb(0xD04000);     // burnt orange: the texts call this side orange
     case SideColor::Yellow: return engine::Color::FromRgb(0xFFE000);
     case SideColor::Blue: return engine::Color::FromRgb(0x2A5CFF);
     case SideColor::Purple: return engine::Color::FromRgb(0xA43CF0);

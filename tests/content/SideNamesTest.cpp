@@ -61,14 +61,18 @@ const TutorialText Texts[] = {
 
 TEST(SideNames, TutorialTextsNameTheColoursShown) {
     const std::vector<std::string> words = {"white", "red", "orange", "yellow", "green", "blue", "purple"};
-    for (const TutorialText& t : Texts) {
-        std::vector<std::string> shown;
-        for (const content::SideDesign& side : content::Design(t.sphere).sides)
-            shown.push_back(ColourWord(content::SideTint(side.color)));
-        for (const std::string& w : words) {
-            if (!HasWord(t.text, w)) continue;
-            EXPECT_NE(std::find(shown.begin(), shown.end(), w), shown.end())
-                << t.name << " says \"" << w << "\", but no side of that sphere looks " << w;
+    // In every colour set the player can choose: the texts do not change with it.
+    for (const bool highContrast : {false, true}) {
+        for (const TutorialText& t : Texts) {
+            std::vector<std::string> shown;
+            for (const content::SideDesign& side : content::Design(t.sphere).sides)
+                shown.push_back(ColourWord(content::SideTint(side.color, highContrast)));
+            for (const std::string& w : words) {
+                if (!HasWord(t.text, w)) continue;
+                EXPECT_NE(std::find(shown.begin(), shown.end(), w), shown.end())
+                    << t.name << " says \"" << w << "\", but no side of that sphere looks " << w
+                    << (highContrast ? " in high contrast" : "");
+            }
         }
     }
 }
@@ -78,6 +82,7 @@ TEST(SideNames, EverySideOfTheSmallSpheresIsNamedByItsLook) {
     EXPECT_TRUE(HasWord(content::TwoColorTutorialTexts::Finish, "orange"));
     EXPECT_TRUE(HasWord(content::FourColorTutorialTexts::Sides, "orange"));
     EXPECT_EQ(ColourWord(content::SideTint(SideColor::Red)), "orange");
+    EXPECT_EQ(ColourWord(content::SideTint(SideColor::Red, true)), "orange");
 }
 
 } // namespace
