@@ -1,5 +1,7 @@
 #include "session/SphereSwitcher.h"
 
+#include <string>
+
 #include "core/Levels.h"
 #include "core/Sphere.h"
 #include "platform/engine/scene/GameObject.h"
@@ -258,6 +260,14 @@ bool SphereSwitcher::InspectField(std::string_view field, std::string& out) cons
     else if (field == "state" && CurrentSphere) out = CurrentSphere->Save().ToJson();
     else if (field == "rotations" && CurrentSphere) out = engine::InspectFormat::Of(static_cast<int>(CurrentSphere->Rotations));
     else if (field == "time" && CurrentSphere) out = engine::InspectFormat::Of(CurrentSphere->TimeElapsed);
+    else if (field == "record" && CurrentSphere) out = CurrentSphere->Record.ToJson();
+    else if (field == "scramble" && CurrentSphere) {
+        // The turns the start animation made, as [[ring, quarter turns], ...].
+        out = "[";
+        for (const SolveRecord::Move& m : CurrentSphere->ScrambleLog)
+            out += (out.size() > 1 ? ",[" : "[") + std::to_string(m.Ring) + "," + std::to_string(m.QuarterTurns) + "]";
+        out += "]";
+    }
     else return false;
     return true;
 }

@@ -539,6 +539,9 @@ def main():
         import access  # noqa: E402 (it uses this module's helpers)
         services.append(Service(a.server, site, work))
         access.run(browser, services[-1])
+        import verified_win  # noqa: E402 (it uses this module's helpers)
+        services.append(Service(a.server, site, work))
+        verified_win.run(browser, services[-1])
         return 0
     except (Failure, TimeoutError) as e:
         print("FAILED:", e)
