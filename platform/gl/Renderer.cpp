@@ -620,41 +620,49 @@ PixelRect Renderer::bounds(const UiQuad& q, int pad) {
     return {x0, y0, static_cast<int>(std::ceil(maxX)) + pad - x0, static_cast<int>(std::ceil(maxY)) + pad - y0};
 }
 
-// A shadow under an opaque card shows only in the margin the card leaves: the card's
-// middle covers the rest, so only the ring around it is shaded (four strips, the same
-// pixels with the same texture coordinates as the whole quad would give them).
-bool Renderer::appendShadowRing(size_t i) {
-    const UiQuad& s = quads_[i];
-    const UiQuad& card = quads_[i + 1];
-    if (card.mode != 0 || card.icon != static_cast<int>(engine::Icon::Card) || card.color[3] < 1.0f ||
-        card.fillMethod != 0 || s.fillMethod != 0)
-        return false;
+// Whatever lies under the middle of an opaque card is painted over by it: a shadow, the
+// frame around a chosen entry, a look the card replaces. Only the part outside that middle
+// is drawn (four strips, the same pixels with the same texture coordinates as the whole
+// quad would give them), or nothing when the card hides all of it.
+int Renderer::uncovered(size_t i) {
     auto upright = [](const float* v) {  // corners: 0 (0,0), 1 (1,0), 2 (0,1), 3 (1,1)
         return v[1] == v[5] && v[9] == v[13] && v[0] == v[8] && v[4] == v[12] && v[0] != v[4] && v[1] != v[9];
     };
-    if (!upright(s.vertices) || !upright(card.vertices)) return false;
-    const float x0 = s.vertices[0], x1 = s.vertices[4], y0 = s.vertices[1], y1 = s.vertices[9];
-    const float sx0 = std::min(x0, x1), sx1 = std::max(x0, x1), sy0 = std::min(y0, y1), sy1 = std::max(y0, y1);
-    // Inside the square each rounded corner leaves, and a pixel in from the smoothed edge.
-    const float w = std::fabs(card.vertices[4] - card.vertices[0]), h = std::fabs(card.vertices[9] - card.vertices[1]);
-    const float inset = 0.3f * std::min(36.0f, std::min(w, h) * 0.35f) + 2.0f;
-    const float hx0 = std::max(sx0, std::min(card.vertices[0], card.vertices[4]) + inset);
-    const float hx1 = std::min(sx1, std::max(card.vertices[0], card.vertices[4]) - inset);
-    const float hy0 = std::max(sy0, std::min(card.vertices[1], card.vertices[9]) + inset);
-    const float hy1 = std::min(sy1, std::max(card.vertices[1], card.vertices[9]) - inset);
-    if (hx1 <= hx0 || hy1 <= hy0) return false;
-    auto strip = [&](float ax, float ay, float bx, float by) {
-        const float xs[2] = {ax, bx}, ys[2] = {ay, by};
-        for (int k = 0; k < 4; ++k) {
-            const float x = xs[k & 1], y = ys[k >> 1];
-            quadVertices_.insert(quadVertices_.end(), {x, y, (x - x0) / (x1 - x0), (y - y0) / (y1 - y0)});
-        }
-    };
-    strip(sx0, sy0, sx1, hy0);  // below
-    strip(sx0, hy1, sx1, sy1);  // above
-    strip(sx0, hy0, hx0, hy1);  // left
-    strip(hx1, hy0, sx1, hy1);  // right
-    return true;
+    const UiQuad& q = quads_[i];
+    if (!upright(q.vertices)) return -1;
+    const float* v = q.vertices;
+    const float sx0 = std::min(v[0], v[4]), sx1 = std::max(v[0], v[4]), sy0 = std::min(v[1], v[9]),
+                sy1 = std::max(v[1], v[9]);
+    for (size_t j = i + 1; j < quads_.size(); ++j) {
+        const UiQuad& card = quads_[j];
+        if (card.mode != 0 || card.icon != static_cast<int>(engine::Icon::Card) || card.color[3] < 1.0f ||
+            card.fillMethod != 0 || !upright(card.vertices))
+            continue;
+        const float* c = card.vertices;
+        // Inside the square each rounded corner leaves, and a pixel in from the smoothed edge.
+        const float w = std::fabs(c[4] - c[0]), h = std::fabs(c[9] - c[1]);
+        const float inset = 0.3f * std::min(36.0f, std::min(w, h) * 0.35f) + 2.0f;
+        const float hx0 = std::max(sx0, std::min(c[0], c[4]) + inset), hx1 = std::min(sx1, std::max(c[0], c[4]) - inset);
+        const float hy0 = std::max(sy0, std::min(c[1], c[9]) + inset), hy1 = std::min(sy1, std::max(c[1], c[9]) - inset);
+        if (hx1 <= hx0 || hy1 <= hy0) continue;
+        if (hx0 == sx0 && hx1 == sx1 && hy0 == sy0 && hy1 == sy1) return -2;
+        const int first = static_cast<int>(quadVertices_.size() / 4);
+        auto strip = [&](float ax, float ay, float bx, float by) {
+            const float xs[2] = {ax, bx}, ys[2] = {ay, by};
+            for (int k = 0; k < 4; ++k) {
+                const float x = xs[k & 1], y = ys[k >> 1];
+                const float tx = (x - v[0]) / (v[4] - v[0]), ty = (y - v[1]) / (v[9] - v[1]);
+                quadVertices_.insert(quadVertices_.end(),
+                                     {x, y, v[2] + (v[6] - v[2]) * tx, v[3] + (v[11] - v[3]) * ty});
+            }
+        };
+        strip(sx0, sy0, sx1, hy0);  // below
+        strip(sx0, hy1, sx1, sy1);  // above
+        strip(sx0, hy0, hx0, hy1);  // left
+        strip(hx1, hy0, sx1, hy1);  // right
+        return first;
+    }
+    return -1;
 }
 
 void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
@@ -662,12 +670,8 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
 
     quadVertices_.clear();
     for (const UiQuad& q : quads_) quadVertices_.insert(quadVertices_.end(), q.vertices, q.vertices + 16);
-    shadowRings_.assign(quads_.size(), -1);
-    for (size_t i = 0; i + 1 < quads_.size(); ++i)
-        if (quads_[i].mode == 0 && quads_[i].icon == static_cast<int>(engine::Icon::Shadow)) {
-            const int first = static_cast<int>(quadVertices_.size() / 4);
-            if (appendShadowRing(i)) shadowRings_[i] = first;
-        }
+    rings_.resize(quads_.size());
+    for (size_t i = 0; i < quads_.size(); ++i) rings_[i] = uncovered(i);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -696,6 +700,7 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
                 clip->y >= b.y + b.height)
                 continue;
         }
+        if (rings_[i] == -2) continue;
         UiProgram& p = q.mode == 1                                          ? uiText_
                        : q.icon == 0 || q.icon == SharpRectangleShape          ? uiRectangle_
                        : q.icon == static_cast<int>(engine::Icon::Shadow) ? uiShadow_
@@ -716,8 +721,8 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
             gl::BindTexture(GL_TEXTURE_2D, q.texture);
             bound = q.texture;
         }
-        if (shadowRings_[i] >= 0)
-            for (int k = 0; k < 4; ++k) gl::DrawArrays(GL_TRIANGLE_STRIP, shadowRings_[i] + k * 4, 4);
+        if (rings_[i] >= 0)
+            for (int k = 0; k < 4; ++k) gl::DrawArrays(GL_TRIANGLE_STRIP, rings_[i] + k * 4, 4);
         else
             gl::DrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
     }

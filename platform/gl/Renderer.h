@@ -201,8 +201,10 @@ private:
     long long lastPixelsDrawn_ = 0, pixelsDrawn_ = 0;
     std::vector<UiQuad> quads_, drawnQuads_;
     std::vector<float> quadVertices_;
-    std::vector<int> shadowRings_;  // per quad: first vertex of its margin ring, or -1
-    bool appendShadowRing(size_t i);
+    // Per quad: the first vertex of the ring an opaque card above it leaves, -1 when it is
+    // drawn whole, -2 when a card hides all of it.
+    std::vector<int> rings_;
+    int uncovered(size_t i);
     TextCache text_;
     bool textReady_ = false;
     long long frame_ = 0;
