@@ -63,7 +63,7 @@ Renderer::~Renderer() {
     freeTarget(bloomA_);
     freeTarget(bloomB_);
     for (unsigned p : {meshProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiText_.id,
-                       uiRectangle_.id, uiIcon_.id})
+                       uiRectangle_.id, uiIcon_.id, uiShadow_.id, uiCard_.id})
         if (p) gl::DeleteProgram(p);
     gl::DeleteVertexArrays(1, &emptyVao_);
     gl::DeleteVertexArrays(1, &uiVao_);
@@ -201,7 +201,8 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     if (!meshProgram_ || !glowProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ ||
         !makeUiProgram(uiText_, shaders::UiTextDefine, error) ||
         !makeUiProgram(uiRectangle_, shaders::UiRectangleDefine, error) ||
-        !makeUiProgram(uiIcon_, shaders::UiIconDefine, error))
+        !makeUiProgram(uiIcon_, shaders::UiIconDefine, error) ||
+        !makeUiProgram(uiShadow_, shaders::UiShadowDefine, error) || !makeUiProgram(uiCard_, shaders::UiCardDefine, error))
         return false;
 
     gl::GenVertexArrays(1, &meshVao_);
@@ -619,11 +620,58 @@ PixelRect Renderer::bounds(const UiQuad& q, int pad) {
     return {x0, y0, static_cast<int>(std::ceil(maxX)) + pad - x0, static_cast<int>(std::ceil(maxY)) + pad - y0};
 }
 
+// Whatever lies under the middle of an opaque card is painted over by it: a shadow, the
+// frame around a chosen entry, a look the card replaces. Only the part outside that middle
+// is drawn (four strips, the same pixels with the same texture coordinates as the whole
+// quad would give them), or nothing when the card hides all of it.
+int Renderer::uncovered(size_t i) {
+    auto upright = [](const float* v) {  // corners: 0 (0,0), 1 (1,0), 2 (0,1), 3 (1,1)
+        return v[1] == v[5] && v[9] == v[13] && v[0] == v[8] && v[4] == v[12] && v[0] != v[4] && v[1] != v[9];
+    };
+    const UiQuad& q = quads_[i];
+    if (!upright(q.vertices)) return -1;
+    const float* v = q.vertices;
+    const float sx0 = std::min(v[0], v[4]), sx1 = std::max(v[0], v[4]), sy0 = std::min(v[1], v[9]),
+                sy1 = std::max(v[1], v[9]);
+    for (size_t j = i + 1; j < quads_.size(); ++j) {
+        const UiQuad& card = quads_[j];
+        if (card.mode != 0 || card.icon != static_cast<int>(engine::Icon::Card) || card.color[3] < 1.0f ||
+            card.fillMethod != 0 || !upright(card.vertices))
+            continue;
+        const float* c = card.vertices;
+        // Inside the square each rounded corner leaves, and a pixel in from the smoothed edge.
+        const float w = std::fabs(c[4] - c[0]), h = std::fabs(c[9] - c[1]);
+        const float inset = 0.3f * std::min(36.0f, std::min(w, h) * 0.35f) + 2.0f;
+        const float hx0 = std::max(sx0, std::min(c[0], c[4]) + inset), hx1 = std::min(sx1, std::max(c[0], c[4]) - inset);
+        const float hy0 = std::max(sy0, std::min(c[1], c[9]) + inset), hy1 = std::min(sy1, std::max(c[1], c[9]) - inset);
+        if (hx1 <= hx0 || hy1 <= hy0) continue;
+        if (hx0 == sx0 && hx1 == sx1 && hy0 == sy0 && hy1 == sy1) return -2;
+        const int first = static_cast<int>(quadVertices_.size() / 4);
+        auto strip = [&](float ax, float ay, float bx, float by) {
+            const float xs[2] = {ax, bx}, ys[2] = {ay, by};
+            for (int k = 0; k < 4; ++k) {
+                const float x = xs[k & 1], y = ys[k >> 1];
+                const float tx = (x - v[0]) / (v[4] - v[0]), ty = (y - v[1]) / (v[9] - v[1]);
+                quadVertices_.insert(quadVertices_.end(),
+                                     {x, y, v[2] + (v[6] - v[2]) * tx, v[3] + (v[11] - v[3]) * ty});
+            }
+        };
+        strip(sx0, sy0, sx1, hy0);  // below
+        strip(sx0, hy1, sx1, sy1);  // above
+        strip(sx0, hy0, hx0, hy1);  // left
+        strip(hx1, hy0, sx1, hy1);  // right
+        return first;
+    }
+    return -1;
+}
+
 void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
     if (quads_.empty()) return;
 
     quadVertices_.clear();
     for (const UiQuad& q : quads_) quadVertices_.insert(quadVertices_.end(), q.vertices, q.vertices + 16);
+    rings_.resize(quads_.size());
+    for (size_t i = 0; i < quads_.size(); ++i) rings_[i] = uncovered(i);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -652,7 +700,12 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
                 clip->y >= b.y + b.height)
                 continue;
         }
-        UiProgram& p = q.mode == 1 ? uiText_ : q.icon == 0 || q.icon == SharpRectangleShape ? uiRectangle_ : uiIcon_;
+        if (rings_[i] == -2) continue;
+        UiProgram& p = q.mode == 1                                          ? uiText_
+                       : q.icon == 0 || q.icon == SharpRectangleShape          ? uiRectangle_
+                       : q.icon == static_cast<int>(engine::Icon::Shadow) ? uiShadow_
+                       : q.icon == static_cast<int>(engine::Icon::Card)   ? uiCard_
+                                                                              : uiIcon_;
         if (p.id != used) {
             gl::UseProgram(p.id);
             used = p.id;
@@ -668,7 +721,10 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
             gl::BindTexture(GL_TEXTURE_2D, q.texture);
             bound = q.texture;
         }
-        gl::DrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
+        if (rings_[i] >= 0)
+            for (int k = 0; k < 4; ++k) gl::DrawArrays(GL_TRIANGLE_STRIP, rings_[i] + k * 4, 4);
+        else
+            gl::DrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
     }
     timer.reset();
     gl::Disable(GL_BLEND);

@@ -155,7 +155,7 @@ private:
         unsigned id = 0;
         int screen = -1, icon = -1, color = -1, size = -1, fillMethod = -1, fill = -1, texture = -1;
     };
-    UiProgram uiText_, uiRectangle_, uiIcon_;
+    UiProgram uiText_, uiRectangle_, uiIcon_, uiShadow_, uiCard_;
     bool makeUiProgram(UiProgram& p, const char* defines, std::string* error);
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
@@ -201,6 +201,10 @@ private:
     long long lastPixelsDrawn_ = 0, pixelsDrawn_ = 0;
     std::vector<UiQuad> quads_, drawnQuads_;
     std::vector<float> quadVertices_;
+    // Per quad: the first vertex of the ring an opaque card above it leaves, -1 when it is
+    // drawn whole, -2 when a card hides all of it.
+    std::vector<int> rings_;
+    int uncovered(size_t i);
     TextCache text_;
     bool textReady_ = false;
     long long frame_ = 0;

@@ -164,13 +164,16 @@ void main() {
 }
 )";
 
-// A vector icon number uIcon, or a text texture tinted by uColor. Compiled three
-// times, with UI_SHAPES 0 (text only), 1 (plain rectangles: icons 0 and 18) or 2 (every
-// icon): a software renderer runs every branch of a shader for every pixel, so the large
-// flat cards and the labels must not pay for the icons' shapes.
+// A vector icon number uIcon, or a text texture tinted by uColor. Compiled five
+// times, with UI_SHAPES 0 (text only), 1 (plain rectangles: icons 0 and 18), 2 (every
+// icon), 3 (a card's shadow only) or 4 (a lit card only): a software renderer runs every
+// branch of a shader for every pixel, so the large cards, their shadows and the labels
+// must not pay for the icons' shapes.
 inline constexpr const char* UiTextDefine = "#define UI_SHAPES 0\n";
 inline constexpr const char* UiRectangleDefine = "#define UI_SHAPES 1\n";
 inline constexpr const char* UiIconDefine = "#define UI_SHAPES 2\n";
+inline constexpr const char* UiShadowDefine = "#define UI_SHAPES 3\n";
+inline constexpr const char* UiCardDefine = "#define UI_SHAPES 4\n";
 inline constexpr const char* UiFragment = R"(
 in vec2 vUv;
 uniform int uIcon;
@@ -184,6 +187,8 @@ out vec4 fragColor;
 const float PI = 3.14159265;
 #if UI_SHAPES > 0
 float box(vec2 p, vec2 b, float r) { vec2 q = abs(p) - b + r; return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r; }
+#endif
+#if UI_SHAPES == 1 || UI_SHAPES == 2
 float segment(vec2 p, vec2 a, vec2 b) { vec2 pa = p - a, ba = b - a; float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0); return length(pa - ba * h); }
 float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
     vec2 e0 = b - a, e1 = c - b, e2 = a - c, v0 = p - a, v1 = p - b, v2 = p - c;
@@ -288,6 +293,33 @@ void main() {
 #if UI_SHAPES == 0
     vec4 t = texture(uTexture, vUv);
     fragColor = vec4(uColor.rgb, uColor.a * t.a);
+#elif UI_SHAPES == 3
+    if (uFillMethod == 1 && vUv.x > uFill) discard;  // cards and shadows fill only in a line
+    if (uFillMethod == 2 && vUv.y > uFill) discard;
+    // A shadow: a rounded box blurred over the margin its image leaves around the card.
+    vec2 halfSize = uSize * 0.5;
+    vec2 q = (vUv * 2.0 - 1.0) * halfSize;  // pixels from the middle
+    float blur = max(min(28.0, min(uSize.x, uSize.y) * 0.1), 1.0);
+    vec2 b = max(halfSize - blur, vec2(1.0));
+    float d = box(q, b, min(36.0, min(b.x, b.y)));
+    float a = 1.0 - smoothstep(-blur, blur, d);
+    if (a <= 0.0) discard;
+    fragColor = vec4(uColor.rgb, uColor.a * a * a);
+#elif UI_SHAPES == 4
+    if (uFillMethod == 1 && vUv.x > uFill) discard;
+    if (uFillMethod == 2 && vUv.y > uFill) discard;
+    // A card: light from above brightens the top rim and the upper face, the foot darkens.
+    vec2 halfSize = uSize * 0.5;
+    vec2 q = (vUv * 2.0 - 1.0) * halfSize;  // pixels from the middle
+    float d = box(q, halfSize, min(36.0, min(uSize.x, uSize.y) * 0.35));
+    float alpha = 1.0 - smoothstep(-1.0, 1.0, d);
+    if (alpha <= 0.0) discard;
+    float rim = 1.0 - smoothstep(0.0, 3.0, -d);
+    float up = vUv.y * 2.0 - 1.0;
+    vec3 c = uColor.rgb * (1.0 + 0.07 * up);
+    c = mix(c, c + vec3(0.22), rim * clamp(up * 1.5 + 0.5, 0.0, 1.0));
+    c = mix(c, c * 0.55, rim * clamp(-up * 1.5 - 0.2, 0.0, 1.0));
+    fragColor = vec4(clamp(c, 0.0, 1.0), uColor.a * alpha);
 #else
     if (uFillMethod == 1 && vUv.x > uFill) discard;
     if (uFillMethod == 2 && vUv.y > uFill) discard;
@@ -298,31 +330,6 @@ void main() {
         if (a > uFill * 2.0 * PI) discard;
     }
     float m = min(uSize.x, uSize.y);
-    vec2 halfSize = uSize * 0.5;
-    vec2 q = (vUv * 2.0 - 1.0) * halfSize;  // pixels from the middle
-    if (uIcon == 19) {
-        // A shadow: a rounded box blurred over the margin its image leaves around the card.
-        float blur = max(min(28.0, m * 0.1), 1.0);
-        vec2 b = max(halfSize - blur, vec2(1.0));
-        float d = box(q, b, min(36.0, min(b.x, b.y)));
-        float a = 1.0 - smoothstep(-blur, blur, d);
-        if (a <= 0.0) discard;
-        fragColor = vec4(uColor.rgb, uColor.a * a * a);
-        return;
-    }
-    if (uIcon == 20) {
-        // A card: light from above brightens the top rim and the upper face, the foot darkens.
-        float d = box(q, halfSize, min(36.0, m * 0.35));
-        float alpha = 1.0 - smoothstep(-1.0, 1.0, d);
-        if (alpha <= 0.0) discard;
-        float rim = 1.0 - smoothstep(0.0, 3.0, -d);
-        float up = vUv.y * 2.0 - 1.0;
-        vec3 c = uColor.rgb * (1.0 + 0.07 * up);
-        c = mix(c, c + vec3(0.22), rim * clamp(up * 1.5 + 0.5, 0.0, 1.0));
-        c = mix(c, c * 0.55, rim * clamp(-up * 1.5 - 0.2, 0.0, 1.0));
-        fragColor = vec4(clamp(c, 0.0, 1.0), uColor.a * alpha);
-        return;
-    }
     vec2 aspect = uSize / m;
     vec2 p = (vUv * 2.0 - 1.0);
     if (uIcon != 0) p *= aspect;   // icons keep their shape in the square in the middle
