@@ -542,10 +542,21 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     float scale = w / r.width;  // pixels per rectangle unit
     int column = static_cast<int>(txt->alignment) % 3, row = static_cast<int>(txt->alignment) / 3;
     auto align = column == 0 ? TextCache::Align::Left : column == 1 ? TextCache::Align::Center : TextCache::Align::Right;
-    const float pad = std::clamp(txt->padding, 0.0f, r.width * 0.25f);
-    const int wrap = static_cast<int>(std::lround(w - 2.0f * pad * scale));
+    float pad = std::clamp(txt->padding, 0.0f, r.width * 0.25f);
+    int wrap = static_cast<int>(std::lround(w - 2.0f * pad * scale));
     int px = static_cast<int>(std::lround(txt->fontSize * scale));
     const TextCache::Entry* e = text_.Get(txt->text, px, txt->bold, wrap, align, frame_);
+    if (e && pad > 0.0f) {
+        // The margin is kept only while it costs no line: a plate sized for its lines must
+        // still hold them.
+        const int fullWrap = static_cast<int>(std::lround(w));
+        const TextCache::Entry* full = text_.Get(txt->text, px, txt->bold, fullWrap, align, frame_);
+        if (full && full->height < e->height) {
+            pad = 0.0f;
+            wrap = fullWrap;
+            e = full;
+        }
+    }
     if (e && txt->layoutFontSize > 0 && txt->layoutFontSize < txt->fontSize) {
         // Grown past its layout: step down while it needs more lines than it was laid out
         // with (with the same lines, the height grows in step with the size) or more height
