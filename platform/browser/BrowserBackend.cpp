@@ -264,13 +264,13 @@ void BrowserBackend::PollEvents(engine::InputEvents& out) {
 
 void BrowserBackend::Present(engine::Engine& engine) {
     if (!renderer_) return;
-    const bool force = resized_;
+    const auto redraw = resized_ ? gldraw::Renderer::Redraw::Whole : gldraw::Renderer::Redraw::IfChanged;
     resized_ = false;
     const double now = Now();
     if (!engine.input().touches().empty()) touchedAt_ = now;
     const bool handsOn = now - touchedAt_ < HandsOnSeconds;
     renderer_->LowerWhileMoving(handsOn, handsOn);
-    const bool drawn = renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, force);
+    const bool drawn = renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, redraw);
     if (drawn) ++framesDrawn_;
     if (drawn && renderer_->drewMoving()) {
         if (movedAt_ >= 0.0 && motion_.Frame(now - movedAt_)) applyMovingScale();

@@ -153,6 +153,24 @@ void DesktopBackend::AttachScriptInput(engine::ScriptedInput* script) {
     scriptHeight_ = pixelHeight_;
 }
 
+bool DesktopBackend::WaitUntilShown(int maxMs) {
+    if (!window_) return false;
+    const double until = RealNow() + maxMs / 1000.0;
+    for (;;) {
+        SDL_PumpEvents();
+        // Only window events are taken; input stays queued for the next poll.
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSizes();
+        }
+        if (exposed_) return true;
+        const double left = until - RealNow();
+        if (left <= 0.0) return false;
+        SDL_WaitEventTimeout(nullptr, std::max(1, std::min(20, static_cast<int>(left * 1000.0))));
+    }
+}
+
 void DesktopBackend::PollEvents(engine::InputEvents& out) {
     if (recordFrameTimes_) realFrameStart_ = RealNow();
     if (script_) {
@@ -206,9 +224,13 @@ void DesktopBackend::Present(engine::Engine& engine) {
     }
     if (!window_ || !renderer_) return;
     // An unchanged picture is left on screen: an idle game costs next to nothing.
-    const bool force = alwaysDraw_ || exposed_ || !screenshotPath_.empty();
+    // A window shown again has lost its picture; while the view moves it may come back smaller.
+    using Redraw = gldraw::Renderer::Redraw;
+    const Redraw redraw = alwaysDraw_ || !screenshotPath_.empty() ? Redraw::WholeAtFullSize
+                          : exposed_                               ? Redraw::Whole
+                                                                   : Redraw::IfChanged;
     exposed_ = false;
-    if (!renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, force)) return;
+    if (!renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, redraw)) return;
     const long long frame = engine::Time::frameCount();
     if (!drawnRuns_.empty() && drawnRuns_.back().second == frame - 1) drawnRuns_.back().second = frame;
     else drawnRuns_.push_back({frame, frame});

@@ -47,6 +47,9 @@ public:
 
     // False with a reason a player can act on when there is no window or no usable OpenGL.
     bool Open(const Options& options, std::string* error);
+    // Waits, at most `maxMs`, until the window system has shown the window, so that no late
+    // expose redraws a picture under a caller that counts what is drawn. True once shown.
+    bool WaitUntilShown(int maxMs);
 
     double Now() override;
     void PollEvents(engine::InputEvents& out) override;

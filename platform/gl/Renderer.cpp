@@ -774,8 +774,9 @@ bool Renderer::coversScreen(const std::array<engine::Vector2, 4>& corners) const
            r.max().y >= static_cast<float>(screenHeight_) - 0.5f;
 }
 
-bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool force) {
+bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw redraw) {
     if (!ready_) return false;
+    const bool force = redraw != Redraw::IfChanged;
     const auto walkStart = FrameProfile::Clock::now();
     screenWidth_ = width;
     screenHeight_ = height;
@@ -827,7 +828,7 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, bool forc
     // While the meshes move the picture is drawn smaller and stretched over the screen: detail
     // in motion is lost on the eye, the frame rate is not. The first frame after they stop
     // is drawn whole at full size, so labels are sharp again at rest.
-    const bool moving = lowerWhileMoving_ && !force && drawnOnce_ &&
+    const bool moving = lowerWhileMoving_ && redraw != Redraw::WholeAtFullSize && drawnOnce_ &&
                         (base.h != drawnBaseSignature_ || (holdLowered_ && drewMoving_));
     const int drawWidth = moving ? Scaled(width, movingScale_) : width;
     const int drawHeight = moving ? Scaled(height, movingScale_) : height;

@@ -49,8 +49,10 @@ public:
     // would be the one drawn last (and `force` is false). Returns whether it drew.
     // The picture is kept offscreen between frames, so when only flat user-interface items
     // changed, only the rectangles they cover are drawn again before it is copied out;
-    // `force` draws it whole.
-    bool Draw(const engine::Scene& scene, int width, int height, bool force = false);
+    // `Whole` draws it whole, even unchanged (a window's contents were lost), yet smaller while
+    // it moves; `WholeAtFullSize` draws it whole at full size (a screenshot, a counted run).
+    enum class Redraw { IfChanged, Whole, WholeAtFullSize };
+    bool Draw(const engine::Scene& scene, int width, int height, Redraw redraw = Redraw::IfChanged);
     // While the meshes move, draw at `scale` of the size (1: always full size); the first
     // frame after they stop is drawn at full size. Before each drawn frame `resizeOutput`
     // gets the size of the picture about to be drawn, for a window whose buffer can take

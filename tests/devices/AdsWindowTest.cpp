@@ -157,7 +157,10 @@ TEST(AdsWindow, TheHelpOverlaysCloseButtonShowsWholeAboveTheBanner) {
         Ads::I->ShowBanner();
         settle();
         game.help.helpButton->Click();
-        for (int i = 0; i < 90; ++i) eng.Frame();
+        // The panels open on real time: frames run until they stand, however slow the machine.
+        auto* textTween = game.help.textPanel->GetComponent<engine::PanelTween>();
+        ASSERT_NE(textTween, nullptr);
+        for (int i = 0; i < 5 || (textTween->isPlaying() && i < 100000); ++i) eng.Frame();
         const std::string shot = dir + "/help-banner-" + size + ".png";
         window.RequestScreenshot(shot);
         eng.Frame();

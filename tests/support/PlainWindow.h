@@ -13,7 +13,10 @@ inline bool OpenPlainWindow(desktop::DesktopBackend& window, int width, int heig
     options.height = height;
     options.sound = false;
     options.samples = 1;
-    return window.Open(options, why);
+    if (!window.Open(options, why)) return false;
+    // A late expose would redraw a picture the test counts; none comes after the first.
+    window.WaitUntilShown(2000);
+    return true;
 }
 
 } // namespace testing_support
