@@ -153,10 +153,13 @@ TEST(AdsWindow, TheHelpOverlaysCloseButtonShowsWholeAboveTheBanner) {
             }
             for (int i = 0; i < 3; ++i) eng.Frame();
         };
-        for (int i = 0; i < 120; ++i) eng.Frame();  // into the level, past its interstitial
+        // Into the level, past its interstitial, until the sphere stands and help can open
+        // (the start plays on real time, so a slow machine takes more frames).
+        for (int i = 0; i < 120 || (!game.help.controller->CanHelp() && i < 100000); ++i) eng.Frame();
         Ads::I->ShowBanner();
         settle();
         game.help.helpButton->Click();
+        ASSERT_TRUE(GateFlags::HelpActive);
         // The panels open on real time: frames run until they stand, however slow the machine.
         auto* textTween = game.help.textPanel->GetComponent<engine::PanelTween>();
         ASSERT_NE(textTween, nullptr);
