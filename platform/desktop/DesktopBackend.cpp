@@ -126,6 +126,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
     }
     if (!why.empty()) engine::Log::Error("Labels will be blank: " + why);
     renderer_->SetSamples(options.samples >= 1 ? options.samples : gldraw::Renderer::DefaultSamples(rendererName_));
+    redrawWhenExposed_ = options.redrawWhenExposed;
 
     wakeEvent_ = SDL_RegisterEvents(1);
     if (options.sound) {
@@ -153,24 +154,6 @@ void DesktopBackend::AttachScriptInput(engine::ScriptedInput* script) {
     scriptHeight_ = pixelHeight_;
 }
 
-bool DesktopBackend::WaitUntilShown(int maxMs) {
-    if (!window_) return false;
-    const double until = RealNow() + maxMs / 1000.0;
-    for (;;) {
-        SDL_PumpEvents();
-        // Only window events are taken; input stays queued for the next poll.
-        SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSizes();
-        }
-        if (exposed_) return true;
-        const double left = until - RealNow();
-        if (left <= 0.0) return false;
-        SDL_WaitEventTimeout(nullptr, std::max(1, std::min(20, static_cast<int>(left * 1000.0))));
-    }
-}
-
 void DesktopBackend::PollEvents(engine::InputEvents& out) {
     if (recordFrameTimes_) realFrameStart_ = RealNow();
     if (script_) {
@@ -188,7 +171,7 @@ void DesktopBackend::PollEvents(engine::InputEvents& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = redrawWhenExposed_;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             updateSizes();

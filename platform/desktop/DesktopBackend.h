@@ -38,6 +38,9 @@ public:
         // 1: four on a graphics card, none on a software renderer, which could not keep
         // the frame rate with them (outlines are still smoothed there).
         int samples = -1;
+        // A window uncovered by another has lost its picture and is drawn again whole. Off
+        // only where each drawn frame is counted and no other window matters.
+        bool redrawWhenExposed = true;
     };
 
     DesktopBackend();
@@ -47,9 +50,6 @@ public:
 
     // False with a reason a player can act on when there is no window or no usable OpenGL.
     bool Open(const Options& options, std::string* error);
-    // Waits, at most `maxMs`, until the window system has shown the window, so that no late
-    // expose redraws a picture under a caller that counts what is drawn. True once shown.
-    bool WaitUntilShown(int maxMs);
 
     double Now() override;
     void PollEvents(engine::InputEvents& out) override;
@@ -137,6 +137,7 @@ private:
     std::vector<std::pair<long long, long long>> drawnRuns_;
     bool alwaysDraw_ = false;
     bool exposed_ = false;
+    bool redrawWhenExposed_ = true;
     double firstFrameAt_ = -1.0;
     std::string rendererName_;
     engine::ScriptedInput* script_ = nullptr;

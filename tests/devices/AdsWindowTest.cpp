@@ -29,6 +29,7 @@
 #include "tests/support/TempDirectory.h"
 #include "ui/Ads.h"
 #include "ui/UIBannerOffset.h"
+#include "ui/UIHelpButton.h"
 #include "ui/UIMainMenu.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // A window for the drawing tests: the given size, silent, one sample a pixel, so what is
-// drawn can be compared pixel for pixel.
+// drawn can be compared pixel for pixel and each drawn frame counted.
 #include <string>
 
 #include "platform/desktop/DesktopBackend.h"
@@ -13,10 +13,10 @@ inline bool OpenPlainWindow(desktop::DesktopBackend& window, int width, int heig
     options.height = height;
     options.sound = false;
     options.samples = 1;
-    if (!window.Open(options, why)) return false;
-    // A late expose would redraw a picture the test counts; none comes after the first.
-    window.WaitUntilShown(2000);
-    return true;
+    // Other tests' windows open and close over this one on a shared display: their exposes
+    // would add whole frames to the ones counted.
+    options.redrawWhenExposed = false;
+    return window.Open(options, why);
 }
 
 } // namespace testing_support
