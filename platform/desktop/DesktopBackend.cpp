@@ -126,7 +126,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
     }
     if (!why.empty()) engine::Log::Error("Labels will be blank: " + why);
     renderer_->SetSamples(options.samples >= 1 ? options.samples : gldraw::Renderer::DefaultSamples(rendererName_));
-    redrawWhenExposed_ = options.redrawWhenExposed;
+    ignoreOtherWindows_ = options.ignoreOtherWindows;
 
     wakeEvent_ = SDL_RegisterEvents(1);
     if (options.sound) {
@@ -171,7 +171,11 @@ void DesktopBackend::PollEvents(engine::InputEvents& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = redrawWhenExposed_;
+        if (e.type == SDL_WINDOWEVENT && ignoreOtherWindows_ &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+             e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+            continue;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             updateSizes();

@@ -38,9 +38,10 @@ public:
         // 1: four on a graphics card, none on a software renderer, which could not keep
         // the frame rate with them (outlines are still smoothed there).
         int samples = -1;
-        // A window uncovered by another has lost its picture and is drawn again whole. Off
-        // only where each drawn frame is counted and no other window matters.
-        bool redrawWhenExposed = true;
+        // On a display shared with other programs' windows that come and go (tests run side by
+        // side): being covered, uncovered or losing the focus to them is not heard, so no
+        // whole redraw and no pause comes of it.
+        bool ignoreOtherWindows = false;
     };
 
     DesktopBackend();
@@ -137,7 +138,7 @@ private:
     std::vector<std::pair<long long, long long>> drawnRuns_;
     bool alwaysDraw_ = false;
     bool exposed_ = false;
-    bool redrawWhenExposed_ = true;
+    bool ignoreOtherWindows_ = false;
     double firstFrameAt_ = -1.0;
     std::string rendererName_;
     engine::ScriptedInput* script_ = nullptr;

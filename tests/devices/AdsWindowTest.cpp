@@ -67,6 +67,7 @@ TEST(AdsWindow, TheBannerSitsAtTheBottomUnderTheLiftedButtonsAndTheInterstitialC
     desktop::DesktopBackend window;
     desktop::DesktopBackend::Options options;
     options.sound = false;
+    options.ignoreOtherWindows = true;
     std::string why;
     ASSERT_TRUE(window.Open(options, &why)) << why;
     UIBannerOffset::bannerShown = false;
@@ -136,6 +137,8 @@ TEST(AdsWindow, TheHelpOverlaysCloseButtonShowsWholeAboveTheBanner) {
         desktop::DesktopBackend window;
         desktop::DesktopBackend::Options options;
         options.sound = false;
+        // Other tests' windows taking the focus would pause the level under the help button.
+        options.ignoreOtherWindows = true;
         options.width = width;
         options.height = height;
         std::string why;

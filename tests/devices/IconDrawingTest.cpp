@@ -30,6 +30,7 @@ TEST(IconDrawing, IconsHaveNoDarkLineThroughThem) {
     options.width = 720;
     options.height = 1280;
     options.sound = false;
+    options.ignoreOtherWindows = true;  // other tests' windows come and go over it
     std::string why;
     ASSERT_TRUE(window.Open(options, &why)) << why;
     // Shapes with no gap of their own, so any dark run between lit pixels is a flaw.

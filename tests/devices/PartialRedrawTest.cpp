@@ -130,6 +130,7 @@ TEST(PartialRedraw, ACameraThatMovesDrawsTheWholeFrame) {
     options.width = 360;
     options.height = 640;
     options.sound = false;
+    options.ignoreOtherWindows = true;  // other tests' windows come and go over it
     std::string why;
     ASSERT_TRUE(window.Open(options, &why)) << why;
     engine::Engine eng(window);

@@ -47,6 +47,7 @@ TEST(PopUpWindow, SettingsAndRateWindowOnScreen) {
         o.width = s.width;
         o.height = s.height;
         o.sound = false;
+        o.ignoreOtherWindows = true;  // other tests' windows come and go over it
         std::string error;
         if (!window.Open(o, &error)) GTEST_SKIP() << error;
         const std::string shot = std::string(ZS_BINARY_DIR) + "/popup-" + s.name + ".png";

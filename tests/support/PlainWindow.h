@@ -13,9 +13,9 @@ inline bool OpenPlainWindow(desktop::DesktopBackend& window, int width, int heig
     options.height = height;
     options.sound = false;
     options.samples = 1;
-    // Other tests' windows open and close over this one on a shared display: their exposes
-    // would add whole frames to the ones counted.
-    options.redrawWhenExposed = false;
+    // Other tests' windows open and close over this one: their exposes would add whole
+    // frames to the ones counted.
+    options.ignoreOtherWindows = true;
     return window.Open(options, why);
 }
 
