@@ -171,10 +171,11 @@ void DesktopBackend::PollEvents(engine::InputEvents& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && ignoreOtherWindows_ &&
-            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-             e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
-            continue;
+        // A script says itself when the focus goes, so a run does the same on any display.
+        const bool focus = e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+        if ((ignoreOtherWindows_ || script_) && focus) continue;
+        if (ignoreOtherWindows_ && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) continue;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
