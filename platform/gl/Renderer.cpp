@@ -546,15 +546,27 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     int wrap = static_cast<int>(std::lround(w - 2.0f * pad * scale));
     int px = static_cast<int>(std::lround(txt->fontSize * scale));
     const TextCache::Entry* e = text_.Get(txt->text, px, txt->bold, wrap, align, frame_);
-    if (e && pad > 0.0f) {
-        // The margin is kept only while it costs no line: a plate sized for its lines must
-        // still hold them.
-        const int fullWrap = static_cast<int>(std::lround(w));
-        const TextCache::Entry* full = text_.Get(txt->text, px, txt->bold, fullWrap, align, frame_);
-        if (full && full->height < e->height) {
-            pad = 0.0f;
-            wrap = fullWrap;
-            e = full;
+    if (e && pad > 0.0f && e->height > r.height * scale) {
+        // Inside its margins the text needs more lines than its plate holds: a slightly
+        // smaller size keeps both the lines and the margins; failing that the margins go,
+        // as a text running over its plate's foot is worse than one near its sides.
+        const int floorPx = std::max(1, static_cast<int>(std::lround(px * 0.85f)));
+        const TextCache::Entry* fit = nullptr;
+        for (int trial = px; !fit && trial > floorPx;) {
+            trial = std::max(floorPx, trial - std::max(1, trial / 24));
+            const TextCache::Entry* x = text_.Get(txt->text, trial, txt->bold, wrap, align, frame_);
+            if (x && x->height <= r.height * scale) fit = x, px = trial;
+        }
+        if (fit) {
+            e = fit;
+        } else {
+            const int fullWrap = static_cast<int>(std::lround(w));
+            const TextCache::Entry* full = text_.Get(txt->text, px, txt->bold, fullWrap, align, frame_);
+            if (full && full->height < e->height) {
+                pad = 0.0f;
+                wrap = fullWrap;
+                e = full;
+            }
         }
     }
     if (e && txt->layoutFontSize > 0 && txt->layoutFontSize < txt->fontSize) {
