@@ -37,6 +37,7 @@ struct PlateCase {
     float boxW, boxH;      // the plate, in canvas units
     int fontSize;
     std::string text;
+    bool large = false;  // the player's large text: drawn larger than laid out
 };
 
 void PrintTo(const PlateCase& c, std::ostream* os) { *os << c.name; }
@@ -70,6 +71,10 @@ TEST_P(PlateText, StaysInsideItsPlateAndClearOfItsMargins) {
         WidgetFactory ui(scene, nullptr);
         engine::Text* label = ui.PlatedLabel("Plate", canvasObj, {0.5f, 0.5f}, {0, 0}, {c.boxW, c.boxH}, c.fontSize,
                                              engine::Color(1, 1, 1, 1), c.text);
+        if (c.large) {
+            label->layoutFontSize = c.fontSize;
+            label->fontSize = static_cast<int>(std::lround(c.fontSize * 1.25f));
+        }
         scene.EndLoad();
         eng.Frame();
         window.RequestScreenshot(shot);
@@ -108,7 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                               content::TwoColorTutorialTexts::Finish},
                     PlateCase{"UnlockLineOnAWideWindow", 1280, 720, 600, 70, WidgetValues::BodyFont,
                               Levels::At(0).UnlockText},
-                    PlateCase{"SolvedOnTheSmallestPhone", 360, 640, 600, 90, 52, content::WinHudTexts::Congratulations}),
+                    PlateCase{"SolvedOnTheSmallestPhone", 360, 640, 600, 90, 52, content::WinHudTexts::Congratulations},
+                    PlateCase{"LargeUnlockLineOnAPhone", 432, 960, 600, 70, WidgetValues::BodyFont, Levels::At(0).UnlockText,
+                              true},
+                    PlateCase{"LargeTutorialOnTheSmallestPhone", 360, 640, content::TutorialPanelValues::TextWidth,
+                              content::TutorialPanelValues::TextHeight, WidgetValues::BodyFont,
+                              content::TwoColorTutorialTexts::TurnRight, true},
+                    PlateCase{"LargeSolvedOnTheSmallestPhone", 360, 640, 600, 90, 52, content::WinHudTexts::Congratulations,
+                              true}),
     [](const testing::TestParamInfo<PlateCase>& info) { return std::string(info.param.name); });
 
 } // namespace
