@@ -569,23 +569,23 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
             e = text_.Get(txt->text, px, txt->bold, px > basePx ? grownWrap : wrap, align, frame_);
         }
     }
-    if (e && pad > 0.0f && e->height > r.height * scale) {
-        // Inside its margins the text needs more lines than its plate holds (grown or not): a
-        // slightly smaller size keeps both the lines and the margins; failing that the margins go,
-        // as a text running over its plate's foot is worse than one near its sides.
+    if (e && e->height > r.height * scale + 1.0f) {
+        // More lines than its box holds (grown or not, inside its margins if it has any): a
+        // slightly smaller size keeps the text inside, margins and all; failing that a text
+        // on a plate gives up its margins, as running over the plate's foot is worse.
         const int laidOutPx = txt->layoutFontSize > 0 && txt->layoutFontSize < txt->fontSize
                                   ? static_cast<int>(std::lround(txt->layoutFontSize * scale))
                                   : px;
-        const int floorPx = std::max(1, static_cast<int>(std::lround(std::min(px, laidOutPx) * 0.85f)));
+        const int floorPx = std::max(1, static_cast<int>(std::lround(std::min(px, laidOutPx) * 0.8f)));
         const TextCache::Entry* fit = nullptr;
         for (int trial = px; !fit && trial > floorPx;) {
             trial = std::max(floorPx, trial - std::max(1, trial / 24));
             const TextCache::Entry* x = text_.Get(txt->text, trial, txt->bold, wrap, align, frame_);
-            if (x && x->height <= r.height * scale) fit = x, px = trial;
+            if (x && x->height <= r.height * scale + 1.0f) fit = x, px = trial;
         }
         if (fit) {
             e = fit;
-        } else {
+        } else if (pad > 0.0f) {
             const int fullWrap = static_cast<int>(std::lround(w));
             const TextCache::Entry* full = text_.Get(txt->text, px, txt->bold, fullWrap, align, frame_);
             if (full && full->height < e->height) {

@@ -22,7 +22,7 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class TextFitWindow : public testing::TestWithParam<FitCase> {};
 
-// Menu, settings, accessibility, statistics, a tutorial level, its pause menu and settings,
+// Menu, settings, accessibility, statistics of the first and the last sphere, a tutorial level, its pause menu and settings,
 // a win with its unlock line, the next level and its help.
 std::string walk(bool large) {
     std::string s = "wait 0.6 realtime\n";
@@ -32,7 +32,8 @@ std::string walk(bool large) {
              "press \"Settings Done\"\nwait 0.6 realtime\n";
     s += "press \"Menu Settings Button\"\nwait 0.6 realtime\npress \"Access Button\"\nwait 0.6 realtime\n"
          "key Escape\nwait 0.6 realtime\nkey Escape\nwait 0.6 realtime\n"
-         "press \"Menu Statistics Button\"\nwait 0.6 realtime\nkey Escape\nwait 0.6 realtime\n"
+         "press \"Menu Statistics Button\"\nwait 0.6 realtime\npress \"Sphere Statistics 2\"\nwait 0.6 realtime\n"
+         "key Escape\nwait 0.6 realtime\n"
          "press \"Start Button\"\nwait 2.5 realtime\nkey Escape\nwait 0.6 realtime\n"
          "press \"Pause Settings Button\"\nwait 0.6 realtime\nkey Escape\nwait 0.6 realtime\nkey Escape\nwait 0.6 realtime\n"
          "key F12\nwait 4 realtime\npress \"Continue Button\"\nwait 2.5 realtime\n"
