@@ -120,14 +120,20 @@ private:
         float camera[3] = {};
         float lightDirections[6] = {};
         float lightColors[6] = {};
-        size_t ranges[4] = {};
+        // Index ranges: opaque inner triangles, the opaque rest, blended, glow.
+        size_t ranges[5] = {};
         float bloomIntensity = 0.0f, bloomThreshold = 0.0f;
     };
 
     // Adds the renderer's triangles, unless `cullFrom` is set and every surface of it faces
     // away from that point (the far side of the sphere): a software renderer pays for each
-    // triangle it is given, even one it then culls.
-    void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr);
+    // triangle it is given, even one it then culls. With `cullFrom`, triangles well inside
+    // the outline go to `inner` instead of the batch's indices.
+    void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr,
+                std::vector<uint32_t>* inner = nullptr);
+    // The least a corner's normal faces the eye (the cosine) for its triangle to be inner: the
+    // outline's fade then ends many pixels away, however small the sphere is drawn.
+    static constexpr float InnerFacing = 0.5f;
     void collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
     void submitMeshes();
     // The bright parts of scene_ blurred (unless `blur` is false: the last ones are kept),
@@ -150,7 +156,8 @@ private:
 
     bool gles_ = false;
     bool ready_ = false;
-    unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
+    // The mesh shader whole, and without the outline's fade for the inner triangles.
+    unsigned meshProgram_ = 0, meshInnerProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
     // Labels, plain rectangles (cards, veils, backdrops) and icons: each pays only for its
     // own shading.
     struct UiProgram {
@@ -182,11 +189,13 @@ private:
         int kind = -1;
         std::vector<float> vertices;
         std::vector<uint32_t> indices;  // from 0
+        std::vector<float> faces;       // per triangle: its normal, not normalised
         long long lastUsed = 0;
     };
     std::unordered_map<const engine::MeshRenderer*, CachedRenderer> cache_;
     unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     Batch batch_;
+    std::vector<uint32_t> innerIndices_;
     View view_;
     uint64_t drawnSignature_ = 0;
     // Of everything but the user interface.

@@ -30,6 +30,10 @@ void main() {
 }
 )";
 
+// Compiled twice: whole (MESH_INNER 0), and for triangles well inside an outline
+// (MESH_INNER 1), where the outline's fade is 1 and an opaque colour stays opaque.
+inline constexpr const char* MeshRimDefine = "#define MESH_INNER 0\n";
+inline constexpr const char* MeshInnerDefine = "#define MESH_INNER 1\n";
 // kind 0: lit, 1: unlit. No discard here: it would cost the early depth test that spares
 // a software renderer from shading what lies behind the sphere's face.
 inline constexpr const char* MeshFragment = R"(
@@ -78,8 +82,12 @@ void main() {
     // The outline of a round body fades out over its last pixel instead of ending in
     // stairs. Towards the outline dot(N, V) falls as the root of the distance, so half
     // of it over its change per pixel is that distance in pixels.
+#if MESH_INNER
+    fragColor = vec4(toDisplay(c), 1.0);
+#else
     float outline = clamp(0.5 * facing / max(fwidth(facing), 1e-5), 0.0, 1.0);
     fragColor = vec4(toDisplay(c), color.a * outline);
+#endif
 }
 )";
 
