@@ -272,42 +272,57 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
         k.mesh = &mesh;
         k.version = mesh.version;
         k.kind = kind;
-        k.vertices.clear();
-        k.indices.clear();
-        k.faces.clear();
-        const glm::mat4 model = toGlm(m);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const bool normals = mesh.normals.size() == n;
         // Meshes cut from a sphere repeat each corner in every triangle that meets there: one
         // vertex per distinct corner lets the GL transform it once instead of up to six times.
-        std::vector<uint32_t> slot(n);
-        std::unordered_map<std::array<float, 6>, uint32_t, CornerHash> corners;
-        corners.reserve(n);
-        k.vertices.reserve(n * 11);
-        for (size_t i = 0; i < n; ++i) {
+        // Which corners are the same is worked out once per mesh, not at every new pose.
+        if (k.weldMesh != &mesh || k.weldVersion != mesh.version || k.weldVertices != n ||
+            k.weldIndices != mesh.triangles.size()) {
+            k.weldMesh = &mesh;
+            k.weldVersion = mesh.version;
+            k.weldVertices = n;
+            k.weldIndices = mesh.triangles.size();
+            k.corners.clear();
+            k.indices.clear();
+            std::vector<uint32_t> slot(n);
+            std::unordered_map<std::array<float, 6>, uint32_t, CornerHash> seen;
+            seen.reserve(n);
+            for (size_t i = 0; i < n; ++i) {
+                const engine::Vector3& v = mesh.vertices[i];
+                const engine::Vector3 nn = normals ? mesh.normals[i] : engine::Vector3{};
+                const auto [at, added] =
+                    seen.try_emplace({v.x, v.y, v.z, nn.x, nn.y, nn.z}, static_cast<uint32_t>(k.corners.size()));
+                slot[i] = at->second;
+                if (added) k.corners.push_back(static_cast<uint32_t>(i));
+            }
+            const size_t whole = mesh.triangles.size() / 3 * 3;
+            for (size_t i = 0; i < whole; i += 3) {
+                uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], d = mesh.triangles[i + 2];
+                if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
+                k.indices.insert(k.indices.end(), {slot[a], slot[b], slot[d]});
+            }
+        }
+        const glm::mat4 model = toGlm(m);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        k.vertices.resize(k.corners.size() * 11);
+        float* out = k.vertices.data();
+        for (uint32_t i : k.corners) {
             const engine::Vector3& v = mesh.vertices[i];
-            glm::vec3 p = glm::vec3(model * glm::vec4(v.x, v.y, v.z, 1.0f));
+            const glm::vec3 p = glm::vec3(model * glm::vec4(v.x, v.y, v.z, 1.0f));
             glm::vec3 nn(0.0f);
             if (normals) nn = normalMatrix * glm::vec3(mesh.normals[i].x, mesh.normals[i].y, mesh.normals[i].z);
-            const auto [at, added] =
-                corners.try_emplace({p.x, p.y, p.z, nn.x, nn.y, nn.z}, static_cast<uint32_t>(k.vertices.size() / 11));
-            slot[i] = at->second;
-            if (added)
-                k.vertices.insert(k.vertices.end(),
-                                  {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, static_cast<float>(kind)});
+            const float vertex[11] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, static_cast<float>(kind)};
+            std::copy(vertex, vertex + 11, out);
+            out += 11;
         }
-        const size_t whole = mesh.triangles.size() / 3 * 3;
-        for (size_t i = 0; i < whole; i += 3) {
-            uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], d = mesh.triangles[i + 2];
-            if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
-            a = slot[a], b = slot[b], d = slot[d];
-            k.indices.insert(k.indices.end(), {a, b, d});
-            const float* pa = &k.vertices[a * 11];
-            const float* pb = &k.vertices[b * 11];
-            const float* pd = &k.vertices[d * 11];
+        k.faces.resize(k.indices.size());
+        for (size_t t = 0; t + 3 <= k.indices.size(); t += 3) {
+            const float* pa = &k.vertices[k.indices[t] * 11];
+            const float* pb = &k.vertices[k.indices[t + 1] * 11];
+            const float* pd = &k.vertices[k.indices[t + 2] * 11];
             const glm::vec3 A(pa[0], pa[1], pa[2]), B(pb[0], pb[1], pb[2]), D(pd[0], pd[1], pd[2]);
             const glm::vec3 face = glm::cross(B - A, D - A);
-            k.faces.insert(k.faces.end(), {face.x, face.y, face.z});
+            k.faces[t] = face.x, k.faces[t + 1] = face.y, k.faces[t + 2] = face.z;
         }
     }
     if (cullFrom && normals(mesh)) {

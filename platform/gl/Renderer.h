@@ -188,8 +188,14 @@ private:
         float color[4] = {};
         int kind = -1;
         std::vector<float> vertices;
-        std::vector<uint32_t> indices;  // from 0
+        std::vector<uint32_t> indices;  // from 0, into the distinct corners
         std::vector<float> faces;       // per triangle: its normal, not normalised
+        // The mesh's distinct corners (an index into its vertices each), for the mesh and
+        // version named here; `indices` are over them.
+        const engine::Mesh* weldMesh = nullptr;
+        uint64_t weldVersion = 0;
+        size_t weldVertices = 0, weldIndices = 0;
+        std::vector<uint32_t> corners;
         long long lastUsed = 0;
     };
     std::unordered_map<const engine::MeshRenderer*, CachedRenderer> cache_;
