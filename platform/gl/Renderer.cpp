@@ -77,7 +77,7 @@ Renderer::~Renderer() {
     freeTarget(bloomA_);
     freeTarget(bloomB_);
     for (unsigned p : {meshProgram_, meshInnerProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiText_.id,
-                       uiRectangle_.id, uiIcon_.id, uiShadow_.id, uiCard_.id})
+                       uiRectangle_.id, uiIcon_.id, uiShadow_.id, uiCard_.id, uiCardFace_.id})
         if (p) gl::DeleteProgram(p);
     gl::DeleteVertexArrays(1, &emptyVao_);
     gl::DeleteVertexArrays(1, &uiVao_);
@@ -217,7 +217,8 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
         !makeUiProgram(uiText_, shaders::UiTextDefine, error) ||
         !makeUiProgram(uiRectangle_, shaders::UiRectangleDefine, error) ||
         !makeUiProgram(uiIcon_, shaders::UiIconDefine, error) ||
-        !makeUiProgram(uiShadow_, shaders::UiShadowDefine, error) || !makeUiProgram(uiCard_, shaders::UiCardDefine, error))
+        !makeUiProgram(uiShadow_, shaders::UiShadowDefine, error) || !makeUiProgram(uiCard_, shaders::UiCardDefine, error) ||
+        !makeUiProgram(uiCardFace_, shaders::UiCardFaceDefine, error))
         return false;
 
     gl::GenVertexArrays(1, &meshVao_);
@@ -340,7 +341,7 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
     }
     const uint32_t base = static_cast<uint32_t>(batch.vertices.size() / 11);
     batch.vertices.insert(batch.vertices.end(), k.vertices.begin(), k.vertices.end());
-    if (cullFrom) {
+    if (cullFrom && inner) {
         // Triangles plainly turned away are left out: the GL would cull them anyway, but only
         // after paying to set each one up. Those near edge-on still go, for the GL to decide.
         // Where every corner faces the eye well inside the outline, the outline's fade leaves
@@ -360,7 +361,7 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
                 whole = facing > 0.0f && facing * facing > InnerFacing * InnerFacing * (vx * vx + vy * vy + vz * vz) *
                                                                (v[3] * v[3] + v[4] * v[4] + v[5] * v[5]);
             }
-            std::vector<uint32_t>& to = whole && inner ? *inner : batch.indices;
+            std::vector<uint32_t>& to = whole ? *inner : batch.indices;
             to.insert(to.end(), {k.indices[t] + base, k.indices[t + 1] + base, k.indices[t + 2] + base});
         }
         return;
@@ -433,7 +434,7 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     // The inner triangles first, in the same near-first order as the rest: the two draws
     // put every opaque fragment down as one draw would.
     innerIndices_.clear();
-    for (const Item& it : opaque) append(batch_, *it.r, eye, &innerIndices_);
+    for (const Item& it : opaque) append(batch_, *it.r, eye, shortcuts_ ? &innerIndices_ : nullptr);
     const size_t rim = batch_.indices.size();
     batch_.indices.insert(batch_.indices.begin(), innerIndices_.begin(), innerIndices_.end());
     ranges[1] = innerIndices_.size();
@@ -442,6 +443,9 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     ranges[3] = batch_.indices.size();
     for (const Item& it : glow) append(batch_, *it.r);
     ranges[4] = batch_.indices.size();
+    work_.triangles = static_cast<long long>(ranges[4] / 3);
+    work_.opaqueTriangles = static_cast<long long>(ranges[2] / 3);
+    work_.fadedTriangles = static_cast<long long>((ranges[2] - ranges[1]) / 3);
 }
 
 void Renderer::submitMeshes() {
@@ -761,6 +765,46 @@ int Renderer::uncovered(size_t i) {
     return -1;
 }
 
+// The card shader lights only a card's rim and rounds only its corners: inside, a pixel is
+// the face's colour alone. Cut along lines a pixel inside where the rim's light and the
+// corners end, the 5 x 5 cells give a cross of face (the middle row and column but their
+// ends) and the rest for the card shader, the same pixels with the same texture coordinates
+// as the whole quad would give them.
+Renderer::CardFace Renderer::splitCard(const UiQuad& q) {
+    const float* v = q.vertices;
+    const bool upright = v[1] == v[5] && v[9] == v[13] && v[0] == v[8] && v[4] == v[12] && v[0] < v[4] && v[1] < v[9];
+    if (q.mode != 0 || q.icon != static_cast<int>(engine::Icon::Card) || q.color[3] < 1.0f || q.fillMethod != 0 ||
+        !upright)
+        return {};
+    const float radius = std::min(36.0f, std::min(q.size[0], q.size[1]) * 0.35f);
+    const float rimEdge = 3.0f + 1.0f, corner = radius + 1.0f;
+    if (radius < rimEdge || v[4] - v[0] < 2.0f * corner + 8.0f || v[9] - v[1] < 2.0f * corner + 8.0f) return {};
+    const float xs[6] = {v[0], v[0] + rimEdge, v[0] + corner, v[4] - corner, v[4] - rimEdge, v[4]};
+    const float ys[6] = {v[1], v[1] + rimEdge, v[1] + corner, v[9] - corner, v[9] - rimEdge, v[9]};
+    auto cell = [&](int i, int j) {
+        const float x0 = xs[i], x1 = xs[i + 1], y0 = ys[j], y1 = ys[j + 1];
+        auto corner = [&](float x, float y) {
+            const float tx = (x - v[0]) / (v[4] - v[0]), ty = (y - v[1]) / (v[9] - v[1]);
+            quadVertices_.insert(quadVertices_.end(), {x, y, v[2] + (v[6] - v[2]) * tx, v[3] + (v[11] - v[3]) * ty});
+        };
+        corner(x0, y0), corner(x1, y0), corner(x0, y1);
+        corner(x1, y0), corner(x1, y1), corner(x0, y1);
+    };
+    auto isFace = [](int i, int j) { return (i == 2 && j >= 1 && j <= 3) || (j == 2 && i >= 1 && i <= 3); };
+    CardFace f;
+    f.rim = static_cast<int>(quadVertices_.size() / 4);
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            if (!isFace(i, j)) cell(i, j);
+    f.face = static_cast<int>(quadVertices_.size() / 4);
+    f.rimCount = f.face - f.rim;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            if (isFace(i, j)) cell(i, j);
+    f.faceCount = static_cast<int>(quadVertices_.size() / 4) - f.face;
+    return f;
+}
+
 void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
     if (quads_.empty()) return;
 
@@ -768,6 +812,10 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
     for (const UiQuad& q : quads_) quadVertices_.insert(quadVertices_.end(), q.vertices, q.vertices + 16);
     rings_.resize(quads_.size());
     for (size_t i = 0; i < quads_.size(); ++i) rings_[i] = uncovered(i);
+    faces_.assign(quads_.size(), CardFace{});
+    work_.cardFaces = 0;
+    for (size_t i = 0; i < quads_.size() && shortcuts_; ++i)
+        if (rings_[i] == -1 && (faces_[i] = splitCard(quads_[i])).rim >= 0) ++work_.cardFaces;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -817,7 +865,17 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
             gl::BindTexture(GL_TEXTURE_2D, q.texture);
             bound = q.texture;
         }
-        if (rings_[i] >= 0)
+        if (faces_[i].rim >= 0) {
+            gl::DrawArrays(GL_TRIANGLES, faces_[i].rim, faces_[i].rimCount);
+            // Opaque all over: blending would give the same pixels, at a cost.
+            gl::UseProgram(uiCardFace_.id);
+            gl::Uniform2f(uiCardFace_.screen, static_cast<float>(width), static_cast<float>(height));
+            gl::Uniform4f(uiCardFace_.color, q.color[0], q.color[1], q.color[2], q.color[3]);
+            gl::Disable(GL_BLEND);
+            gl::DrawArrays(GL_TRIANGLES, faces_[i].face, faces_[i].faceCount);
+            gl::Enable(GL_BLEND);
+            used = uiCardFace_.id;
+        } else if (rings_[i] >= 0)
             for (int k = 0; k < 4; ++k) gl::DrawArrays(GL_TRIANGLE_STRIP, rings_[i] + k * 4, 4);
         else
             gl::DrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
@@ -875,6 +933,7 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     bool bloom = camera && camera->bloom.enabled && camera->bloom.intensity > 0.001f;
 
     view_ = View{};
+    work_.triangles = work_.opaqueTriangles = work_.fadedTriangles = 0;
     view_.bloomIntensity = bloom ? camera->bloom.intensity : 0.0f;
     view_.bloomThreshold = bloom ? camera->bloom.threshold : 0.0f;
     batch_.clear();

@@ -83,6 +83,19 @@ public:
     bool profiling() const { return profiling_; }
     FrameProfile& profile() { return profile_; }
     const FrameProfile& profile() const { return profile_; }
+    // Drawing leaves out work that changes no pixel (on by default): triangles plainly turned
+    // away from the eye never reach the GL, and inside the outlines of meshes and of opaque
+    // cards nothing is blended or edge-shaded. Off, everything goes the whole way, to show
+    // that the picture is the same.
+    void SetShortcuts(bool on) { shortcuts_ = on; }
+    // What the last collected frame gave the GL: mesh triangles, the opaque ones among them
+    // and of those the ones drawn blended with the outline's fade, and the cards whose faces
+    // were drawn apart from their rims.
+    struct Work {
+        long long triangles = 0, opaqueTriangles = 0, fadedTriangles = 0;
+        int cardFaces = 0;
+    };
+    const Work& lastWork() const { return work_; }
 
 
 private:
@@ -127,8 +140,8 @@ private:
 
     // Adds the renderer's triangles, unless `cullFrom` is set and every surface of it faces
     // away from that point (the far side of the sphere): a software renderer pays for each
-    // triangle it is given, even one it then culls. With `cullFrom`, triangles well inside
-    // the outline go to `inner` instead of the batch's indices.
+    // triangle it is given, even one it then culls. With `inner` as well, its triangles that
+    // face away are left out and those well inside the outline go to `inner`.
     void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr,
                 std::vector<uint32_t>* inner = nullptr);
     // The least a corner's normal faces the eye (the cosine) for its triangle to be inner: the
@@ -164,7 +177,7 @@ private:
         unsigned id = 0;
         int screen = -1, icon = -1, color = -1, size = -1, fillMethod = -1, fill = -1, texture = -1;
     };
-    UiProgram uiText_, uiRectangle_, uiIcon_, uiShadow_, uiCard_;
+    UiProgram uiText_, uiRectangle_, uiIcon_, uiShadow_, uiCard_, uiCardFace_;
     bool makeUiProgram(UiProgram& p, const char* defines, std::string* error);
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
@@ -222,11 +235,20 @@ private:
     // drawn whole, -2 when a card hides all of it.
     std::vector<int> rings_;
     int uncovered(size_t i);
+    // Per quad: an opaque card's rim and corners (first vertex, count, as triangles) and its
+    // face, drawn apart; -1 when it is drawn as one.
+    struct CardFace {
+        int rim = -1, rimCount = 0, face = -1, faceCount = 0;
+    };
+    std::vector<CardFace> faces_;
+    CardFace splitCard(const UiQuad& q);
     TextCache text_;
     bool textReady_ = false;
     long long frame_ = 0;
     bool profiling_ = false;
     FrameProfile profile_;
+    bool shortcuts_ = true;
+    Work work_;
     // Times one pass while profiling: the GL's earlier work is finished first, so it is
     // not counted to this pass.
     class PassTimer {
