@@ -1,12 +1,14 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <unordered_map>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -28,6 +30,18 @@
 
 namespace gldraw {
 namespace {
+
+struct CornerHash {
+    size_t operator()(const std::array<float, 6>& c) const {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (float f : c) {
+            uint32_t w;
+            std::memcpy(&w, &f, sizeof w);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        }
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
 
 glm::mat4 toGlm(const engine::Matrix4x4& m) { return glm::make_mat4(&m.m[0][0]); }
 
@@ -63,8 +77,8 @@ Renderer::~Renderer() {
     freeMultisample();
     freeTarget(bloomA_);
     freeTarget(bloomB_);
-    for (unsigned p : {meshProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiText_.id,
-                       uiRectangle_.id, uiIcon_.id, uiShadow_.id, uiCard_.id})
+    for (unsigned p : {meshProgram_, meshInnerProgram_, glowProgram_, brightProgram_, blurProgram_, compositeProgram_, uiText_.id,
+                       uiRectangle_.id, uiIcon_.id, uiShadow_.id, uiCard_.id, uiCardFace_.id})
         if (p) gl::DeleteProgram(p);
     gl::DeleteVertexArrays(1, &emptyVao_);
     gl::DeleteVertexArrays(1, &uiVao_);
@@ -194,16 +208,18 @@ bool Renderer::makeUiProgram(UiProgram& p, const char* defines, std::string* err
 
 bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string* error) {
     gles_ = gles;
-    meshProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error);
+    meshProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error, shaders::MeshRimDefine);
+    meshInnerProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error, shaders::MeshInnerDefine);
     glowProgram_ = program(shaders::MeshVertex, shaders::GlowFragment, error);
     brightProgram_ = program(shaders::FullscreenVertex, shaders::BrightFragment, error);
     blurProgram_ = program(shaders::FullscreenVertex, shaders::BlurFragment, error);
     compositeProgram_ = program(shaders::FullscreenVertex, shaders::CompositeFragment, error);
-    if (!meshProgram_ || !glowProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ ||
+    if (!meshProgram_ || !meshInnerProgram_ || !glowProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ ||
         !makeUiProgram(uiText_, shaders::UiTextDefine, error) ||
         !makeUiProgram(uiRectangle_, shaders::UiRectangleDefine, error) ||
         !makeUiProgram(uiIcon_, shaders::UiIconDefine, error) ||
-        !makeUiProgram(uiShadow_, shaders::UiShadowDefine, error) || !makeUiProgram(uiCard_, shaders::UiCardDefine, error))
+        !makeUiProgram(uiShadow_, shaders::UiShadowDefine, error) || !makeUiProgram(uiCard_, shaders::UiCardDefine, error) ||
+        !makeUiProgram(uiCardFace_, shaders::UiCardFaceDefine, error))
         return false;
 
     gl::GenVertexArrays(1, &meshVao_);
@@ -238,7 +254,7 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     return true;
 }
 
-void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom) {
+void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom, std::vector<uint32_t>* inner) {
     const engine::Mesh& mesh = *r.mesh;
     const size_t n = mesh.vertices.size();
     if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return;
@@ -258,25 +274,57 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
         k.mesh = &mesh;
         k.version = mesh.version;
         k.kind = kind;
-        k.vertices.clear();
-        k.indices.clear();
+        const bool normals = mesh.normals.size() == n;
+        // Meshes cut from a sphere repeat each corner in every triangle that meets there: one
+        // vertex per distinct corner lets the GL transform it once instead of up to six times.
+        // Which corners are the same is worked out once per mesh, not at every new pose.
+        if (k.weldMesh != &mesh || k.weldVersion != mesh.version || k.weldVertices != n ||
+            k.weldIndices != mesh.triangles.size()) {
+            k.weldMesh = &mesh;
+            k.weldVersion = mesh.version;
+            k.weldVertices = n;
+            k.weldIndices = mesh.triangles.size();
+            k.corners.clear();
+            k.indices.clear();
+            std::vector<uint32_t> slot(n);
+            std::unordered_map<std::array<float, 6>, uint32_t, CornerHash> seen;
+            seen.reserve(n);
+            for (size_t i = 0; i < n; ++i) {
+                const engine::Vector3& v = mesh.vertices[i];
+                const engine::Vector3 nn = normals ? mesh.normals[i] : engine::Vector3{};
+                const auto [at, added] =
+                    seen.try_emplace({v.x, v.y, v.z, nn.x, nn.y, nn.z}, static_cast<uint32_t>(k.corners.size()));
+                slot[i] = at->second;
+                if (added) k.corners.push_back(static_cast<uint32_t>(i));
+            }
+            const size_t whole = mesh.triangles.size() / 3 * 3;
+            for (size_t i = 0; i < whole; i += 3) {
+                uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], d = mesh.triangles[i + 2];
+                if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
+                k.indices.insert(k.indices.end(), {slot[a], slot[b], slot[d]});
+            }
+        }
         const glm::mat4 model = toGlm(m);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        const bool normals = mesh.normals.size() == n;
-        k.vertices.reserve(n * 11);
-        for (size_t i = 0; i < n; ++i) {
+        k.vertices.resize(k.corners.size() * 11);
+        float* out = k.vertices.data();
+        for (uint32_t i : k.corners) {
             const engine::Vector3& v = mesh.vertices[i];
-            glm::vec3 p = glm::vec3(model * glm::vec4(v.x, v.y, v.z, 1.0f));
+            const glm::vec3 p = glm::vec3(model * glm::vec4(v.x, v.y, v.z, 1.0f));
             glm::vec3 nn(0.0f);
             if (normals) nn = normalMatrix * glm::vec3(mesh.normals[i].x, mesh.normals[i].y, mesh.normals[i].z);
-            k.vertices.insert(k.vertices.end(),
-                              {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, static_cast<float>(kind)});
+            const float vertex[11] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, static_cast<float>(kind)};
+            std::copy(vertex, vertex + 11, out);
+            out += 11;
         }
-        const size_t whole = mesh.triangles.size() / 3 * 3;
-        for (size_t i = 0; i < whole; i += 3) {
-            uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], d = mesh.triangles[i + 2];
-            if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
-            k.indices.insert(k.indices.end(), {a, b, d});
+        k.faces.resize(k.indices.size());
+        for (size_t t = 0; t + 3 <= k.indices.size(); t += 3) {
+            const float* pa = &k.vertices[k.indices[t] * 11];
+            const float* pb = &k.vertices[k.indices[t + 1] * 11];
+            const float* pd = &k.vertices[k.indices[t + 2] * 11];
+            const glm::vec3 A(pa[0], pa[1], pa[2]), B(pb[0], pb[1], pb[2]), D(pd[0], pd[1], pd[2]);
+            const glm::vec3 face = glm::cross(B - A, D - A);
+            k.faces[t] = face.x, k.faces[t + 1] = face.y, k.faces[t + 2] = face.z;
         }
     }
     if (cullFrom && normals(mesh)) {
@@ -294,6 +342,31 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
     }
     const uint32_t base = static_cast<uint32_t>(batch.vertices.size() / 11);
     batch.vertices.insert(batch.vertices.end(), k.vertices.begin(), k.vertices.end());
+    if (cullFrom && inner) {
+        // Triangles plainly turned away are left out: the GL would cull them anyway, but only
+        // after paying to set each one up. Those near edge-on still go, for the GL to decide.
+        // Where every corner faces the eye well inside the outline, the outline's fade leaves
+        // an opaque colour whole: those go to `inner`, drawn without blending or the fade.
+        const bool opaqueColour = color[3] >= 1.0f;
+        for (size_t t = 0, f = 0; t + 3 <= k.indices.size(); t += 3, f += 3) {
+            const float* a = &k.vertices[k.indices[t] * 11];
+            const float ex = cullFrom[0] - a[0], ey = cullFrom[1] - a[1], ez = cullFrom[2] - a[2];
+            const float nx = k.faces[f], ny = k.faces[f + 1], nz = k.faces[f + 2];
+            const float d = nx * ex + ny * ey + nz * ez;
+            if (d < 0.0f && d * d > 1e-4f * (nx * nx + ny * ny + nz * nz) * (ex * ex + ey * ey + ez * ez)) continue;
+            bool whole = opaqueColour;
+            for (int corner = 0; corner < 3 && whole; ++corner) {
+                const float* v = &k.vertices[k.indices[t + corner] * 11];
+                const float vx = cullFrom[0] - v[0], vy = cullFrom[1] - v[1], vz = cullFrom[2] - v[2];
+                const float facing = vx * v[3] + vy * v[4] + vz * v[5];
+                whole = facing > 0.0f && facing * facing > InnerFacing * InnerFacing * (vx * vx + vy * vy + vz * vz) *
+                                                               (v[3] * v[3] + v[4] * v[4] + v[5] * v[5]);
+            }
+            std::vector<uint32_t>& to = whole ? *inner : batch.indices;
+            to.insert(to.end(), {k.indices[t] + base, k.indices[t + 1] + base, k.indices[t + 2] + base});
+        }
+        return;
+    }
     const size_t at = batch.indices.size();
     batch.indices.resize(at + k.indices.size());
     for (size_t i = 0; i < k.indices.size(); ++i) batch.indices[at + i] = k.indices[i] + base;
@@ -359,23 +432,34 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     size_t* ranges = view_.ranges;
     ranges[0] = 0;
     const float eye[3] = {camPos.x, camPos.y, camPos.z};
-    for (const Item& it : opaque) append(batch_, *it.r, eye);
-    ranges[1] = batch_.indices.size();
+    // The inner triangles first, in the same near-first order as the rest: the two draws
+    // put every opaque fragment down as one draw would.
+    innerIndices_.clear();
+    for (const Item& it : opaque) append(batch_, *it.r, eye, shortcuts_ ? &innerIndices_ : nullptr);
+    const size_t rim = batch_.indices.size();
+    batch_.indices.insert(batch_.indices.begin(), innerIndices_.begin(), innerIndices_.end());
+    ranges[1] = innerIndices_.size();
+    ranges[2] = ranges[1] + rim;
     for (const Item& it : blended) append(batch_, *it.r);
-    ranges[2] = batch_.indices.size();
-    for (const Item& it : glow) append(batch_, *it.r);
     ranges[3] = batch_.indices.size();
+    for (const Item& it : glow) append(batch_, *it.r);
+    ranges[4] = batch_.indices.size();
+    work_.triangles = static_cast<long long>(ranges[4] / 3);
+    work_.opaqueTriangles = static_cast<long long>(ranges[2] / 3);
+    work_.fadedTriangles = static_cast<long long>((ranges[2] - ranges[1]) / 3);
 }
 
 void Renderer::submitMeshes() {
     const size_t* ranges = view_.ranges;
-    gl::UseProgram(meshProgram_);
-    gl::UniformMatrix4fv(uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
-    gl::Uniform3f(uniform(meshProgram_, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
-    gl::Uniform3fv(uniform(meshProgram_, "uLightDirection"), 2, view_.lightDirections);
-    gl::Uniform3fv(uniform(meshProgram_, "uLightColor"), 2, view_.lightColors);
-    gl::Uniform3f(uniform(meshProgram_, "uSky"), 0.30f, 0.31f, 0.36f);
-    gl::Uniform3f(uniform(meshProgram_, "uGround"), 0.10f, 0.09f, 0.10f);
+    auto setUp = [&](unsigned p) {
+        gl::UseProgram(p);
+        gl::UniformMatrix4fv(uniform(p, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
+        gl::Uniform3f(uniform(p, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
+        gl::Uniform3fv(uniform(p, "uLightDirection"), 2, view_.lightDirections);
+        gl::Uniform3fv(uniform(p, "uLightColor"), 2, view_.lightColors);
+        gl::Uniform3f(uniform(p, "uSky"), 0.30f, 0.31f, 0.36f);
+        gl::Uniform3f(uniform(p, "uGround"), 0.10f, 0.09f, 0.10f);
+    };
     // One upload for the whole frame: re-filling a buffer that a queued draw still reads
     // would make the driver wait for that draw.
     gl::BindVertexArray(meshVao_);
@@ -395,26 +479,31 @@ void Renderer::submitMeshes() {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
-    // Blended only where an outline fades out; elsewhere the opaque passes are whole.
-    gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Meshes face outwards clockwise, as the engine's left-handed space has it; the far
     // sides of opaque things are never seen.
     gl::Enable(GL_CULL_FACE);
     gl::FrontFace(GL_CW);
     gl::CullFace(GL_BACK);
-    drawRange(0);
-    gl::Disable(GL_CULL_FACE);
+    // Inside the outlines every opaque pixel is whole: blending it would only cost.
+    if (ranges[1] > ranges[0]) {
+        setUp(meshInnerProgram_);
+        gl::Disable(GL_BLEND);
+        drawRange(0);
+    }
+    setUp(meshProgram_);
+    // Blended only where an outline fades out.
     gl::Enable(GL_BLEND);
-    gl::DepthMask(GL_FALSE);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawRange(1);
-    if (ranges[3] > ranges[2]) {
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_FALSE);
+    drawRange(2);
+    if (ranges[4] > ranges[3]) {
         gl::UseProgram(glowProgram_);
         gl::UniformMatrix4fv(uniform(glowProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
         gl::Uniform3f(uniform(glowProgram_, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
         gl::BlendFunc(GL_ONE, GL_ONE);
-        drawRange(2);
+        drawRange(3);
     }
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
@@ -702,6 +791,46 @@ int Renderer::uncovered(size_t i) {
     return -1;
 }
 
+// The card shader lights only a card's rim and rounds only its corners: inside, a pixel is
+// the face's colour alone. Cut along lines a pixel inside where the rim's light and the
+// corners end, the 5 x 5 cells give a cross of face (the middle row and column but their
+// ends) and the rest for the card shader, the same pixels with the same texture coordinates
+// as the whole quad would give them.
+Renderer::CardFace Renderer::splitCard(const UiQuad& q) {
+    const float* v = q.vertices;
+    const bool upright = v[1] == v[5] && v[9] == v[13] && v[0] == v[8] && v[4] == v[12] && v[0] < v[4] && v[1] < v[9];
+    if (q.mode != 0 || q.icon != static_cast<int>(engine::Icon::Card) || q.color[3] < 1.0f || q.fillMethod != 0 ||
+        !upright)
+        return {};
+    const float radius = std::min(36.0f, std::min(q.size[0], q.size[1]) * 0.35f);
+    const float rimEdge = 3.0f + 1.0f, corner = radius + 1.0f;
+    if (radius < rimEdge || v[4] - v[0] < 2.0f * corner + 8.0f || v[9] - v[1] < 2.0f * corner + 8.0f) return {};
+    const float xs[6] = {v[0], v[0] + rimEdge, v[0] + corner, v[4] - corner, v[4] - rimEdge, v[4]};
+    const float ys[6] = {v[1], v[1] + rimEdge, v[1] + corner, v[9] - corner, v[9] - rimEdge, v[9]};
+    auto cell = [&](int i, int j) {
+        const float x0 = xs[i], x1 = xs[i + 1], y0 = ys[j], y1 = ys[j + 1];
+        auto corner = [&](float x, float y) {
+            const float tx = (x - v[0]) / (v[4] - v[0]), ty = (y - v[1]) / (v[9] - v[1]);
+            quadVertices_.insert(quadVertices_.end(), {x, y, v[2] + (v[6] - v[2]) * tx, v[3] + (v[11] - v[3]) * ty});
+        };
+        corner(x0, y0), corner(x1, y0), corner(x0, y1);
+        corner(x1, y0), corner(x1, y1), corner(x0, y1);
+    };
+    auto isFace = [](int i, int j) { return (i == 2 && j >= 1 && j <= 3) || (j == 2 && i >= 1 && i <= 3); };
+    CardFace f;
+    f.rim = static_cast<int>(quadVertices_.size() / 4);
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            if (!isFace(i, j)) cell(i, j);
+    f.face = static_cast<int>(quadVertices_.size() / 4);
+    f.rimCount = f.face - f.rim;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            if (isFace(i, j)) cell(i, j);
+    f.faceCount = static_cast<int>(quadVertices_.size() / 4) - f.face;
+    return f;
+}
+
 void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
     if (quads_.empty()) return;
 
@@ -709,6 +838,10 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
     for (const UiQuad& q : quads_) quadVertices_.insert(quadVertices_.end(), q.vertices, q.vertices + 16);
     rings_.resize(quads_.size());
     for (size_t i = 0; i < quads_.size(); ++i) rings_[i] = uncovered(i);
+    faces_.assign(quads_.size(), CardFace{});
+    work_.cardFaces = 0;
+    for (size_t i = 0; i < quads_.size() && shortcuts_; ++i)
+        if (rings_[i] == -1 && (faces_[i] = splitCard(quads_[i])).rim >= 0) ++work_.cardFaces;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -758,7 +891,17 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
             gl::BindTexture(GL_TEXTURE_2D, q.texture);
             bound = q.texture;
         }
-        if (rings_[i] >= 0)
+        if (faces_[i].rim >= 0) {
+            gl::DrawArrays(GL_TRIANGLES, faces_[i].rim, faces_[i].rimCount);
+            // Opaque all over: blending would give the same pixels, at a cost.
+            gl::UseProgram(uiCardFace_.id);
+            gl::Uniform2f(uiCardFace_.screen, static_cast<float>(width), static_cast<float>(height));
+            gl::Uniform4f(uiCardFace_.color, q.color[0], q.color[1], q.color[2], q.color[3]);
+            gl::Disable(GL_BLEND);
+            gl::DrawArrays(GL_TRIANGLES, faces_[i].face, faces_[i].faceCount);
+            gl::Enable(GL_BLEND);
+            used = uiCardFace_.id;
+        } else if (rings_[i] >= 0)
             for (int k = 0; k < 4; ++k) gl::DrawArrays(GL_TRIANGLE_STRIP, rings_[i] + k * 4, 4);
         else
             gl::DrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
@@ -816,6 +959,7 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     bool bloom = camera && camera->bloom.enabled && camera->bloom.intensity > 0.001f;
 
     view_ = View{};
+    work_.triangles = work_.opaqueTriangles = work_.fadedTriangles = 0;
     view_.bloomIntensity = bloom ? camera->bloom.intensity : 0.0f;
     view_.bloomThreshold = bloom ? camera->bloom.threshold : 0.0f;
     batch_.clear();

@@ -84,6 +84,19 @@ public:
     bool profiling() const { return profiling_; }
     FrameProfile& profile() { return profile_; }
     const FrameProfile& profile() const { return profile_; }
+    // Drawing leaves out work that changes no pixel (on by default): triangles plainly turned
+    // away from the eye never reach the GL, and inside the outlines of meshes and of opaque
+    // cards nothing is blended or edge-shaded. Off, everything goes the whole way, to show
+    // that the picture is the same.
+    void SetShortcuts(bool on) { shortcuts_ = on; }
+    // What the last collected frame gave the GL: mesh triangles, the opaque ones among them
+    // and of those the ones drawn blended with the outline's fade, and the cards whose faces
+    // were drawn apart from their rims.
+    struct Work {
+        long long triangles = 0, opaqueTriangles = 0, fadedTriangles = 0;
+        int cardFaces = 0;
+    };
+    const Work& lastWork() const { return work_; }
 
 
 private:
@@ -121,14 +134,20 @@ private:
         float camera[3] = {};
         float lightDirections[6] = {};
         float lightColors[6] = {};
-        size_t ranges[4] = {};
+        // Index ranges: opaque inner triangles, the opaque rest, blended, glow.
+        size_t ranges[5] = {};
         float bloomIntensity = 0.0f, bloomThreshold = 0.0f;
     };
 
     // Adds the renderer's triangles, unless `cullFrom` is set and every surface of it faces
     // away from that point (the far side of the sphere): a software renderer pays for each
-    // triangle it is given, even one it then culls.
-    void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr);
+    // triangle it is given, even one it then culls. With `inner` as well, its triangles that
+    // face away are left out and those well inside the outline go to `inner`.
+    void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr,
+                std::vector<uint32_t>* inner = nullptr);
+    // The least a corner's normal faces the eye (the cosine) for its triangle to be inner: the
+    // outline's fade then ends many pixels away, however small the sphere is drawn.
+    static constexpr float InnerFacing = 0.5f;
     void collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
     void submitMeshes();
     // The bright parts of scene_ blurred (unless `blur` is false: the last ones are kept),
@@ -151,14 +170,15 @@ private:
 
     bool gles_ = false;
     bool ready_ = false;
-    unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
+    // The mesh shader whole, and without the outline's fade for the inner triangles.
+    unsigned meshProgram_ = 0, meshInnerProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
     // Labels, plain rectangles (cards, veils, backdrops) and icons: each pays only for its
     // own shading.
     struct UiProgram {
         unsigned id = 0;
         int screen = -1, icon = -1, color = -1, size = -1, fillMethod = -1, fill = -1, texture = -1;
     };
-    UiProgram uiText_, uiRectangle_, uiIcon_, uiShadow_, uiCard_;
+    UiProgram uiText_, uiRectangle_, uiIcon_, uiShadow_, uiCard_, uiCardFace_;
     bool makeUiProgram(UiProgram& p, const char* defines, std::string* error);
     unsigned emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
     Target scene_, bloomA_, bloomB_;
@@ -182,12 +202,20 @@ private:
         float color[4] = {};
         int kind = -1;
         std::vector<float> vertices;
-        std::vector<uint32_t> indices;  // from 0
+        std::vector<uint32_t> indices;  // from 0, into the distinct corners
+        std::vector<float> faces;       // per triangle: its normal, not normalised
+        // The mesh's distinct corners (an index into its vertices each), for the mesh and
+        // version named here; `indices` are over them.
+        const engine::Mesh* weldMesh = nullptr;
+        uint64_t weldVersion = 0;
+        size_t weldVertices = 0, weldIndices = 0;
+        std::vector<uint32_t> corners;
         long long lastUsed = 0;
     };
     std::unordered_map<const engine::MeshRenderer*, CachedRenderer> cache_;
     unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     Batch batch_;
+    std::vector<uint32_t> innerIndices_;
     View view_;
     uint64_t drawnSignature_ = 0;
     // Of everything but the user interface.
@@ -208,12 +236,21 @@ private:
     // drawn whole, -2 when a card hides all of it.
     std::vector<int> rings_;
     int uncovered(size_t i);
+    // Per quad: an opaque card's rim and corners (first vertex, count, as triangles) and its
+    // face, drawn apart; -1 when it is drawn as one.
+    struct CardFace {
+        int rim = -1, rimCount = 0, face = -1, faceCount = 0;
+    };
+    std::vector<CardFace> faces_;
+    CardFace splitCard(const UiQuad& q);
     TextCache text_;
     std::set<std::string> overflowsReported_;
     bool textReady_ = false;
     long long frame_ = 0;
     bool profiling_ = false;
     FrameProfile profile_;
+    bool shortcuts_ = true;
+    Work work_;
     // Times one pass while profiling: the GL's earlier work is finished first, so it is
     // not counted to this pass.
     class PassTimer {

@@ -30,6 +30,10 @@ void main() {
 }
 )";
 
+// Compiled twice: whole (MESH_INNER 0), and for triangles well inside an outline
+// (MESH_INNER 1), where the outline's fade is 1 and an opaque colour stays opaque.
+inline constexpr const char* MeshRimDefine = "#define MESH_INNER 0\n";
+inline constexpr const char* MeshInnerDefine = "#define MESH_INNER 1\n";
 // kind 0: lit, 1: unlit. No discard here: it would cost the early depth test that spares
 // a software renderer from shading what lies behind the sphere's face.
 inline constexpr const char* MeshFragment = R"(
@@ -78,8 +82,12 @@ void main() {
     // The outline of a round body fades out over its last pixel instead of ending in
     // stairs. Towards the outline dot(N, V) falls as the root of the distance, so half
     // of it over its change per pixel is that distance in pixels.
+#if MESH_INNER
+    fragColor = vec4(toDisplay(c), 1.0);
+#else
     float outline = clamp(0.5 * facing / max(fwidth(facing), 1e-5), 0.0, 1.0);
     fragColor = vec4(toDisplay(c), color.a * outline);
+#endif
 }
 )";
 
@@ -174,6 +182,8 @@ inline constexpr const char* UiRectangleDefine = "#define UI_SHAPES 1\n";
 inline constexpr const char* UiIconDefine = "#define UI_SHAPES 2\n";
 inline constexpr const char* UiShadowDefine = "#define UI_SHAPES 3\n";
 inline constexpr const char* UiCardDefine = "#define UI_SHAPES 4\n";
+// 5: an opaque card's face, where its rim and corners are too far to light or round it.
+inline constexpr const char* UiCardFaceDefine = "#define UI_SHAPES 5\n";
 inline constexpr const char* UiFragment = R"(
 in vec2 vUv;
 uniform int uIcon;
@@ -320,6 +330,11 @@ void main() {
     c = mix(c, c + vec3(0.22), rim * clamp(up * 1.5 + 0.5, 0.0, 1.0));
     c = mix(c, c * 0.55, rim * clamp(-up * 1.5 - 0.2, 0.0, 1.0));
     fragColor = vec4(clamp(c, 0.0, 1.0), uColor.a * alpha);
+#elif UI_SHAPES == 5
+    // The lit card's colour with its rim and edge at nought.
+    float up = vUv.y * 2.0 - 1.0;
+    vec3 c = uColor.rgb * (1.0 + 0.07 * up);
+    fragColor = vec4(clamp(c, 0.0, 1.0), uColor.a);
 #else
     if (uFillMethod == 1 && vUv.x > uFill) discard;
     if (uFillMethod == 2 && vUv.y > uFill) discard;
