@@ -113,6 +113,7 @@ void buildSession(SceneBuild& b) {
     g.saveLoad->SphereSwitcher = g.switcher;
     g.startAnimation = game->AddComponent<engine::Animator>();
     g.animator = game->AddComponent<GameAnimator>();
+    g.animator->AskForTickets = !b.options.fixedScramble;
     BuildStartAnimation(*g.startAnimation, *g.animator, b.options.scrambleTurns);
     auto* tutorials = b.scene.CreateObject("Tutorials");
     g.tutorial2Colors = b.scene.CreateObject("Tutorial 2 Colors", tutorials)->AddComponent<Tutorial>();

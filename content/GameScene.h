@@ -63,6 +63,8 @@ struct GameSceneOptions {
     // False where nothing can be heard (no sound device, or sound turned off for the run):
     // the music, by far the largest clip, is not composed.
     bool music = true;
+    // The scramble comes from the run's own seed, never from a solve ticket.
+    bool fixedScramble = false;
 };
 
 struct GameScene {

@@ -118,7 +118,7 @@ void GameAnimator::Reset(bool animate) {
 void GameAnimator::requestTicket() {
     LeaderboardClient* client = LeaderboardClient::I;
     SphereSwitcher* switcher = SphereSwitcher::Instance;
-    if (!client || !client->HasService() || !Sphere || !switcher) return;
+    if (!AskForTickets || !client || !client->HasService() || !Sphere || !switcher) return;
     const int level = Levels::Index(switcher->CurrentSphereType);
     waitingForTicket_ = true;
     ticketWaited_ = 0.0f;

@@ -56,6 +56,9 @@ public:
     // How long a new scramble waits for the leaderboard's solve ticket (real seconds); after
     // that the sphere is scrambled here and its solve counts on this device only.
     float TicketWaitSeconds = 2.0f;
+    // Off where the scramble must come from this device's own seed (a run given one): the
+    // service's seed would change it, so its solves count here only.
+    bool AskForTickets = true;
 
     // The win's statistics are up (or, after a tutorial's solve, would have been).
     bool StatisticsShown() const { return _statisticsShown; }
