@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
         so.developerKeys = opt.developer || !opt.script.empty();
         so.systemReducesMotion = backend->PrefersReducedMotion();
         so.music = !window || window->soundOn();
-        so.fixedScramble = opt.seed.has_value();
+        if (opt.seed) so.scrambleSeed = static_cast<uint64_t>(static_cast<uint32_t>(*opt.seed));
         FPSDisplay::Shown = opt.fps;
         content::GameScene game = content::BuildGameScene(eng.scene(), so);
         // A scripted run must not depend on how fast the sounds are made.

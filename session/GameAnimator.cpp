@@ -118,7 +118,13 @@ void GameAnimator::Reset(bool animate) {
 void GameAnimator::requestTicket() {
     LeaderboardClient* client = LeaderboardClient::I;
     SphereSwitcher* switcher = SphereSwitcher::Instance;
-    if (!AskForTickets || !client || !client->HasService() || !Sphere || !switcher) return;
+    if (ScrambleSeed) {
+        if (Sphere && switcher)
+            Sphere->UseScrambleSeed(*ScrambleSeed + static_cast<uint64_t>(Levels::Index(switcher->CurrentSphereType)),
+                                    SeededTurns);
+        return;
+    }
+    if (!client || !client->HasService() || !Sphere || !switcher) return;
     const int level = Levels::Index(switcher->CurrentSphereType);
     waitingForTicket_ = true;
     ticketWaited_ = 0.0f;

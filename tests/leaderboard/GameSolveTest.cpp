@@ -224,10 +224,12 @@ TEST_F(GameSolveTest, ARunWithItsOwnSeedScramblesTheSameEveryTimeAndSendsNothing
     std::vector<SolveRecord::Move> first;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        engine::Random::InitState(7);
+        GamePrefs::SetSavedSphere(1, "");  // a new scramble each time, not the saved game
+        // Whatever else draws from the game's random numbers (a new player's id) differs.
+        engine::Random::InitState(run);
         content::GameSceneOptions o;
         o.startLevel = LevelType::TwoColors;
-        o.fixedScramble = true;
+        o.scrambleSeed = 7;
         GameHarness h(o);
         h.game.animator->TicketWaitSeconds = 1000.0f;  // were a ticket asked for, the start would wait
         ASSERT_TRUE(untilPlayable(h));
