@@ -29,6 +29,7 @@ class SphereSwitcher;
 class Tutorial;
 class UIAccessSwitches;
 class UITextSize;
+class UIMenuSphere;
 namespace engine {
 class Animator;
 class AudioSource;
@@ -81,6 +82,7 @@ struct GameScene {
     SoundLoader* soundLoader = nullptr;
     engine::Canvas* canvas = nullptr;
     BuiltMainMenu menu;
+    UIMenuSphere* menuSphere = nullptr;
     BuiltHud hud;
     BuiltWinHud win;
     BuiltPauseMenu pause;
