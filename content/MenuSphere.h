@@ -12,18 +12,18 @@ class SphereSwitcher;
 namespace content {
 
 struct MenuSphereValues {
-    // A slow turn: a whole one in about half a minute.
-    static constexpr float DegreesPerSecond = 12.0f;
-    // Eight steps a second read as a turn this slow, and cost the resting menu eight
-    // frames a second instead of every one.
-    static constexpr float FramesPerSecond = 8.0f;
+    // A slow turn: a whole one in three quarters of a minute.
+    static constexpr float DegreesPerSecond = 8.0f;
+    // Steps of two degrees still read as a turn this slow, and each costs the resting menu
+    // a whole frame (tens of milliseconds on a software renderer), so it draws four a second.
+    static constexpr float FramesPerSecond = 4.0f;
     // Off for reduced motion: the sphere then stands still and the menu draws nothing.
     static constexpr bool Turning = true;
     static constexpr float TiltDegrees = 20.0f;
-    // Of the played sphere's size: larger than the menu column, so it shows round it.
-    static constexpr float Scale = 1.25f;
+    // Of the played sphere's size: about the menu column's width, so it shows round the entries.
+    static constexpr float Scale = 1.35f;
     // Of the sides' own light: dim enough that the texts over it stay the brightest things.
-    static constexpr float Brightness = 0.4f;
+    static constexpr float Brightness = 0.35f;
 };
 
 UIMenuSphere* BuildMenuSphere(const BuiltSpheres& spheres, UIMainMenu& menu, SphereSwitcher& switcher);
