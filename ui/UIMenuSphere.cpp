@@ -11,6 +11,10 @@
 
 namespace {
 double realNow() { return engine::Engine::Current().time().realtimeSinceStartup; }
+// A frame a little early for its step (a page's timers and its animation frames keep
+// clocks of their own) still takes the step, rather than asking again at once.
+constexpr double EarlyShare = 0.1;
+double stepAt(double seconds, float framesPerSecond) { return std::floor(seconds * framesPerSecond + EarlyShare); }
 } // namespace
 
 int UIMenuSphere::wanted() const {
@@ -32,7 +36,7 @@ void UIMenuSphere::LateUpdate() {
     // The pose is a function of the real clock cut to whole steps: a frame that comes
     // between steps (a tap, a glow) draws the same pose, and a late one catches up.
     if (Turning && FramesPerSecond > 0.0f) {
-        const double step = std::floor(realNow() * FramesPerSecond);
+        const double step = stepAt(realNow(), FramesPerSecond);
         angle_ = static_cast<float>(std::fmod(step / FramesPerSecond * DegreesPerSecond, 360.0));
     }
     Spheres[static_cast<size_t>(shown_)]->transform().setLocalRotation(
@@ -46,7 +50,7 @@ engine::FrameRequest UIMenuSphere::FrameWanted() const {
     if (wanted() != shown_) return engine::FrameRequest::Now();
     if (shown_ < 0 || !Turning || FramesPerSecond <= 0.0f || DegreesPerSecond == 0.0f) return engine::FrameRequest::None();
     const double now = realNow();
-    const double next = (std::floor(now * FramesPerSecond) + 1.0) / FramesPerSecond;
+    const double next = (stepAt(now, FramesPerSecond) + 1.0 - EarlyShare) / FramesPerSecond;
     return engine::FrameRequest::At(next, engine::TimeBase::Real);
 }
 
