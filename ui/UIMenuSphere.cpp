@@ -43,8 +43,6 @@ void UIMenuSphere::LateUpdate() {
         engine::Quaternion::Euler({TiltDegrees, 0.0f, 0.0f}) * engine::Quaternion::Euler({0.0f, angle_, 0.0f}));
 }
 
-void UIMenuSphere::OnDisable() { show(-1); }
-
 engine::FrameRequest UIMenuSphere::FrameWanted() const {
     // A change of what shows is drawn at the next frame whatever caused it; only the turn waits.
     if (wanted() != shown_) return engine::FrameRequest::Now();

@@ -29,7 +29,6 @@ public:
     bool Turning = true;
 
     void LateUpdate() override;
-    void OnDisable() override;
     engine::FrameRequest FrameWanted() const override;
     bool InspectField(std::string_view field, std::string& out) const override;
 
