@@ -28,8 +28,8 @@ class SaveLoadController;
 class SphereSwitcher;
 class Tutorial;
 class UIAccessSwitches;
-class UITextSize;
 class UIMenuSphere;
+class UITextSize;
 namespace engine {
 class Animator;
 class AudioSource;

@@ -17,7 +17,8 @@ struct MenuSphereValues {
     // Steps of two degrees still read as a turn this slow, and each costs the resting menu
     // a whole frame (tens of milliseconds on a software renderer), so it draws four a second.
     static constexpr float FramesPerSecond = 4.0f;
-    // Off for reduced motion: the sphere then stands still and the menu draws nothing.
+    // Off, the sphere stands still and the resting menu draws nothing; it also stands still
+    // while motion is reduced.
     static constexpr bool Turning = true;
     static constexpr float TiltDegrees = 20.0f;
     // Of the played sphere's size: about the menu column's width, so it shows round the entries.

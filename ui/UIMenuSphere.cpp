@@ -6,6 +6,7 @@
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/InspectFormat.h"
+#include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Engine.h"
 #include "ui/UIMainMenu.h"
 
@@ -23,6 +24,10 @@ int UIMenuSphere::wanted() const {
     return Levels::Contains(level) && Spheres[static_cast<size_t>(level)] ? level : -1;
 }
 
+bool UIMenuSphere::turns() const {
+    return Turning && !gameObject().scene().reduceMotion && FramesPerSecond > 0.0f && DegreesPerSecond != 0.0f;
+}
+
 void UIMenuSphere::show(int level) {
     for (size_t i = 0; i < Spheres.size(); ++i)
         if (Spheres[i] && Spheres[i]->activeSelf() != (static_cast<int>(i) == level)) Spheres[i]->SetActive(!Spheres[i]->activeSelf());
@@ -35,7 +40,7 @@ void UIMenuSphere::LateUpdate() {
     if (shown_ < 0) return;
     // The pose is a function of the real clock cut to whole steps: a frame that comes
     // between steps (a tap, a glow) draws the same pose, and a late one catches up.
-    if (Turning && FramesPerSecond > 0.0f) {
+    if (turns()) {
         const double step = stepAt(realNow(), FramesPerSecond);
         angle_ = static_cast<float>(std::fmod(step / FramesPerSecond * DegreesPerSecond, 360.0));
     }
@@ -46,7 +51,7 @@ void UIMenuSphere::LateUpdate() {
 engine::FrameRequest UIMenuSphere::FrameWanted() const {
     // A change of what shows is drawn at the next frame whatever caused it; only the turn waits.
     if (wanted() != shown_) return engine::FrameRequest::Now();
-    if (shown_ < 0 || !Turning || FramesPerSecond <= 0.0f || DegreesPerSecond == 0.0f) return engine::FrameRequest::None();
+    if (shown_ < 0 || !turns()) return engine::FrameRequest::None();
     const double now = realNow();
     const double next = (stepAt(now, FramesPerSecond) + 1.0 - EarlyShare) / FramesPerSecond;
     return engine::FrameRequest::At(next, engine::TimeBase::Real);
@@ -55,7 +60,7 @@ engine::FrameRequest UIMenuSphere::FrameWanted() const {
 bool UIMenuSphere::InspectField(std::string_view field, std::string& out) const {
     if (field == "shownLevel") out = engine::InspectFormat::Of(shown_);
     else if (field == "angle") out = engine::InspectFormat::Of(angle_);
-    else if (field == "turning") out = engine::InspectFormat::Of(Turning);
+    else if (field == "turning") out = engine::InspectFormat::Of(turns());
     else return false;
     return true;
 }

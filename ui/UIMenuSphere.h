@@ -24,8 +24,8 @@ public:
     float FramesPerSecond = 8.0f;
     // Leaning towards the viewer, so the turn shows the top as well as the sides.
     float TiltDegrees = 20.0f;
-    // Off, the sphere stands still at its first pose and asks for no frames: the switch
-    // for reduced motion.
+    // Off, the sphere stands still where it is and asks for no frames; it also stands
+    // still while the scene reduces motion (the player's switch or the system's wish).
     bool Turning = true;
 
     void LateUpdate() override;
@@ -39,6 +39,7 @@ public:
 
 private:
     int wanted() const;
+    bool turns() const;
     void show(int level);
 
     int shown_ = -1;

@@ -12,6 +12,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "tests/support/GameHarness.h"
 #include "ui/GamePrefs.h"
+#include "ui/UIAccessSwitches.h"
 #include "ui/UIMainMenu.h"
 #include "ui/UIMenuSphere.h"
 
@@ -116,17 +117,38 @@ TEST(MenuSphere, TurnsInStepsOfItsFrameRateWithNoFramesBetween) {
     EXPECT_NEAR(turned, 2.0f * content::MenuSphereValues::DegreesPerSecond, 2.0f / fps * content::MenuSphereValues::DegreesPerSecond);
 }
 
-// Switched off (reduced motion) the sphere still shows, stands still and asks for nothing.
-TEST(MenuSphere, StandsStillAndRestsWhenItsTurnIsOff) {
+// Switched off, or with motion reduced by the player's switch or the system's wish, the
+// sphere still shows, stands still and asks for nothing.
+TEST(MenuSphere, StandsStillAndRestsWhenItsTurnIsOffOrMotionIsReduced) {
+    struct Case {
+        const char* name;
+        bool turning, playerReduces, systemReduces;
+    };
+    for (const Case c : {Case{"its turn switched off", false, false, false}, Case{"the player's switch", true, true, false},
+                         Case{"the system's wish", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        ScopedPreferences prefs;
+        if (c.playerReduces) GamePrefs::SetReducedMotion(true);
+        content::GameSceneOptions options;
+        options.systemReducesMotion = c.systemReduces;
+        GameHarness h(options);
+        h.game.menuSphere->Turning = c.turning;
+        h.Seconds(3.0f);
+        EXPECT_EQ(h.game.menuSphere->ShownLevel(), 0);
+        const float angle = h.game.menuSphere->Angle();
+        EXPECT_EQ(static_cast<int>(h.eng->FrameWanted().kind), static_cast<int>(FrameRequest::Kind::None));
+        h.Seconds(2.0f);
+        EXPECT_EQ(h.game.menuSphere->Angle(), angle);
+    }
+    // The switch turned off again in the menu: the sphere turns on from where it stood.
     ScopedPreferences prefs;
+    GamePrefs::SetReducedMotion(true);
     GameHarness h;
-    h.game.menuSphere->Turning = false;
-    h.Seconds(3.0f);
-    EXPECT_EQ(h.game.menuSphere->ShownLevel(), 0);
+    h.Seconds(1.0f);
+    h.game.access->ToggleReducedMotion(false);
     const float angle = h.game.menuSphere->Angle();
-    EXPECT_EQ(static_cast<int>(h.eng->FrameWanted().kind), static_cast<int>(FrameRequest::Kind::None));
-    h.Seconds(2.0f);
-    EXPECT_EQ(h.game.menuSphere->Angle(), angle);
+    h.Seconds(1.0f);
+    EXPECT_NE(h.game.menuSphere->Angle(), angle);
 }
 
 } // namespace
