@@ -237,10 +237,10 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     return true;
 }
 
-void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom) {
+bool Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom) {
     const engine::Mesh& mesh = *r.mesh;
     const size_t n = mesh.vertices.size();
-    if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return;
+    if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return false;
     const engine::Matrix4x4 m = r.transform().localToWorldMatrix();
     const engine::Color c = r.material->color();
     const int kind = r.material->shader == engine::ShaderKind::Unlit ? 1
@@ -277,6 +277,16 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
             if (a >= n || b >= n || d >= n) continue;  // a broken triangle is left out, not drawn from elsewhere
             k.indices.insert(k.indices.end(), {a, b, d});
         }
+        k.stamp = ++nextStamp_;
+        for (int j = 0; j < 3; ++j) {
+            k.low[j] = k.vertices[j];
+            k.high[j] = k.vertices[j];
+        }
+        for (size_t i = 0; i < k.vertices.size(); i += 11)
+            for (int j = 0; j < 3; ++j) {
+                k.low[j] = std::min(k.low[j], k.vertices[i + j]);
+                k.high[j] = std::max(k.high[j], k.vertices[i + j]);
+            }
     }
     if (cullFrom && normals(mesh)) {
         // Seen when any vertex's normal turns towards the eye; the margin keeps the triangles
@@ -289,13 +299,14 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
             float nn = v[3] * v[3] + v[4] * v[4] + v[5] * v[5];
             seen = nn < 1e-12f || d > -0.35f * std::sqrt(nn * (dx * dx + dy * dy + dz * dz));
         }
-        if (!seen) return;
+        if (!seen) return false;
     }
     const uint32_t base = static_cast<uint32_t>(batch.vertices.size() / 11);
     batch.vertices.insert(batch.vertices.end(), k.vertices.begin(), k.vertices.end());
     const size_t at = batch.indices.size();
     batch.indices.resize(at + k.indices.size());
     for (size_t i = 0; i < k.indices.size(); ++i) batch.indices[at + i] = k.indices[i] + base;
+    return true;
 }
 
 void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height) {
@@ -358,12 +369,27 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     size_t* ranges = view_.ranges;
     ranges[0] = 0;
     const float eye[3] = {camPos.x, camPos.y, camPos.z};
-    for (const Item& it : opaque) append(batch_, *it.r, eye);
+    meshes_.clear();
+    auto add = [&](const Item& it, int pass, const float* cullFrom) {
+        if (!append(batch_, *it.r, cullFrom)) return;
+        const CachedRenderer& k = cache_[it.r];
+        DrawnMesh m;
+        m.renderer = it.r;
+        m.stamp = k.stamp;
+        m.pass = pass;
+        std::copy(k.low, k.low + 3, m.low);
+        std::copy(k.high, k.high + 3, m.high);
+        meshes_.push_back(m);
+    };
+    for (const Item& it : opaque) add(it, 0, eye);
     ranges[1] = batch_.indices.size();
-    for (const Item& it : blended) append(batch_, *it.r);
+    for (const Item& it : blended) add(it, 1, nullptr);
     ranges[2] = batch_.indices.size();
-    for (const Item& it : glow) append(batch_, *it.r);
+    for (const Item& it : glow) add(it, 2, nullptr);
     ranges[3] = batch_.indices.size();
+    std::sort(meshes_.begin(), meshes_.end(), [](const DrawnMesh& a, const DrawnMesh& b) {
+        return std::less<const engine::MeshRenderer*>()(a.renderer, b.renderer);
+    });
 }
 
 void Renderer::submitMeshes() {
@@ -379,7 +405,8 @@ void Renderer::submitMeshes() {
     // would make the driver wait for that draw.
     gl::BindVertexArray(meshVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-    if (!batch_.indices.empty()) {
+    if (!batch_.indices.empty() && !batchUploaded_) {
+        batchUploaded_ = true;
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(float)),
                        batch_.vertices.data(), GL_STREAM_DRAW);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
@@ -631,6 +658,23 @@ PixelRect Renderer::bounds(const UiQuad& q, int pad) {
     return {x0, y0, static_cast<int>(std::ceil(maxX)) + pad - x0, static_cast<int>(std::ceil(maxY)) + pad - y0};
 }
 
+bool Renderer::opaqueMiddle(const UiQuad& card, PixelRect& middle) {
+    const float* c = card.vertices;  // corners: 0 (0,0), 1 (1,0), 2 (0,1), 3 (1,1)
+    const bool upright = c[1] == c[5] && c[9] == c[13] && c[0] == c[8] && c[4] == c[12] && c[0] != c[4] && c[1] != c[9];
+    if (card.mode != 0 || card.icon != static_cast<int>(engine::Icon::Card) || card.color[3] < 1.0f ||
+        card.fillMethod != 0 || !upright)
+        return false;
+    // As for what the card hides of the items under it.
+    const float w = std::fabs(c[4] - c[0]), h = std::fabs(c[9] - c[1]);
+    const float inset = 0.3f * std::min(36.0f, std::min(w, h) * 0.35f) + 2.0f;
+    const int x0 = static_cast<int>(std::ceil(std::min(c[0], c[4]) + inset));
+    const int x1 = static_cast<int>(std::floor(std::max(c[0], c[4]) - inset));
+    const int y0 = static_cast<int>(std::ceil(std::min(c[1], c[9]) + inset));
+    const int y1 = static_cast<int>(std::floor(std::max(c[1], c[9]) - inset));
+    middle = {x0, y0, x1 - x0, y1 - y0};
+    return !middle.empty();
+}
+
 // Whatever lies under the middle of an opaque card is painted over by it: a shadow, the
 // frame around a chosen entry, a look the card replaces. Only the part outside that middle
 // is drawn (four strips, the same pixels with the same texture coordinates as the whole
@@ -790,6 +834,8 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     bool bloom = camera && camera->bloom.enabled && camera->bloom.intensity > 0.001f;
 
     view_ = View{};
+    meshes_.clear();
+    batchUploaded_ = false;
     view_.bloomIntensity = bloom ? camera->bloom.intensity : 0.0f;
     view_.bloomThreshold = bloom ? camera->bloom.threshold : 0.0f;
     batch_.clear();
@@ -812,6 +858,7 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     sig.add(view_.camera, sizeof view_.camera);
     sig.add(view_.lightDirections, sizeof view_.lightDirections);
     sig.add(view_.lightColors, sizeof view_.lightColors);
+    const Signature view = sig;
     sig.add(view_.ranges, sizeof view_.ranges);
     sig.add(batch_.vertices.data(), batch_.vertices.size() * sizeof(float));
     sig.add(batch_.indices.data(), batch_.indices.size() * sizeof(uint32_t));
@@ -825,11 +872,31 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
         sig.add(&q.fill, sizeof q.fill);
         sig.add(&q.text, sizeof q.text);
     }
+    const long long screen = static_cast<long long>(width) * height;
+    // A few meshes that step after a rest (a slow turn in a few steps a second), seen from
+    // the same view: only where they were and are now is drawn again, at full size, as for
+    // the user interface. A motion in progress is drawn as before.
+    const bool rested = meshesRested_;
+    meshesRested_ = base.h == lastBaseSignature_;
+    lastBaseSignature_ = base.h;
+    // Without a kept picture to draw into, such a step is drawn whole into a new one.
+    // What an opaque card covers it paints over anyway: the meshes behind it are left alone.
+    DirtyRegion stepRegion(width, height);
+    bool stepped = drawnOnce_ && base.h != drawnBaseSignature_ && rested && !bloom && !force &&
+                   !(holdLowered_ && drewMoving_) && view.h == drawnViewSignature_ && drawnWidth_ == width &&
+                   drawnHeight_ == height && meshChanges(stepRegion, width, height);
+    if (stepped) {
+        for (const UiQuad& q : quads_)
+            if (PixelRect middle; opaqueMiddle(q, middle)) stepRegion.Cut(middle);
+        // Up to three quarters of the screen: a step has no motion to hide a lowered frame in,
+        // and the swap it saves costs as much as the rest.
+        stepped = stepRegion.area() * 4 < screen * 3;
+    }
     // While the meshes move the picture is drawn smaller and stretched over the screen: detail
     // in motion is lost on the eye, the frame rate is not. The first frame after they stop
     // is drawn whole at full size, so labels are sharp again at rest.
     const bool moving = lowerWhileMoving_ && redraw != Redraw::WholeAtFullSize && drawnOnce_ &&
-                        (base.h != drawnBaseSignature_ || (holdLowered_ && drewMoving_));
+                        ((base.h != drawnBaseSignature_ && !stepped) || (holdLowered_ && drewMoving_));
     const int drawWidth = moving ? Scaled(width, movingScale_) : width;
     const int drawHeight = moving ? Scaled(height, movingScale_) : height;
     if (!force && drawnOnce_ && sig.h == drawnSignature_ && drawWidth == drawnWidth_ && drawHeight == drawnHeight_) {
@@ -851,30 +918,36 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     // A picture that moves is drawn straight to the window, as a copy would only add to its
     // cost; one whose meshes stand still is kept offscreen, so that the next frame can redraw
     // only what changed. The samples are kept anyway until they are resolved.
-    const bool still = drawnOnce_ && base.h == drawnBaseSignature_;
+    const bool still = (drawnOnce_ && base.h == drawnBaseSignature_) || stepped;
     unsigned target = 0;
+    // A screenshot over a kept picture is drawn whole into it, so it shows what the window
+    // shows and the steps after it can still be drawn in part.
+    const bool shot = redraw == Redraw::WholeAtFullSize && !moving && keptTarget_ != 0 && keptTarget_ == picture_.fbo;
     if (smooth) {
         target = multisample_.fbo;
-    } else if (still && !force) {
+    } else if ((still && !force) || shot) {
         resizeTarget(picture_, drawWidth, drawHeight, true);
         target = picture_.fbo;
     }
     // Only the user interface changed, and only where its changed items are: the rest of the
     // kept picture stands, so drawing everything again clipped to those places gives the
     // same pixels as drawing it whole.
-    DirtyRegion region(width, height);
+    DirtyRegion region = stepped ? stepRegion : DirtyRegion(width, height);
     const bool partial = target != 0 && target == keptTarget_ && still && !force && drawnWidth_ == width &&
-                         drawnHeight_ == height && uiChanges(region) &&
-                         region.area() * 2 < static_cast<long long>(width) * height;
+                         drawnHeight_ == height && uiChanges(region) && region.area() * (stepped ? 4 : 2) < screen * (stepped ? 3 : 1);
     drawnSignature_ = sig.h;
     drawnBaseSignature_ = base.h;
+    drawnViewSignature_ = view.h;
+    drawnMeshes_ = meshes_;
     drawnOnce_ = true;
     drawnWidth_ = drawWidth;
     drawnHeight_ = drawHeight;
     keptTarget_ = target;
     drawnQuads_ = quads_;
+    lastDrawnRects_.clear();
     // What changed is out of sight.
     if (partial && region.empty()) return false;
+    if (partial) lastDrawnRects_ = region.rects();
 
     if (partial) {
         gl::Enable(GL_SCISSOR_TEST);
@@ -893,7 +966,14 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
         PassTimer timer(*this, FrameProfile::Copy);
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl::BlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, drawWidth, drawHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The window's back buffer still holds the rest when it is shown in part.
+        if (partial && presentsInPart_) {
+            for (const PixelRect& r : region.rects())
+                gl::BlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width, r.y + r.height,
+                                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            gl::BlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, drawWidth, drawHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     return true;
@@ -970,6 +1050,42 @@ bool Renderer::uiChanges(DirtyRegion& region) const {
         ++tail;
     for (size_t i = head; i < was.size() - tail; ++i) add(was[i]);
     for (size_t i = head; i < now.size() - tail; ++i) add(now[i]);
+    return true;
+}
+
+bool Renderer::meshChanges(DirtyRegion& region, int width, int height) const {
+    const float* m = view_.viewProjection;  // column-major
+    auto add = [&](const DrawnMesh& d) {
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const float x = corner & 1 ? d.high[0] : d.low[0], y = corner & 2 ? d.high[1] : d.low[1],
+                        z = corner & 4 ? d.high[2] : d.low[2];
+            const float w = m[3] * x + m[7] * y + m[11] * z + m[15];
+            if (!(w > 1e-4f)) return false;
+            const float sx = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5f + 0.5f) * static_cast<float>(width);
+            const float sy = ((m[1] * x + m[5] * y + m[9] * z + m[13]) / w * 0.5f + 0.5f) * static_cast<float>(height);
+            if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+            minX = std::min(minX, sx), maxX = std::max(maxX, sx);
+            minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+        }
+        // Smoothed outlines reach a pixel past the vertices; one more for rounding.
+        region.Add(minX, minY, maxX, maxY, 2);
+        return true;
+    };
+    const std::vector<DrawnMesh>& was = drawnMeshes_;
+    const std::vector<DrawnMesh>& now = meshes_;
+    const std::less<const engine::MeshRenderer*> before;
+    size_t i = 0, j = 0;
+    while (i < was.size() || j < now.size()) {
+        if (j == now.size() || (i < was.size() && before(was[i].renderer, now[j].renderer))) {
+            if (!add(was[i++])) return false;
+        } else if (i == was.size() || before(now[j].renderer, was[i].renderer)) {
+            if (!add(now[j++])) return false;
+        } else {
+            if (!(was[i] == now[j]) && (!add(was[i]) || !add(now[j]))) return false;
+            ++i, ++j;
+        }
+    }
     return true;
 }
 
