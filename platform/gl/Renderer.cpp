@@ -370,9 +370,16 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     ranges[0] = 0;
     const float eye[3] = {camPos.x, camPos.y, camPos.z};
     meshes_.clear();
+    spans_.clear();
     auto add = [&](const Item& it, int pass, const float* cullFrom) {
+        const size_t first = batch_.indices.size();
         if (!append(batch_, *it.r, cullFrom)) return;
         const CachedRenderer& k = cache_[it.r];
+        Span span{first, batch_.indices.size(), {}, onScreen(k.low, k.high, width, height, span.screen)};
+        if (span.bounded) {
+            span.screen[0] -= 2, span.screen[1] -= 2, span.screen[2] += 2, span.screen[3] += 2;
+        }
+        spans_.push_back(span);
         DrawnMesh m;
         m.renderer = it.r;
         m.stamp = k.stamp;
@@ -392,7 +399,7 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     });
 }
 
-void Renderer::submitMeshes() {
+void Renderer::submitMeshes(const PixelRect* clip) {
     const size_t* ranges = view_.ranges;
     gl::UseProgram(meshProgram_);
     gl::UniformMatrix4fv(uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
@@ -412,11 +419,28 @@ void Renderer::submitMeshes() {
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
                        batch_.indices.data(), GL_STREAM_DRAW);
     }
+    auto draw = [](size_t from, size_t to) {
+        if (to > from)
+            gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(from * sizeof(uint32_t)));
+    };
+    // Drawn in a few places, only the renderers that reach into this one: a software
+    // renderer shades and bins every triangle it is given, whatever the scissor leaves.
     auto drawRange = [&](int pass) {
-        size_t count = ranges[pass + 1] - ranges[pass];
-        if (count == 0) return;
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(ranges[pass] * sizeof(uint32_t)));
+        if (!clip) return draw(ranges[pass], ranges[pass + 1]);
+        size_t from = ranges[pass], to = ranges[pass];
+        for (const Span& sp : spans_) {
+            if (sp.first < ranges[pass] || sp.last > ranges[pass + 1]) continue;
+            const bool meets = !sp.bounded || (sp.screen[0] < clip->x + clip->width && sp.screen[2] > clip->x &&
+                                               sp.screen[1] < clip->y + clip->height && sp.screen[3] > clip->y);
+            if (!meets) continue;
+            if (sp.first != to) {
+                draw(from, to);
+                from = sp.first;
+            }
+            to = sp.last;
+        }
+        draw(from, to);
     };
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -934,7 +958,8 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     // same pixels as drawing it whole.
     DirtyRegion region = stepped ? stepRegion : DirtyRegion(width, height);
     const bool partial = target != 0 && target == keptTarget_ && still && !force && drawnWidth_ == width &&
-                         drawnHeight_ == height && uiChanges(region) && region.area() * (stepped ? 4 : 2) < screen * (stepped ? 3 : 1);
+                         drawnHeight_ == height && uiChanges(region) && cutUnderCards(region) &&
+                         region.area() * (stepped ? 4 : 2) < screen * (stepped ? 3 : 1);
     drawnSignature_ = sig.h;
     drawnBaseSignature_ = base.h;
     drawnViewSignature_ = view.h;
@@ -1007,7 +1032,7 @@ void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const
         drawBloom(view_.bloomIntensity, view_.bloomThreshold, width, height, target, meshes);
     } else {
         PassTimer timer(*this, FrameProfile::Meshes);
-        submitMeshes();
+        submitMeshes(clip);
     }
     // Items are placed in screen pixels, whatever size the picture is drawn at.
     submitCanvases(screenWidth_, screenHeight_, clip);
@@ -1024,7 +1049,7 @@ bool sameQuad(const auto& a, const auto& b) {
 
 } // namespace
 
-bool Renderer::uiChanges(DirtyRegion& region) const {
+bool Renderer::uiChanges(DirtyRegion& region) {
     // Smoothed edges reach at most a pixel past a quad's corners; one more for rounding.
     constexpr int Pad = 2;
     auto add = [&](const UiQuad& q) {
@@ -1033,11 +1058,15 @@ bool Renderer::uiChanges(DirtyRegion& region) const {
     };
     const std::vector<UiQuad>& was = drawnQuads_;
     const std::vector<UiQuad>& now = quads_;
-    if (was.size() == now.size()) {
+    changed_.clear();
+    sameItems_ = was.size() == now.size();
+    if (sameItems_) {
         for (size_t i = 0; i < now.size(); ++i)
             if (!sameQuad(was[i], now[i])) {
                 add(was[i]);
                 add(now[i]);
+                changed_.push_back({i, bounds(was[i], Pad)});
+                changed_.push_back({i, bounds(now[i], Pad)});
             }
         return true;
     }
@@ -1050,26 +1079,50 @@ bool Renderer::uiChanges(DirtyRegion& region) const {
         ++tail;
     for (size_t i = head; i < was.size() - tail; ++i) add(was[i]);
     for (size_t i = head; i < now.size() - tail; ++i) add(now[i]);
+    changedBelow_ = now.size() - tail;
+    return true;
+}
+
+bool Renderer::cutUnderCards(DirtyRegion& region) const {
+    // A card that no changed item drawn over it reaches into: beneath its middle nothing
+    // changed shows. When items came or went, only the cards over all of them count.
+    auto meets = [](const PixelRect& a, const PixelRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (size_t j = 0; j < quads_.size(); ++j) {
+        PixelRect middle;
+        if (!opaqueMiddle(quads_[j], middle)) continue;
+        bool clear = sameItems_ || j >= changedBelow_;
+        if (sameItems_)
+            for (const auto& [i, r] : changed_) clear = clear && (i < j || !meets(r, middle));
+        if (clear) region.Cut(middle);
+    }
+    return true;
+}
+
+bool Renderer::onScreen(const float* low, const float* high, int width, int height, float out[4]) const {
+    const float* m = view_.viewProjection;  // column-major
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? high[0] : low[0], y = corner & 2 ? high[1] : low[1], z = corner & 4 ? high[2] : low[2];
+        const float w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        if (!(w > 1e-4f)) return false;
+        const float sx = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5f + 0.5f) * static_cast<float>(width);
+        const float sy = ((m[1] * x + m[5] * y + m[9] * z + m[13]) / w * 0.5f + 0.5f) * static_cast<float>(height);
+        if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+        minX = std::min(minX, sx), maxX = std::max(maxX, sx);
+        minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+    }
+    out[0] = minX, out[1] = minY, out[2] = maxX, out[3] = maxY;
     return true;
 }
 
 bool Renderer::meshChanges(DirtyRegion& region, int width, int height) const {
-    const float* m = view_.viewProjection;  // column-major
     auto add = [&](const DrawnMesh& d) {
-        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-        for (int corner = 0; corner < 8; ++corner) {
-            const float x = corner & 1 ? d.high[0] : d.low[0], y = corner & 2 ? d.high[1] : d.low[1],
-                        z = corner & 4 ? d.high[2] : d.low[2];
-            const float w = m[3] * x + m[7] * y + m[11] * z + m[15];
-            if (!(w > 1e-4f)) return false;
-            const float sx = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5f + 0.5f) * static_cast<float>(width);
-            const float sy = ((m[1] * x + m[5] * y + m[9] * z + m[13]) / w * 0.5f + 0.5f) * static_cast<float>(height);
-            if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
-            minX = std::min(minX, sx), maxX = std::max(maxX, sx);
-            minY = std::min(minY, sy), maxY = std::max(maxY, sy);
-        }
+        float r[4];
+        if (!onScreen(d.low, d.high, width, height, r)) return false;
         // Smoothed outlines reach a pixel past the vertices; one more for rounding.
-        region.Add(minX, minY, maxX, maxY, 2);
+        region.Add(r[0], r[1], r[2], r[3], 2);
         return true;
     };
     const std::vector<DrawnMesh>& was = drawnMeshes_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math/Vector2.h"
@@ -139,7 +140,18 @@ private:
     // Returns whether it added them.
     bool append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr);
     void collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
-    void submitMeshes();
+    // Only what reaches into `clip`, when given.
+    void submitMeshes(const PixelRect* clip = nullptr);
+    // The screen rectangle (min x, min y, max x, max y) of a world-space box; false when it
+    // cannot be bounded (a corner behind the eye).
+    bool onScreen(const float* low, const float* high, int width, int height, float out[4]) const;
+    // Each renderer's triangles in the batch, in batch order, and where they fall on screen.
+    struct Span {
+        size_t first = 0, last = 0;
+        float screen[4] = {};
+        bool bounded = false;
+    };
+    std::vector<Span> spans_;
     // The bright parts of scene_ blurred (unless `blur` is false: the last ones are kept),
     // then both laid into `target`.
     void drawBloom(float intensity, float threshold, int width, int height, unsigned target, bool blur);
@@ -158,7 +170,10 @@ private:
     void paint(unsigned target, const engine::Color& background, bool bloom, const PixelRect* clip, int width, int height);
     // Where this frame's user interface differs from the last drawn one. False when the
     // rest of the picture changed too, or the items differ in a way not worth tracking.
-    bool uiChanges(DirtyRegion& region) const;
+    bool uiChanges(DirtyRegion& region);
+    // Leaves out of the region what an opaque card drawn over all the changed items paints
+    // over anyway (their glow around it, the meshes behind it). Always true.
+    bool cutUnderCards(DirtyRegion& region) const;
     // Where the meshes that changed since the last drawn frame lay then and lie now, on a
     // `width` x `height` screen; false when that cannot be bounded (a corner behind the eye).
     bool meshChanges(DirtyRegion& region, int width, int height) const;
@@ -228,6 +243,12 @@ private:
     // This frame's meshes are in the GL's buffers: a frame drawn in several places sends
     // them once.
     bool batchUploaded_ = false;
+    // What uiChanges found: with the same items as last drawn, each changed one (by its place
+    // in the draw list) and where it was and is; else the first of the unchanged items at the
+    // end of the list.
+    bool sameItems_ = true;
+    std::vector<std::pair<size_t, PixelRect>> changed_;
+    size_t changedBelow_ = 0;
     std::unordered_map<const engine::MeshRenderer*, CachedRenderer> cache_;
     unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     Batch batch_;
