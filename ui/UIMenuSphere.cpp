@@ -8,10 +8,13 @@
 #include "platform/engine/scene/InspectFormat.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Engine.h"
+#include "platform/engine/time/Time.h"
 #include "ui/UIMainMenu.h"
 
 namespace {
-double realNow() { return engine::Engine::Current().time().realtimeSinceStartup; }
+// The game's clock, as the menu's glows step on: steps at a whole number of theirs fall on
+// the same frames, so the sphere adds no wake-ups of its own to a glowing menu.
+double gameNow() { return static_cast<double>(engine::Time::time()); }
 // A frame a little early for its step (a page's timers and its animation frames keep
 // clocks of their own) still takes the step, rather than asking again at once.
 constexpr double EarlyShare = 0.1;
@@ -38,10 +41,10 @@ void UIMenuSphere::LateUpdate() {
     const int level = wanted();
     if (level != shown_) show(level);
     if (shown_ < 0) return;
-    // The pose is a function of the real clock cut to whole steps: a frame that comes
+    // The pose is a function of the clock cut to whole steps: a frame that comes
     // between steps (a tap, a glow) draws the same pose, and a late one catches up.
     if (turns()) {
-        const double step = stepAt(realNow(), FramesPerSecond);
+        const double step = stepAt(gameNow(), FramesPerSecond);
         angle_ = static_cast<float>(std::fmod(step / FramesPerSecond * DegreesPerSecond, 360.0));
     }
     Spheres[static_cast<size_t>(shown_)]->transform().setLocalRotation(
@@ -52,9 +55,8 @@ engine::FrameRequest UIMenuSphere::FrameWanted() const {
     // A change of what shows is drawn at the next frame whatever caused it; only the turn waits.
     if (wanted() != shown_) return engine::FrameRequest::Now();
     if (shown_ < 0 || !turns()) return engine::FrameRequest::None();
-    const double now = realNow();
-    const double next = (stepAt(now, FramesPerSecond) + 1.0 - EarlyShare) / FramesPerSecond;
-    return engine::FrameRequest::At(next, engine::TimeBase::Real);
+    const double next = (stepAt(gameNow(), FramesPerSecond) + 1.0) / FramesPerSecond;
+    return engine::FrameRequest::At(next, engine::TimeBase::Game);
 }
 
 bool UIMenuSphere::InspectField(std::string_view field, std::string& out) const {

@@ -77,10 +77,11 @@ TEST(MenuSphereWindow, EachStepRedrawsOnlyTheSpheresRectangleAndLooksAsIfDrawnWh
             game.soundLoader->Finish();
             UIMenuSphere* turner = game.menuSphere;
             ASSERT_NE(turner, nullptr);
-            // The window runs on the real clock: frames until three steps have come, each
-            // after a frame that drew nothing (the menu's panels have opened and rest).
+            // The window runs on the real clock: frames until three steps have come in a row,
+            // each after a frame that drew nothing and with no other drawn frame between (the
+            // menu's panels have opened and rest, and the picture of the step before is kept).
             int steps = 0, frames = 0;
-            bool rested = false, firstStep = false;
+            bool rested = false, afterStep = false;
             while (steps < 3 && frames++ < 200000) {
                 const float angle = turner->Angle();
                 const int level = turner->ShownLevel();
@@ -88,10 +89,8 @@ TEST(MenuSphereWindow, EachStepRedrawsOnlyTheSpheresRectangleAndLooksAsIfDrawnWh
                 const long long drawn = window.framesDrawn(), inPart = window.framesShownInPart();
                 eng.Frame();
                 const bool drew = window.framesDrawn() != drawn;
-                // The first step after the opening draws the picture kept from then on whole.
-                if (turner->Angle() != angle && rested && level >= 0 && turner->ShownLevel() == level && !firstStep) {
-                    firstStep = true;
-                } else if (turner->Angle() != angle && rested && level >= 0 && turner->ShownLevel() == level) {
+                const bool step = turner->Angle() != angle && level >= 0 && turner->ShownLevel() == level;
+                if (step && rested && afterStep) {
                     ++steps;
                     SCOPED_TRACE("step " + std::to_string(steps));
                     ASSERT_TRUE(drew);
@@ -105,10 +104,13 @@ TEST(MenuSphereWindow, EachStepRedrawsOnlyTheSpheresRectangleAndLooksAsIfDrawnWh
                         EXPECT_TRUE(box.holds(r, 4.0f)) << r.x << "," << r.y << " " << r.width << "x" << r.height << " outside "
                                                         << box.x0 << "," << box.y0 << " - " << box.x1 << "," << box.y1;
                     EXPECT_EQ(window.framesShownInPart(), inPart + (c.presentInPart && window.showsInPart() ? 1 : 0));
+                } else if (drew && !(step && rested)) {
+                    steps = 0;  // something else was drawn: start again
                 }
+                if (drew) afterStep = step && rested;
                 rested = !drew;
             }
-            ASSERT_EQ(steps, 3) << "the sphere did not step three times after a rest in " << frames << " frames";
+            ASSERT_EQ(steps, 3) << "the sphere did not step three times in a row after a rest in " << frames << " frames";
             // Held where it is, then drawn whole for the screenshot.
             turner->Turning = false;
             kept = window.ReadPixels();
