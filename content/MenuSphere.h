@@ -12,11 +12,13 @@ class SphereSwitcher;
 namespace content {
 
 struct MenuSphereValues {
-    // A slow turn: a whole one in three quarters of a minute.
-    static constexpr float DegreesPerSecond = 8.0f;
-    // Steps of two degrees still read as a turn this slow, and each costs the resting menu
-    // a whole frame (tens of milliseconds on a software renderer), so it draws four a second.
-    static constexpr float FramesPerSecond = 4.0f;
+    // A slow turn: a whole one in a minute and a half.
+    static constexpr float DegreesPerSecond = 4.0f;
+    // Steps of two degrees still read as a turn this slow. Each redraws the sphere where no
+    // card covers it (a few milliseconds of a software renderer's time at a phone's size),
+    // so two a second keep the resting menu under a twentieth of a core; they fall on the
+    // glows' steps.
+    static constexpr float FramesPerSecond = 2.0f;
     // Off, the sphere stands still and the resting menu draws nothing; it also stands still
     // while motion is reduced.
     static constexpr bool Turning = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -112,7 +113,10 @@ TEST(MenuSphere, TurnsInStepsOfItsFrameRateWithNoFramesBetween) {
     const int frames = framesByRequest(h, 2.0, turns);
     const float fps = content::MenuSphereValues::FramesPerSecond;
     EXPECT_GE(turns, static_cast<int>(2 * fps) - 1);
-    EXPECT_LE(frames, static_cast<int>(2 * fps) + 2) << "a frame for each step and none between";
+    // A rest longer than a third of a second takes one more frame on the way: a stall
+    // counts as at most that much of the game's clock, which the steps keep to.
+    const int perStep = static_cast<int>(std::ceil(1.0 / fps / h.eng->time().maximumDeltaTime - 1e-6));
+    EXPECT_LE(frames, static_cast<int>(2 * fps) * perStep + 2) << "a frame or two for each step and none between";
     const float turned = h.game.menuSphere->Angle() - before;
     EXPECT_NEAR(turned, 2.0f * content::MenuSphereValues::DegreesPerSecond, 2.0f / fps * content::MenuSphereValues::DegreesPerSecond);
 }

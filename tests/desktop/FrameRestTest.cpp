@@ -8,7 +8,6 @@
 
 #include "platform/desktop/FrameRest.h"
 #include "platform/engine/scene/FrameRequest.h"
-#include "content/MenuSphere.h"
 #include "tests/support/GameHarness.h"
 #include "ui/UIMenuSphere.h"
 #include "ui/GamePrefs.h"
@@ -67,12 +66,13 @@ TEST(FrameRest, TheMenuAfterEveryWinRestsBetweenItsGlowSteps) {
         const char* what;
         bool glowing, sphereTurns;
         const char* kind;     // of every rest, when set
-        double shortestRest;  // seconds, after the first
+        // Seconds, after the first. A rest longer than a third of a second is woken once more
+        // on the way: a stall counts as at most that much of the game's clock.
+        double shortestRest;
     };
     for (const Case c : {Case{"no glow, the sphere held still", false, false, "until an event", 0.0},
                          Case{"a level glowing", true, true, nullptr, 1.0 / 13.0},
-                         Case{"no glow, the sphere turning", false, true, "until a time",
-                              1.0 / content::MenuSphereValues::FramesPerSecond - 1e-6}}) {
+                         Case{"no glow, the sphere turning", false, true, "until a time", 1.0 / 13.0}}) {
         SCOPED_TRACE(c.what);
         testing_support::ScopedPreferences prefs;
         for (int i = 0; i < 3; ++i) {
