@@ -903,8 +903,8 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     const bool rested = meshesRested_;
     meshesRested_ = base.h == lastBaseSignature_;
     lastBaseSignature_ = base.h;
-    // Without a kept picture to draw into, such a step is drawn whole into a new one.
-    // What an opaque card covers it paints over anyway: the meshes behind it are left alone.
+    // Without a kept picture to draw into, such a step is drawn whole into a new one. What
+    // an opaque card covers it paints over anyway: the meshes behind it are left alone.
     DirtyRegion stepRegion(width, height);
     bool stepped = drawnOnce_ && base.h != drawnBaseSignature_ && rested && !bloom && !force &&
                    !(holdLowered_ && drewMoving_) && view.h == drawnViewSignature_ && drawnWidth_ == width &&

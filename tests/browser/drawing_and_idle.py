@@ -197,7 +197,7 @@ def run_idle_cpu(browser, service):
         time.sleep(1.0)
         f1, a1, music = browser.evaluate("""[Module.zsFrames, Module.zsAudio.ctx.currentTime,
             Object.values(Module.zsAudio.voices).some(v => v.source && v.source.loop)]""")
-        # The chosen level's sphere turns behind the menu in four steps a second (a page's
+        # The chosen level's sphere turns behind the menu in two steps a second (a page's
         # timer and its animation frame may take two or three frames a step); between them the
         # page rests.
         expect(f1 - f0 <= 3 * 4 and a1 - a0 > 0.5 and music,
