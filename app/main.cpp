@@ -439,7 +439,9 @@ int main(int argc, char** argv) {
                             at(0.95), sorted.back(), sorted.size());
             }
         }
-        if (idleShare >= 0) std::printf("idle: %.4f of a core over %.1f s\n", idleShare, opt.idleSeconds);
+        if (idleShare >= 0)
+            std::printf("idle: %.4f of a core over %.1f s (%lld frames drawn in all, %lld of them shown only where they changed)\n",
+                        idleShare, opt.idleSeconds, window->framesDrawn(), window->framesShownInPart());
         if (opt.profile && window) window->renderer()->profile().Print(stdout);
         eng.Shutdown();
     }

@@ -12,6 +12,7 @@
 #include "content/FourColorTutorial.h"
 #include "content/GameLights.h"
 #include "content/MainMenuPanel.h"
+#include "content/MenuSphere.h"
 #include "content/SoundLoader.h"
 #include "content/SphereStage.h"
 #include "content/TutorialHintsLayout.h"
@@ -141,6 +142,7 @@ void buildMenu(SceneBuild& b) {
     UIMainMenu* menu = g.menu.menu;
     SphereSwitcher* sw = b.switcher();
     menu->SwitchToType = [sw](LevelType type) { sw->SwitchToType(type); };
+    g.menuSphere = BuildMenuSphere(g.spheres, *menu, *sw);
 }
 
 // The play display, and the settings' owners with it: its lines are what they switch.

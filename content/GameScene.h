@@ -29,6 +29,7 @@ class SaveLoadController;
 class SphereSwitcher;
 class Tutorial;
 class UIAccessSwitches;
+class UIMenuSphere;
 class UITextSize;
 namespace engine {
 class Animator;
@@ -84,6 +85,7 @@ struct GameScene {
     SoundLoader* soundLoader = nullptr;
     engine::Canvas* canvas = nullptr;
     BuiltMainMenu menu;
+    UIMenuSphere* menuSphere = nullptr;
     BuiltHud hud;
     BuiltWinHud win;
     BuiltPauseMenu pause;

@@ -113,12 +113,15 @@ for threads in [2, None]:
                 print(f"figure: {what}, eight-colour sphere: p95 frame time {p or 0:.2f} ms = {ratio(p, bp):.2f} x the bare loop's p95 ({bp or 0:.2f} ms)")
                 if threads == 2:
                     goals.append((f"{what} p95 frame time under 5 ms ({size})", p is not None and p < 5.0, f"{p or 0:.2f} ms"))
+            fresh_menu = run([game, "--data-dir", data_dir(f"fresh-{threads}"), "--size", size, "--script",
+                              after_start, "--bench", "--idle-seconds", "5"], threads)
             won_menu = run([game, "--data-dir", data_dir(f"won-{threads}", won=True), "--size", size, "--script",
                             after_start, "--bench", "--idle-seconds", "5"], threads)
             in_level = run([game, "--data-dir", data_dir(f"idle-{threads}"), "--seed", "1", "--size", size, "--sphere",
                             "eight", "--script", after_start, "--bench", "--idle-seconds", "5"], threads)
             bare_idle = run([bare, "--size", size, "--frames", "10", "--idle-seconds", "5"], threads)
-            for what, f in [("menu after every level is won", won_menu), ("a level, music on", in_level)]:
+            for what, f in [("a fresh menu, its sphere turning", fresh_menu), ("menu after every level is won", won_menu),
+                            ("a level, music on", in_level)]:
                 i = f.get("idle")
                 print(f"figure: idle, {what}: {i if i is not None else float('nan'):.3f} of a core "
                       f"(the bare loop waiting on events: {bare_idle.get('idle', 0):.3f})")

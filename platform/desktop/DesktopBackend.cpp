@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/SystemMotionPreference.h"
 #include "platform/desktop/WindowFit.h"
+#include "platform/desktop/X11WindowPixels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -127,6 +128,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
     if (!why.empty()) engine::Log::Error("Labels will be blank: " + why);
     renderer_->SetSamples(options.samples >= 1 ? options.samples : gldraw::Renderer::DefaultSamples(rendererName_));
     ignoreOtherWindows_ = options.ignoreOtherWindows;
+    if (options.presentInPart) subBuffer_.Open(window_);
 
     wakeEvent_ = SDL_RegisterEvents(1);
     if (options.sound) {
@@ -218,6 +220,8 @@ void DesktopBackend::Present(engine::Engine& engine) {
                           : exposed_                               ? Redraw::Whole
                                                                    : Redraw::IfChanged;
     exposed_ = false;
+    // A swap paces the frames when the vertical sync is on; a copy of a part would not.
+    renderer_->SetPresentsInPart(subBuffer_.available() && engine.pacing().vSyncCount <= 0);
     if (!renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, redraw)) return;
     const long long frame = engine::Time::frameCount();
     if (!drawnRuns_.empty() && drawnRuns_.back().second == frame - 1) drawnRuns_.back().second = frame;
@@ -236,7 +240,12 @@ void DesktopBackend::Present(engine::Engine& engine) {
     const bool profiling = renderer_->profiling();
     if (profiling) gl::Finish();
     const auto swapStart = gldraw::FrameProfile::Clock::now();
-    SDL_GL_SwapWindow(window_);
+    if (renderer_->presentsInPart() && !renderer_->lastDrawnRects().empty()) {
+        subBuffer_.Show(renderer_->lastDrawnRects());
+        ++framesShownInPart_;
+    } else {
+        SDL_GL_SwapWindow(window_);
+    }
     const auto swapped = gldraw::FrameProfile::Clock::now();
     // With no frames allowed in the queue, the frame is finished before the next one begins.
     if (engine.pacing().maxQueuedFrames <= 0 || profiling) gl::Finish();
@@ -244,6 +253,10 @@ void DesktopBackend::Present(engine::Engine& engine) {
         renderer_->profile().Add(gldraw::FrameProfile::Swap, gldraw::FrameProfile::Seconds(swapStart, swapped),
                                  gldraw::FrameProfile::Seconds(swapped, gldraw::FrameProfile::Clock::now()));
     if (framesPresented_++ == 0) firstFrameAt_ = RealNow();
+}
+
+std::vector<uint8_t> DesktopBackend::ReadWindowPixels() const {
+    return ReadX11WindowPixels(window_, pixelWidth_, pixelHeight_);
 }
 
 void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) {

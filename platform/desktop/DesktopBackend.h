@@ -13,6 +13,7 @@
 #include "platform/desktop/SdlClipboard.h"
 #include "platform/gl/Renderer.h"
 #include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SubBufferPresent.h"
 #include "platform/engine/scene/Backend.h"
 #include "platform/engine/scene/FrameRequest.h"
 #include "platform/engine/audio/RecordingAudioDevice.h"
@@ -42,6 +43,9 @@ public:
         // side): being covered, uncovered or losing the focus to them is not heard, so no
         // whole redraw and no pause comes of it.
         bool ignoreOtherWindows = false;
+        // A frame drawn again in a few places is shown only there, where the window can (a
+        // copy of part of the back buffer, no swap); off, every drawn frame is swapped whole.
+        bool presentInPart = true;
     };
 
     DesktopBackend();
@@ -95,6 +99,12 @@ public:
     std::vector<uint8_t> ReadPixels() const {
         return renderer_ ? renderer_->ReadPixels(pixelWidth_, pixelHeight_) : std::vector<uint8_t>{};
     }
+    // Drawn frames shown only where they changed, without a swap.
+    long long framesShownInPart() const { return framesShownInPart_; }
+    bool showsInPart() const { return subBuffer_.available(); }
+    // What the window shows on the screen, bottom row first, RGBA (not the kept picture);
+    // empty where that cannot be read (not an X window).
+    std::vector<uint8_t> ReadWindowPixels() const;
     // The engine's frames that were drawn, as runs of consecutive frames (first, last).
     const std::vector<std::pair<long long, long long>>& drawnRuns() const { return drawnRuns_; }
     // Between frames that change nothing, sleep until an event or the game's next own step
@@ -135,6 +145,8 @@ private:
     bool screenshotOk_ = false;
     long long framesPresented_ = 0;
     long long framesDrawn_ = 0;
+    long long framesShownInPart_ = 0;
+    SubBufferPresent subBuffer_;
     std::vector<std::pair<long long, long long>> drawnRuns_;
     bool alwaysDraw_ = false;
     bool exposed_ = false;

@@ -55,6 +55,26 @@ void DirtyRegion::Add(PixelRect r) {
     }
 }
 
+void DirtyRegion::Cut(const PixelRect& hole) {
+    if (hole.empty()) return;
+    std::vector<PixelRect> out;
+    for (const PixelRect& r : rects_) {
+        const int x0 = std::max(r.x, hole.x), y0 = std::max(r.y, hole.y);
+        const int x1 = std::min(r.x + r.width, hole.x + hole.width), y1 = std::min(r.y + r.height, hole.y + hole.height);
+        if (x1 <= x0 || y1 <= y0) {
+            out.push_back(r);
+            continue;
+        }
+        const PixelRect pieces[] = {{r.x, r.y, r.width, y0 - r.y},                           // below
+                                    {r.x, y1, r.width, r.y + r.height - y1},                 // above
+                                    {r.x, y0, x0 - r.x, y1 - y0},                            // left
+                                    {x1, y0, r.x + r.width - x1, y1 - y0}};                  // right
+        for (const PixelRect& p : pieces)
+            if (!p.empty()) out.push_back(p);
+    }
+    if (out.size() <= static_cast<size_t>(MostCutRects)) rects_ = std::move(out);
+}
+
 long long DirtyRegion::area() const {
     long long a = 0;
     for (const PixelRect& r : rects_) a += r.area();

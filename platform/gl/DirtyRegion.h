@@ -23,6 +23,11 @@ public:
     void Add(float minX, float minY, float maxX, float maxY, int pad);
     // Adds a rectangle, clipped to the screen.
     void Add(PixelRect r);
+    // Takes `hole` out (what an opaque card will paint over anyway), leaving the rest in
+    // pieces that are not merged again; a hole that would leave more than MostCutRects
+    // pieces in all is not cut.
+    static constexpr int MostCutRects = 12;
+    void Cut(const PixelRect& hole);
     const std::vector<PixelRect>& rects() const { return rects_; }
     long long area() const;
     bool empty() const { return rects_.empty(); }

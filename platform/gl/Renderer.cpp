@@ -254,10 +254,10 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     return true;
 }
 
-void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom, std::vector<uint32_t>* inner) {
+bool Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom, std::vector<uint32_t>* inner) {
     const engine::Mesh& mesh = *r.mesh;
     const size_t n = mesh.vertices.size();
-    if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return;
+    if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return false;
     const engine::Matrix4x4 m = r.transform().localToWorldMatrix();
     const engine::Color c = r.material->color();
     const int kind = r.material->shader == engine::ShaderKind::Unlit ? 1
@@ -326,6 +326,16 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
             const glm::vec3 face = glm::cross(B - A, D - A);
             k.faces[t] = face.x, k.faces[t + 1] = face.y, k.faces[t + 2] = face.z;
         }
+        k.stamp = ++nextStamp_;
+        for (int j = 0; j < 3; ++j) {
+            k.low[j] = k.vertices[j];
+            k.high[j] = k.vertices[j];
+        }
+        for (size_t i = 0; i < k.vertices.size(); i += 11)
+            for (int j = 0; j < 3; ++j) {
+                k.low[j] = std::min(k.low[j], k.vertices[i + j]);
+                k.high[j] = std::max(k.high[j], k.vertices[i + j]);
+            }
     }
     if (cullFrom && normals(mesh)) {
         // Seen when any vertex's normal turns towards the eye; the margin keeps the triangles
@@ -338,7 +348,7 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
             float nn = v[3] * v[3] + v[4] * v[4] + v[5] * v[5];
             seen = nn < 1e-12f || d > -0.35f * std::sqrt(nn * (dx * dx + dy * dy + dz * dz));
         }
-        if (!seen) return;
+        if (!seen) return false;
     }
     const uint32_t base = static_cast<uint32_t>(batch.vertices.size() / 11);
     batch.vertices.insert(batch.vertices.end(), k.vertices.begin(), k.vertices.end());
@@ -365,11 +375,12 @@ void Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
             std::vector<uint32_t>& to = whole ? *inner : batch.indices;
             to.insert(to.end(), {k.indices[t] + base, k.indices[t + 1] + base, k.indices[t + 2] + base});
         }
-        return;
+        return true;
     }
     const size_t at = batch.indices.size();
     batch.indices.resize(at + k.indices.size());
     for (size_t i = 0; i < k.indices.size(); ++i) batch.indices[at + i] = k.indices[i] + base;
+    return true;
 }
 
 void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height) {
@@ -432,24 +443,65 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     size_t* ranges = view_.ranges;
     ranges[0] = 0;
     const float eye[3] = {camPos.x, camPos.y, camPos.z};
+    meshes_.clear();
+    spans_.clear();
+    innerIndices_.clear();
+    // Where each renderer's triangles are in the batch and fall on the screen, for a frame
+    // drawn in a few places; and what it was, for the next frame to tell what changed.
+    auto remember = [&](const Item& it, int pass, size_t first, size_t last) {
+        const CachedRenderer& k = cache_[it.r];
+        Span span;
+        span.first = first;
+        span.last = last;
+        span.bounded = onScreen(k.low, k.high, width, height, span.screen);
+        if (span.bounded) {
+            span.screen[0] -= 2, span.screen[1] -= 2, span.screen[2] += 2, span.screen[3] += 2;
+        }
+        DrawnMesh m;
+        m.renderer = it.r;
+        m.stamp = k.stamp;
+        m.pass = pass;
+        std::copy(k.low, k.low + 3, m.low);
+        std::copy(k.high, k.high + 3, m.high);
+        meshes_.push_back(m);
+        return span;
+    };
+    auto add = [&](const Item& it, int pass) {
+        const size_t first = batch_.indices.size();
+        if (append(batch_, *it.r)) spans_.push_back(remember(it, pass, first, batch_.indices.size()));
+    };
     // The inner triangles first, in the same near-first order as the rest: the two draws
     // put every opaque fragment down as one draw would.
-    innerIndices_.clear();
-    for (const Item& it : opaque) append(batch_, *it.r, eye, shortcuts_ ? &innerIndices_ : nullptr);
+    std::vector<Span> innerSpans;
+    for (const Item& it : opaque) {
+        const size_t first = batch_.indices.size(), innerFirst = innerIndices_.size();
+        if (!append(batch_, *it.r, eye, shortcuts_ ? &innerIndices_ : nullptr)) continue;
+        const Span rimSpan = remember(it, 0, first, batch_.indices.size());
+        Span innerSpan = rimSpan;
+        innerSpan.first = innerFirst;
+        innerSpan.last = innerIndices_.size();
+        if (innerSpan.last > innerSpan.first) innerSpans.push_back(innerSpan);
+        if (rimSpan.last > rimSpan.first) spans_.push_back(rimSpan);
+    }
     const size_t rim = batch_.indices.size();
     batch_.indices.insert(batch_.indices.begin(), innerIndices_.begin(), innerIndices_.end());
+    for (Span& sp : spans_) sp.first += innerIndices_.size(), sp.last += innerIndices_.size();
+    spans_.insert(spans_.begin(), innerSpans.begin(), innerSpans.end());
     ranges[1] = innerIndices_.size();
     ranges[2] = ranges[1] + rim;
-    for (const Item& it : blended) append(batch_, *it.r);
+    for (const Item& it : blended) add(it, 1);
     ranges[3] = batch_.indices.size();
-    for (const Item& it : glow) append(batch_, *it.r);
+    for (const Item& it : glow) add(it, 2);
     ranges[4] = batch_.indices.size();
     work_.triangles = static_cast<long long>(ranges[4] / 3);
     work_.opaqueTriangles = static_cast<long long>(ranges[2] / 3);
     work_.fadedTriangles = static_cast<long long>((ranges[2] - ranges[1]) / 3);
+    std::sort(meshes_.begin(), meshes_.end(), [](const DrawnMesh& a, const DrawnMesh& b) {
+        return std::less<const engine::MeshRenderer*>()(a.renderer, b.renderer);
+    });
 }
 
-void Renderer::submitMeshes() {
+void Renderer::submitMeshes(const PixelRect* clip) {
     const size_t* ranges = view_.ranges;
     auto setUp = [&](unsigned p) {
         gl::UseProgram(p);
@@ -464,17 +516,35 @@ void Renderer::submitMeshes() {
     // would make the driver wait for that draw.
     gl::BindVertexArray(meshVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-    if (!batch_.indices.empty()) {
+    if (!batch_.indices.empty() && !batchUploaded_) {
+        batchUploaded_ = true;
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(float)),
                        batch_.vertices.data(), GL_STREAM_DRAW);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
                        batch_.indices.data(), GL_STREAM_DRAW);
     }
+    auto draw = [](size_t from, size_t to) {
+        if (to > from)
+            gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(from * sizeof(uint32_t)));
+    };
+    // Drawn in a few places, only the renderers that reach into this one: a software
+    // renderer shades and bins every triangle it is given, whatever the scissor leaves.
     auto drawRange = [&](int pass) {
-        size_t count = ranges[pass + 1] - ranges[pass];
-        if (count == 0) return;
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(ranges[pass] * sizeof(uint32_t)));
+        if (!clip) return draw(ranges[pass], ranges[pass + 1]);
+        size_t from = ranges[pass], to = ranges[pass];
+        for (const Span& sp : spans_) {
+            if (sp.first < ranges[pass] || sp.last > ranges[pass + 1]) continue;
+            const bool meets = !sp.bounded || (sp.screen[0] < clip->x + clip->width && sp.screen[2] > clip->x &&
+                                               sp.screen[1] < clip->y + clip->height && sp.screen[3] > clip->y);
+            if (!meets) continue;
+            if (sp.first != to) {
+                draw(from, to);
+                from = sp.first;
+            }
+            to = sp.last;
+        }
+        draw(from, to);
     };
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -746,6 +816,23 @@ PixelRect Renderer::bounds(const UiQuad& q, int pad) {
     return {x0, y0, static_cast<int>(std::ceil(maxX)) + pad - x0, static_cast<int>(std::ceil(maxY)) + pad - y0};
 }
 
+bool Renderer::opaqueMiddle(const UiQuad& card, PixelRect& middle) {
+    const float* c = card.vertices;  // corners: 0 (0,0), 1 (1,0), 2 (0,1), 3 (1,1)
+    const bool upright = c[1] == c[5] && c[9] == c[13] && c[0] == c[8] && c[4] == c[12] && c[0] != c[4] && c[1] != c[9];
+    if (card.mode != 0 || card.icon != static_cast<int>(engine::Icon::Card) || card.color[3] < 1.0f ||
+        card.fillMethod != 0 || !upright)
+        return false;
+    // As for what the card hides of the items under it.
+    const float w = std::fabs(c[4] - c[0]), h = std::fabs(c[9] - c[1]);
+    const float inset = 0.3f * std::min(36.0f, std::min(w, h) * 0.35f) + 2.0f;
+    const int x0 = static_cast<int>(std::ceil(std::min(c[0], c[4]) + inset));
+    const int x1 = static_cast<int>(std::floor(std::max(c[0], c[4]) - inset));
+    const int y0 = static_cast<int>(std::ceil(std::min(c[1], c[9]) + inset));
+    const int y1 = static_cast<int>(std::floor(std::max(c[1], c[9]) - inset));
+    middle = {x0, y0, x1 - x0, y1 - y0};
+    return !middle.empty();
+}
+
 // Whatever lies under the middle of an opaque card is painted over by it: a shadow, the
 // frame around a chosen entry, a look the card replaces. Only the part outside that middle
 // is drawn (four strips, the same pixels with the same texture coordinates as the whole
@@ -960,6 +1047,8 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
 
     view_ = View{};
     work_.triangles = work_.opaqueTriangles = work_.fadedTriangles = 0;
+    meshes_.clear();
+    batchUploaded_ = false;
     view_.bloomIntensity = bloom ? camera->bloom.intensity : 0.0f;
     view_.bloomThreshold = bloom ? camera->bloom.threshold : 0.0f;
     batch_.clear();
@@ -982,6 +1071,7 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     sig.add(view_.camera, sizeof view_.camera);
     sig.add(view_.lightDirections, sizeof view_.lightDirections);
     sig.add(view_.lightColors, sizeof view_.lightColors);
+    const Signature view = sig;
     sig.add(view_.ranges, sizeof view_.ranges);
     sig.add(batch_.vertices.data(), batch_.vertices.size() * sizeof(float));
     sig.add(batch_.indices.data(), batch_.indices.size() * sizeof(uint32_t));
@@ -995,11 +1085,31 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
         sig.add(&q.fill, sizeof q.fill);
         sig.add(&q.text, sizeof q.text);
     }
+    const long long screen = static_cast<long long>(width) * height;
+    // A few meshes that step after a rest (a slow turn in a few steps a second), seen from
+    // the same view: only where they were and are now is drawn again, at full size, as for
+    // the user interface. A motion in progress is drawn as before.
+    const bool rested = meshesRested_;
+    meshesRested_ = base.h == lastBaseSignature_;
+    lastBaseSignature_ = base.h;
+    // Without a kept picture to draw into, such a step is drawn whole into a new one. What
+    // an opaque card covers it paints over anyway: the meshes behind it are left alone.
+    DirtyRegion stepRegion(width, height);
+    bool stepped = drawnOnce_ && base.h != drawnBaseSignature_ && rested && !bloom && !force &&
+                   !(holdLowered_ && drewMoving_) && view.h == drawnViewSignature_ && drawnWidth_ == width &&
+                   drawnHeight_ == height && meshChanges(stepRegion, width, height);
+    if (stepped) {
+        for (const UiQuad& q : quads_)
+            if (PixelRect middle; opaqueMiddle(q, middle)) stepRegion.Cut(middle);
+        // Up to three quarters of the screen: a step has no motion to hide a lowered frame in,
+        // and the swap it saves costs as much as the rest.
+        stepped = stepRegion.area() * 4 < screen * 3;
+    }
     // While the meshes move the picture is drawn smaller and stretched over the screen: detail
     // in motion is lost on the eye, the frame rate is not. The first frame after they stop
     // is drawn whole at full size, so labels are sharp again at rest.
     const bool moving = lowerWhileMoving_ && redraw != Redraw::WholeAtFullSize && drawnOnce_ &&
-                        (base.h != drawnBaseSignature_ || (holdLowered_ && drewMoving_));
+                        ((base.h != drawnBaseSignature_ && !stepped) || (holdLowered_ && drewMoving_));
     const int drawWidth = moving ? Scaled(width, movingScale_) : width;
     const int drawHeight = moving ? Scaled(height, movingScale_) : height;
     if (!force && drawnOnce_ && sig.h == drawnSignature_ && drawWidth == drawnWidth_ && drawHeight == drawnHeight_) {
@@ -1021,30 +1131,37 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     // A picture that moves is drawn straight to the window, as a copy would only add to its
     // cost; one whose meshes stand still is kept offscreen, so that the next frame can redraw
     // only what changed. The samples are kept anyway until they are resolved.
-    const bool still = drawnOnce_ && base.h == drawnBaseSignature_;
+    const bool still = (drawnOnce_ && base.h == drawnBaseSignature_) || stepped;
     unsigned target = 0;
+    // A screenshot over a kept picture is drawn whole into it, so it shows what the window
+    // shows and the steps after it can still be drawn in part.
+    const bool shot = redraw == Redraw::WholeAtFullSize && !moving && keptTarget_ != 0 && keptTarget_ == picture_.fbo;
     if (smooth) {
         target = multisample_.fbo;
-    } else if (still && !force) {
+    } else if ((still && !force) || shot) {
         resizeTarget(picture_, drawWidth, drawHeight, true);
         target = picture_.fbo;
     }
     // Only the user interface changed, and only where its changed items are: the rest of the
     // kept picture stands, so drawing everything again clipped to those places gives the
     // same pixels as drawing it whole.
-    DirtyRegion region(width, height);
+    DirtyRegion region = stepped ? stepRegion : DirtyRegion(width, height);
     const bool partial = target != 0 && target == keptTarget_ && still && !force && drawnWidth_ == width &&
-                         drawnHeight_ == height && uiChanges(region) &&
-                         region.area() * 2 < static_cast<long long>(width) * height;
+                         drawnHeight_ == height && uiChanges(region) && cutUnderCards(region) &&
+                         region.area() * (stepped ? 4 : 2) < screen * (stepped ? 3 : 1);
     drawnSignature_ = sig.h;
     drawnBaseSignature_ = base.h;
+    drawnViewSignature_ = view.h;
+    drawnMeshes_ = meshes_;
     drawnOnce_ = true;
     drawnWidth_ = drawWidth;
     drawnHeight_ = drawHeight;
     keptTarget_ = target;
     drawnQuads_ = quads_;
+    lastDrawnRects_.clear();
     // What changed is out of sight.
     if (partial && region.empty()) return false;
+    if (partial) lastDrawnRects_ = region.rects();
 
     if (partial) {
         gl::Enable(GL_SCISSOR_TEST);
@@ -1063,7 +1180,14 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
         PassTimer timer(*this, FrameProfile::Copy);
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl::BlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, drawWidth, drawHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The window's back buffer still holds the rest when it is shown in part.
+        if (partial && presentsInPart_) {
+            for (const PixelRect& r : region.rects())
+                gl::BlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width, r.y + r.height,
+                                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            gl::BlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, drawWidth, drawHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     return true;
@@ -1097,7 +1221,7 @@ void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const
         drawBloom(view_.bloomIntensity, view_.bloomThreshold, width, height, target, meshes);
     } else {
         PassTimer timer(*this, FrameProfile::Meshes);
-        submitMeshes();
+        submitMeshes(clip);
     }
     // Items are placed in screen pixels, whatever size the picture is drawn at.
     submitCanvases(screenWidth_, screenHeight_, clip);
@@ -1114,7 +1238,7 @@ bool sameQuad(const auto& a, const auto& b) {
 
 } // namespace
 
-bool Renderer::uiChanges(DirtyRegion& region) const {
+bool Renderer::uiChanges(DirtyRegion& region) {
     // Smoothed edges reach at most a pixel past a quad's corners; one more for rounding.
     constexpr int Pad = 2;
     auto add = [&](const UiQuad& q) {
@@ -1123,11 +1247,15 @@ bool Renderer::uiChanges(DirtyRegion& region) const {
     };
     const std::vector<UiQuad>& was = drawnQuads_;
     const std::vector<UiQuad>& now = quads_;
-    if (was.size() == now.size()) {
+    changed_.clear();
+    sameItems_ = was.size() == now.size();
+    if (sameItems_) {
         for (size_t i = 0; i < now.size(); ++i)
             if (!sameQuad(was[i], now[i])) {
                 add(was[i]);
                 add(now[i]);
+                changed_.push_back({i, bounds(was[i], Pad)});
+                changed_.push_back({i, bounds(now[i], Pad)});
             }
         return true;
     }
@@ -1140,6 +1268,66 @@ bool Renderer::uiChanges(DirtyRegion& region) const {
         ++tail;
     for (size_t i = head; i < was.size() - tail; ++i) add(was[i]);
     for (size_t i = head; i < now.size() - tail; ++i) add(now[i]);
+    changedBelow_ = now.size() - tail;
+    return true;
+}
+
+bool Renderer::cutUnderCards(DirtyRegion& region) const {
+    // A card that no changed item drawn over it reaches into: beneath its middle nothing
+    // changed shows. When items came or went, only the cards over all of them count.
+    auto meets = [](const PixelRect& a, const PixelRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (size_t j = 0; j < quads_.size(); ++j) {
+        PixelRect middle;
+        if (!opaqueMiddle(quads_[j], middle)) continue;
+        bool clear = sameItems_ || j >= changedBelow_;
+        if (sameItems_)
+            for (const auto& [i, r] : changed_) clear = clear && (i < j || !meets(r, middle));
+        if (clear) region.Cut(middle);
+    }
+    return true;
+}
+
+bool Renderer::onScreen(const float* low, const float* high, int width, int height, float out[4]) const {
+    const float* m = view_.viewProjection;  // column-major
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? high[0] : low[0], y = corner & 2 ? high[1] : low[1], z = corner & 4 ? high[2] : low[2];
+        const float w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        if (!(w > 1e-4f)) return false;
+        const float sx = ((m[0] * x + m[4] * y + m[8] * z + m[12]) / w * 0.5f + 0.5f) * static_cast<float>(width);
+        const float sy = ((m[1] * x + m[5] * y + m[9] * z + m[13]) / w * 0.5f + 0.5f) * static_cast<float>(height);
+        if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+        minX = std::min(minX, sx), maxX = std::max(maxX, sx);
+        minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+    }
+    out[0] = minX, out[1] = minY, out[2] = maxX, out[3] = maxY;
+    return true;
+}
+
+bool Renderer::meshChanges(DirtyRegion& region, int width, int height) const {
+    auto add = [&](const DrawnMesh& d) {
+        float r[4];
+        if (!onScreen(d.low, d.high, width, height, r)) return false;
+        // Smoothed outlines reach a pixel past the vertices; one more for rounding.
+        region.Add(r[0], r[1], r[2], r[3], 2);
+        return true;
+    };
+    const std::vector<DrawnMesh>& was = drawnMeshes_;
+    const std::vector<DrawnMesh>& now = meshes_;
+    const std::less<const engine::MeshRenderer*> before;
+    size_t i = 0, j = 0;
+    while (i < was.size() || j < now.size()) {
+        if (j == now.size() || (i < was.size() && before(was[i].renderer, now[j].renderer))) {
+            if (!add(was[i++])) return false;
+        } else if (i == was.size() || before(now[j].renderer, was[i].renderer)) {
+            if (!add(now[j++])) return false;
+        } else {
+            if (!(was[i] == now[j]) && (!add(was[i]) || !add(now[j]))) return false;
+            ++i, ++j;
+        }
+    }
     return true;
 }
 

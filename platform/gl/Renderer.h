@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math/Vector2.h"
@@ -74,6 +75,15 @@ public:
     int drawnHeight() const { return drawnHeight_; }
     // Pixels the last drawn frame drew again (width x height for a whole one), and in all.
     long long lastPixelsDrawn() const { return lastPixelsDrawn_; }
+    // Where the last drawn frame drew again, when it drew only part of the picture; empty
+    // when it drew it whole.
+    const std::vector<PixelRect>& lastDrawnRects() const { return lastDrawnRects_; }
+    // The window keeps its back buffer between frames and shows a part of it on its own
+    // (a copy to the front, no swap): a frame drawn in part is then copied out only where
+    // it changed. Off, each frame copies the whole picture, as a swap leaves the back buffer
+    // undefined.
+    void SetPresentsInPart(bool on) { presentsInPart_ = on; }
+    bool presentsInPart() const { return presentsInPart_; }
     long long pixelsDrawn() const { return pixelsDrawn_; }
     // The last drawn picture's pixels, bottom row first, RGBA: from the kept picture when
     // there is one, so it still reads right after the window's buffers were swapped.
@@ -142,14 +152,26 @@ private:
     // Adds the renderer's triangles, unless `cullFrom` is set and every surface of it faces
     // away from that point (the far side of the sphere): a software renderer pays for each
     // triangle it is given, even one it then culls. With `inner` as well, its triangles that
-    // face away are left out and those well inside the outline go to `inner`.
-    void append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr,
+    // face away are left out and those well inside the outline go to `inner`. Returns whether
+    // it added them.
+    bool append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr,
                 std::vector<uint32_t>* inner = nullptr);
     // The least a corner's normal faces the eye (the cosine) for its triangle to be inner: the
     // outline's fade then ends many pixels away, however small the sphere is drawn.
     static constexpr float InnerFacing = 0.5f;
     void collectMeshes(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
-    void submitMeshes();
+    // Only what reaches into `clip`, when given.
+    void submitMeshes(const PixelRect* clip = nullptr);
+    // The screen rectangle (min x, min y, max x, max y) of a world-space box; false when it
+    // cannot be bounded (a corner behind the eye).
+    bool onScreen(const float* low, const float* high, int width, int height, float out[4]) const;
+    // Each renderer's triangles in the batch, in batch order, and where they fall on screen.
+    struct Span {
+        size_t first = 0, last = 0;
+        float screen[4] = {};
+        bool bounded = false;
+    };
+    std::vector<Span> spans_;
     // The bright parts of scene_ blurred (unless `blur` is false: the last ones are kept),
     // then both laid into `target`.
     void drawBloom(float intensity, float threshold, int width, int height, unsigned target, bool blur);
@@ -158,6 +180,9 @@ private:
     // draw even where the scissor then leaves nothing of it.
     void submitCanvases(int width, int height, const PixelRect* clip = nullptr);
     static PixelRect bounds(const UiQuad& q, int pad);
+    // The pixels an opaque, upright card paints over whatever lies beneath; false for any
+    // other quad.
+    static bool opaqueMiddle(const UiQuad& card, PixelRect& middle);
     void drawGraphic(const engine::Graphic& g);
     void resizeTarget(Target& t, int width, int height, bool withDepth);
     // Everything in the frame, into `target`, or what reaches into `clip` (the scissor); with
@@ -165,7 +190,13 @@ private:
     void paint(unsigned target, const engine::Color& background, bool bloom, const PixelRect* clip, int width, int height);
     // Where this frame's user interface differs from the last drawn one. False when the
     // rest of the picture changed too, or the items differ in a way not worth tracking.
-    bool uiChanges(DirtyRegion& region) const;
+    bool uiChanges(DirtyRegion& region);
+    // Leaves out of the region what an opaque card drawn over all the changed items paints
+    // over anyway (their glow around it, the meshes behind it). Always true.
+    bool cutUnderCards(DirtyRegion& region) const;
+    // Where the meshes that changed since the last drawn frame lay then and lie now, on a
+    // `width` x `height` screen; false when that cannot be bounded (a corner behind the eye).
+    bool meshChanges(DirtyRegion& region, int width, int height) const;
     void freeTarget(Target& t);
 
     bool gles_ = false;
@@ -211,7 +242,41 @@ private:
         size_t weldVertices = 0, weldIndices = 0;
         std::vector<uint32_t> corners;
         long long lastUsed = 0;
+        // New for every rebuild: a renderer whose stamp is the same has not changed.
+        uint64_t stamp = 0;
+        float low[3] = {}, high[3] = {};  // world-space bounds of the vertices
     };
+    uint64_t nextStamp_ = 0;
+    // A renderer as one frame drew it, in the order of the renderers' addresses.
+    struct DrawnMesh {
+        const engine::MeshRenderer* renderer = nullptr;
+        uint64_t stamp = 0;
+        int pass = 0;  // opaque, blended, glow
+        float low[3] = {}, high[3] = {};
+        bool operator==(const DrawnMesh& o) const {
+            return renderer == o.renderer && stamp == o.stamp && pass == o.pass;
+        }
+    };
+    std::vector<DrawnMesh> meshes_, drawnMeshes_;
+    // The view of the last drawn frame: the meshes' screen places hold only while it holds.
+    float drawnViewProjection_[16] = {};
+    // Of the camera, the lights and the frame's own values.
+    uint64_t drawnViewSignature_ = 0;
+    // The meshes stood still in the frame before this one, drawn or not: a change after such
+    // a rest is a step (a slow turn), not a motion in progress.
+    bool meshesRested_ = false;
+    uint64_t lastBaseSignature_ = 0;
+    std::vector<PixelRect> lastDrawnRects_;
+    bool presentsInPart_ = false;
+    // This frame's meshes are in the GL's buffers: a frame drawn in several places sends
+    // them once.
+    bool batchUploaded_ = false;
+    // What uiChanges found: with the same items as last drawn, each changed one (by its place
+    // in the draw list) and where it was and is; else the first of the unchanged items at the
+    // end of the list.
+    bool sameItems_ = true;
+    std::vector<std::pair<size_t, PixelRect>> changed_;
+    size_t changedBelow_ = 0;
     std::unordered_map<const engine::MeshRenderer*, CachedRenderer> cache_;
     unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
     Batch batch_;

@@ -197,8 +197,12 @@ def run_idle_cpu(browser, service):
         time.sleep(1.0)
         f1, a1, music = browser.evaluate("""[Module.zsFrames, Module.zsAudio.ctx.currentTime,
             Object.values(Module.zsAudio.voices).some(v => v.source && v.source.loop)]""")
-        expect(f1 == f0 and a1 - a0 > 0.5 and music,
-               f"the music plays on while the page rests ({f1 - f0} frames, {a1 - a0:.2f} s of sound, looping: {music})")
+        # The chosen level's sphere turns behind the menu in two steps a second (a page's
+        # timer and its animation frame may take two or three frames a step); between them the
+        # page rests.
+        expect(f1 - f0 <= 3 * 4 and a1 - a0 > 0.5 and music,
+               f"the music plays on while the page rests between the menu sphere's steps ({f1 - f0} frames, "
+               f"{a1 - a0:.2f} s of sound, looping: {music})")
         # Turning the phone wakes a resting page: the canvas takes the new shape at once.
         browser.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=RATIO,
                      mobile=True)

@@ -13,10 +13,12 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/tween/Tweens.h"
+#include "content/MenuSphere.h"
 #include "tests/support/GameHarness.h"
 #include "platform/engine/widgets/Image.h"
 #include "ui/GamePrefs.h"
 #include "ui/UIGlowAnimation.h"
+#include "ui/UIMenuSphere.h"
 
 using engine::FrameRequest;
 using testing_support::GameHarness;
@@ -37,6 +39,9 @@ struct Case {
     FrameRequest::Kind expected;
     // For a request at a time: seconds after the last frame's start it must fall in.
     double earliest = 0.0, latest = 0.0;
+    // The menu's sphere turns: its steps come before most waits, so the other cases hold
+    // it still to see what they ask.
+    bool menuSphereTurns = false;
 };
 
 void wonFirstTwo() {
@@ -54,8 +59,10 @@ engine::Component* anyComponent(GameHarness& h, const std::string& object) {
 
 TEST(FramesWanted, FollowWhatTheGameIsDoing) {
     constexpr double Step = 1.0 / 12.0, Frame = 1.0 / 60.0;
+    constexpr double MenuStep = 1.0 / content::MenuSphereValues::FramesPerSecond;
     const Case cases[] = {
         {"the menu standing still", {}, [](GameHarness&) {}, FrameRequest::Kind::None},
+        {"the menu's sphere turning", {}, [](GameHarness&) {}, FrameRequest::Kind::At, 0.0, MenuStep + 1e-6, true},
         {"a finger held on the menu", {}, [](GameHarness& h) {
              h.backend.PointerDown(0, {5, 5});
              h.Frames(3);
@@ -115,6 +122,7 @@ TEST(FramesWanted, FollowWhatTheGameIsDoing) {
         content::GameSceneOptions options;
         options.scrambleTurns = 2;
         GameHarness h(options);
+        h.game.menuSphere->Turning = c.menuSphereTurns;
         h.Seconds(3.0f);
         c.act(h);
         // The harness's clock has moved on to the next frame's start.
@@ -135,6 +143,7 @@ TEST(FramesWanted, AGlowRunByItsRequestsStepsAsOnEveryFrame) {
     wonFirstTwo();
     GamePrefs::SetGlow(1, true);
     GameHarness h;
+    h.game.menuSphere->Turning = false;
     h.Seconds(3.0f);
     std::vector<engine::Image*> glows;
     h.eng->scene().ForEachObject([&](engine::GameObject& o) {

@@ -3,11 +3,13 @@
 // to nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/desktop/FrameRest.h"
 #include "platform/engine/scene/FrameRequest.h"
 #include "tests/support/GameHarness.h"
+#include "ui/UIMenuSphere.h"
 #include "ui/GamePrefs.h"
 
 using desktop::FrameRest;
@@ -57,9 +59,21 @@ TEST(FrameRest, FollowsWhatTheGameAsks) {
 
 // The menu after every level is won, music on, a newly won level glowing: the loop rests
 // between the glow's own steps (twelve a second) instead of running 200 frames a second.
+// The chosen sphere turning behind the menu steps with the glows, adding no wake-ups; held
+// still, with no glow, the loop waits for an event.
 TEST(FrameRest, TheMenuAfterEveryWinRestsBetweenItsGlowSteps) {
-    for (bool glowing : {false, true}) {
-        SCOPED_TRACE(glowing ? "a level glowing" : "no glow");
+    struct Case {
+        const char* what;
+        bool glowing, sphereTurns;
+        const char* kind;     // of every rest, when set
+        // Seconds, after the first. A rest longer than a third of a second is woken once more
+        // on the way: a stall counts as at most that much of the game's clock.
+        double shortestRest;
+    };
+    for (const Case c : {Case{"no glow, the sphere held still", false, false, "until an event", 0.0},
+                         Case{"a level glowing", true, true, nullptr, 1.0 / 13.0},
+                         Case{"no glow, the sphere turning", false, true, "until a time", 1.0 / 13.0}}) {
+        SCOPED_TRACE(c.what);
         testing_support::ScopedPreferences prefs;
         for (int i = 0; i < 3; ++i) {
             if (i < 2) GamePrefs::SetTutorial(i, true);
@@ -67,19 +81,20 @@ TEST(FrameRest, TheMenuAfterEveryWinRestsBetweenItsGlowSteps) {
         }
         GamePrefs::SetLastAssembledType(3);
         GamePrefs::SetLevelsCompleted(3);
-        GamePrefs::SetGlow(2, glowing);
+        GamePrefs::SetGlow(2, c.glowing);
         testing_support::GameHarness h;
+        h.game.menuSphere->Turning = c.sphereTurns;
         h.Seconds(3.0f);
         double frameStart = h.backend.Now() - 1.0 / 60.0;
         int paced = 0;
         for (int frame = 0; frame < 60; ++frame) {
             const FrameRest r = FrameRest::After(h.eng->FrameWanted(), false, 1, frameStart, Period);
             if (r.kind == FrameRest::Kind::Pace) ++paced;
-            if (r.kind == FrameRest::Kind::UntilTime) {
-                EXPECT_GE(r.until - frameStart, 1.0 / 13.0);
+            if (r.kind == FrameRest::Kind::UntilTime && frame > 0) {
+                EXPECT_GE(r.until - frameStart, std::max(1.0 / 13.0, c.shortestRest)) << "frame " << frame;
             }
-            if (!glowing) {
-                EXPECT_EQ(std::string(kindName(r.kind)), "until an event");
+            if (c.kind) {
+                EXPECT_EQ(std::string(kindName(r.kind)), c.kind) << "frame " << frame;
             }
             const double next = r.kind == FrameRest::Kind::UntilTime ? r.until : frameStart + 1.0 / 60.0;
             h.backend.AdvanceClock(std::max(0.0, next - h.backend.Now()));

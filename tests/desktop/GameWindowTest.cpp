@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "content/GameScene.h"
+#include "content/MenuSphere.h"
 #include "core/SphereState.h"
 #include "tests/support/PngReader.h"
 #include "tests/support/WindowedRun.h"
@@ -142,8 +143,9 @@ TEST_F(GameWindow, TheIdleMenuAfterAWinDrawsOnlyTheStepsOfItsGlows) {
     const long long last = std::stoll(r.out.substr(of + 4));
     int drawn = 0;
     for (auto [a, b] : runs) drawn += static_cast<int>(std::max(0LL, b - std::max(a, last - 599) + 1));
-    // Twelve glow steps a game second; the script's frames are 1/200 s apart (three seconds).
-    EXPECT_LE(drawn, 3 * 12 + 6) << r.out;
+    // Twelve glow steps a game second, and the steps of the chosen sphere turning behind the
+    // menu; the script's frames are 1/200 s apart (three seconds).
+    EXPECT_LE(drawn, 3 * (12 + static_cast<int>(content::MenuSphereValues::FramesPerSecond)) + 6) << r.out;
     EXPECT_GE(drawn, 1) << "the glows still breathe: " << r.out;
 }
 

@@ -45,4 +45,26 @@ TEST(DirtyRegion, ManyRectanglesBecomeTheirBounds) {
     EXPECT_EQ(r.rects()[0].x + r.rects()[0].width, DirtyRegion::MostRects * 200 + 10);
 }
 
+// An opaque card's middle is left out of a region, leaving the pixels around it and none
+// twice; a hole that would leave too many pieces is not cut.
+TEST(DirtyRegion, ACardsMiddleIsCutOutAndTheRestStaysWhole) {
+    DirtyRegion r(1000, 1000);
+    r.Add(PixelRect{100, 100, 400, 400});
+    r.Cut(PixelRect{200, 150, 100, 50});  // inside: four pieces round it
+    EXPECT_EQ(r.rects().size(), 4u);
+    EXPECT_EQ(r.area(), 400LL * 400 - 100 * 50);
+    r.Cut(PixelRect{0, 0, 50, 50});  // outside: nothing changes
+    EXPECT_EQ(r.area(), 400LL * 400 - 100 * 50);
+    // Every pixel is in exactly one piece, but for the hole's.
+    for (int y = 100; y < 500; y += 7)
+        for (int x = 100; x < 500; x += 7) {
+            int in = 0;
+            for (const PixelRect& p : r.rects()) in += x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+            const bool hole = x >= 200 && x < 300 && y >= 150 && y < 200;
+            EXPECT_EQ(in, hole ? 0 : 1) << x << "," << y;
+        }
+    for (int i = 0; i < 10; ++i) r.Cut(PixelRect{110 + i * 30, 400, 10, 10});
+    EXPECT_LE(r.rects().size(), static_cast<size_t>(DirtyRegion::MostCutRects));
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 
 namespace testing_support {
 
-inline bool OpenPlainWindow(desktop::DesktopBackend& window, int width, int height, std::string* why) {
+// `presentInPart` off: every drawn frame is swapped whole, as where the window cannot show a part.
+inline bool OpenPlainWindow(desktop::DesktopBackend& window, int width, int height, std::string* why,
+                            bool presentInPart = true) {
     desktop::DesktopBackend::Options options;
     options.width = width;
     options.height = height;
@@ -16,6 +18,7 @@ inline bool OpenPlainWindow(desktop::DesktopBackend& window, int width, int heig
     // Other tests' windows open and close over this one: their exposes would add whole
     // frames to the ones counted.
     options.ignoreOtherWindows = true;
+    options.presentInPart = presentInPart;
     return window.Open(options, why);
 }
 
