@@ -24,7 +24,9 @@ void RingTurns::Build(const std::vector<Vector3>& centres, const Rings& rings, c
                       Quaternion toSphere, const engine::Transform* sphere) {
     centres_ = centres;
     pieces_ = segments;
-    occupant_.assign(pieces_.size(), nullptr);
+    frames_.clear();
+    for (SphereSegment* s : pieces_) frames_.push_back(&s->transform());
+    occupant_.assign(pieces_.size(), -1);
     rings_.clear();
     rings_.resize(rings.size());
     for (std::size_t i = 0; i < rings.size(); ++i) {
@@ -57,24 +59,22 @@ void RingTurns::Build(const std::vector<Vector3>& centres, const Rings& rings, c
             }
         }
     }
-    for (std::size_t i = 0; i < rings_.size(); ++i) {
-        rings_[i].touching.push_back(static_cast<int>(i));
+    for (Ring& r : rings_)
         for (std::size_t h = 0; h < rings_.size(); ++h) {
-            if (h == i) continue;
-            const auto& a = rings_[i].places;
-            const auto& b = rings_[h].places;
-            if (std::any_of(a.begin(), a.end(), [&](int p) { return std::find(b.begin(), b.end(), p) != b.end(); }))
-                rings_[i].touching.push_back(static_cast<int>(h));
+            const std::vector<int>& theirs = rings_[h].places;
+            for (std::size_t k = 0; k < theirs.size(); ++k)
+                if (std::find(r.places.begin(), r.places.end(), theirs[k]) != r.places.end())
+                    r.members.push_back({static_cast<int>(h), static_cast<int>(k), theirs[k]});
         }
-    }
     usable_ = std::all_of(rings_.begin(), rings_.end(), [](const Ring& r) { return r.turnable; }) &&
               std::all_of(pieces_.begin(), pieces_.end(), [&](SphereSegment* s) { return s->transform().parent() == sphere; });
     known_ = false;
 }
 
 void RingTurns::Solved() {
-    occupant_ = pieces_;
+    for (std::size_t j = 0; j < occupant_.size(); ++j) occupant_[j] = static_cast<int>(j);
     known_ = true;
+    ordered_ = false;
 }
 
 bool RingTurns::Fits(const Rings& rings) const {
@@ -87,16 +87,18 @@ bool RingTurns::Fits(const Rings& rings) const {
 bool RingTurns::Learn(const std::vector<Vector3>& centres) {
     known_ = false;
     if (centres.size() != pieces_.size()) return false;
-    std::fill(occupant_.begin(), occupant_.end(), nullptr);
+    ordered_ = false;
+    if (centres.size() != pieces_.size()) return false;
+    std::fill(occupant_.begin(), occupant_.end(), -1);
     for (std::size_t i = 0; i < centres.size(); ++i) {
         const int j = placeNear(centres_, centres[i]);
-        if (j < 0 || occupant_[static_cast<std::size_t>(j)]) return false;
-        occupant_[static_cast<std::size_t>(j)] = pieces_[i];
+        if (j < 0 || occupant_[static_cast<std::size_t>(j)] >= 0) return false;
+        occupant_[static_cast<std::size_t>(j)] = static_cast<int>(i);
     }
     for (const Ring& r : rings_) {
         if (r.group->Segments.size() != r.places.size()) return false;
         for (int p : r.places)
-            if (!r.group->Contains(occupant_[static_cast<std::size_t>(p)])) return false;
+            if (!r.group->Contains(pieces_[static_cast<std::size_t>(occupant_[static_cast<std::size_t>(p)])])) return false;
     }
     known_ = true;
     return true;
@@ -115,8 +117,8 @@ void RingTurns::Turn(int index, int32_t quarterTurns, Quaternion sphereRotation)
     // A world turn T of a piece under the sphere S is S^-1 T S on its own rotation.
     const Quaternion local = Quaternion::Inverse(sphereRotation) * r.turn[static_cast<std::size_t>(q - 1)] * sphereRotation;
     for (int p : r.places) {
-        SphereSegment* s = occupant_[static_cast<std::size_t>(p)];
-        s->SetLocalRotation(local * s->LocalRotation());
+        engine::Transform* t = frames_[static_cast<std::size_t>(occupant_[static_cast<std::size_t>(p)])];
+        t->setLocalRotation(local * t->localRotation());
     }
     HandOver(index, quarterTurns);
 }
@@ -133,22 +135,26 @@ void RingTurns::HandOver(int index, int32_t quarterTurns) {
     for (std::size_t k = 0; k < n; ++k) leavers_[k] = occupant_[static_cast<std::size_t>(r.places[k])];
     // The lists move rather than copy: each leaves one piece and reaches another.
     for (std::size_t k = 0; k < n; ++k) {
-        SphereSegment* leaver = leavers_[static_cast<std::size_t>(to[k])];
+        SphereSegment* leaver = pieces_[static_cast<std::size_t>(leavers_[static_cast<std::size_t>(to[k])])];
         ids_[k] = std::move(leaver->_directionIDs);
         vectors_[k] = std::move(leaver->_directionVectors);
     }
     for (std::size_t k = 0; k < n; ++k) {
-        SphereSegment* arrival = leavers_[k];
+        SphereSegment* arrival = pieces_[static_cast<std::size_t>(leavers_[k])];
         arrival->_directionIDs = std::move(ids_[k]);
         arrival->_directionVectors = std::move(vectors_[k]);
-        occupant_[static_cast<std::size_t>(r.places[static_cast<std::size_t>(to[k])])] = arrival;
+        occupant_[static_cast<std::size_t>(r.places[static_cast<std::size_t>(to[k])])] = leavers_[k];
     }
-    // A ring's members are the pieces of its places; only the rings that share a place with
-    // this one change.
-    for (int t : r.touching) {
-        const Ring& h = rings_[static_cast<std::size_t>(t)];
-        std::vector<SphereSegment*>& members = h.group->Segments;
-        members.resize(h.places.size());
-        for (std::size_t i = 0; i < h.places.size(); ++i) members[i] = occupant_[static_cast<std::size_t>(h.places[i])];
+    // A ring's members are the pieces of its places.
+    auto pieceAt = [&](int place) { return pieces_[static_cast<std::size_t>(occupant_[static_cast<std::size_t>(place)])]; };
+    if (!ordered_) {
+        for (const Ring& h : rings_) {
+            h.group->Segments.resize(h.places.size());
+            for (std::size_t i = 0; i < h.places.size(); ++i) h.group->Segments[i] = pieceAt(h.places[i]);
+        }
+        ordered_ = true;
+        return;
     }
+    for (const Ring::Member& m : r.members)
+        rings_[static_cast<std::size_t>(m.ring)].group->Segments[static_cast<std::size_t>(m.position)] = pieceAt(m.place);
 }

@@ -33,7 +33,7 @@ public:
     // Every piece is back in its own place, in the rings of that place.
     void Solved();
     // Pieces were handed over some other way: the places are read again when next needed.
-    void Forget() { known_ = false; }
+    void Forget() { known_ = ordered_ = false; }
     bool Known() const { return known_; }
     // Whether the sphere still has the rings the table was built for.
     bool Fits(const Rings& rings) const;
@@ -60,18 +60,27 @@ private:
         // to[q - 1][k]: where in `places` the piece at places[k] lands after q quarter turns.
         std::array<std::vector<int>, 3> to;
         std::array<engine::Quaternion, 3> turn;  // turn[q - 1]: q quarter turns, world frame
-        std::vector<int> touching;  // the rings sharing a place with this one, itself first
+        // What a turn of this ring changes in the member lists: (ring, position, place) for
+        // every place of this ring in every ring, itself included.
+        struct Member {
+            int ring, position, place;
+        };
+        std::vector<Member> members;
         bool turnable = true;
     };
 
     std::vector<engine::Vector3> centres_;
     std::vector<Ring> rings_;
-    std::vector<SphereSegment*> pieces_;    // in segment order: pieces_[i] fills place i when solved
-    std::vector<SphereSegment*> occupant_;  // by place
+    std::vector<SphereSegment*> pieces_;   // in segment order: pieces_[i] fills place i when solved
+    std::vector<engine::Transform*> frames_;  // pieces_[i]'s transform
+    std::vector<int> occupant_;            // by place: the index of the piece in it
     bool usable_ = false;
     bool known_ = false;
+    // The rings' member lists are in the order of their places, so that a turn rewrites only
+    // the entries it changes.
+    bool ordered_ = false;
     // Reused by every hand-over, so that one allocates nothing.
-    std::vector<SphereSegment*> leavers_;
+    std::vector<int> leavers_;
     std::vector<std::vector<int32_t>> ids_;
     std::vector<SphereSegment::Vectors> vectors_;
 };
