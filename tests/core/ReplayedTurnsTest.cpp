@@ -113,35 +113,41 @@ TEST_P(ReplayedTurns, LeaveTheArrangementTheGamesOwnTurnsLeave) {
 // places, but not yet handed over) must not be taken for an arrangement the table could
 // read: it is handed over by centres, as the game would. Once the ring is back, the table
 // reads the places again and carries on.
-TEST_P(ReplayedTurns, AMoveWhileARingIsHeldGoesByTheCentres) {
-    content::StandaloneSphere gameOwn(GetParam()), replayOwn(GetParam());
-    Sphere& game = gameOwn.sphere();
-    Sphere& replay = replayOwn.sphere();
-    replay.Silent = true;
-    for (Sphere* s : {&game, &replay}) s->Reset();
-    // The ring held is one the turned ring shares no piece with, as under a finger.
-    const auto& turned = game.SegmentGroups[0]->Segments;
-    std::size_t held = 1;
-    while (held < game.SegmentGroups.size() &&
-           std::any_of(turned.begin(), turned.end(), [&](SphereSegment* p) { return game.SegmentGroups[held]->Contains(p); }))
-        ++held;
-    if (held == game.SegmentGroups.size()) GTEST_SKIP() << "every ring shares a piece with the first";
-    // A snap of the game's own first: the table has to read the places before it next turns.
-    for (Sphere* s : {&game, &replay}) gameTurn(*s, s->SegmentGroups[held].get(), 1);
-    for (Sphere* s : {&game, &replay}) s->SegmentGroups[held]->SetAngle(s->SegmentGroups[held]->Angle() + 90.0f);
-    replay.selectedGroup = replay.SegmentGroups[held].get();
-    gameTurn(game, game.SegmentGroups[0].get(), -1);
-    ASSERT_TRUE(replay.ApplyTurn(replay.SegmentGroups[0]->ID, -1));
-    replay.selectedGroup = nullptr;
-    for (Sphere* s : {&game, &replay}) s->SegmentGroups[held]->SetAngle(s->SegmentGroups[held]->Angle() - 90.0f);
-    ASSERT_TRUE(sameSphere(game, replay));
-    for (int32_t q : {1, 2, -1}) {
-        for (std::size_t ring : {held, std::size_t{0}}) {
-            gameTurn(game, game.SegmentGroups[ring].get(), q);
-            ASSERT_TRUE(replay.ApplyTurn(replay.SegmentGroups[ring]->ID, q));
-            ASSERT_TRUE(sameSphere(game, replay)) << "ring " << ring << ", " << q << " quarter turns";
+TEST(ReplayedTurnsHeld, AMoveWhileARingIsHeldGoesByTheCentres) {
+    int spheres = 0;  // those with two rings that share no piece
+    for (int level = 0; level < Levels::Count; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        content::StandaloneSphere gameOwn(Levels::TypeAt(level)), replayOwn(Levels::TypeAt(level));
+        Sphere& game = gameOwn.sphere();
+        Sphere& replay = replayOwn.sphere();
+        replay.Silent = true;
+        for (Sphere* s : {&game, &replay}) s->Reset();
+        // The ring held is one the turned ring shares no piece with, as under a finger.
+        const auto& turned = game.SegmentGroups[0]->Segments;
+        std::size_t held = 1;
+        while (held < game.SegmentGroups.size() &&
+               std::any_of(turned.begin(), turned.end(), [&](SphereSegment* p) { return game.SegmentGroups[held]->Contains(p); }))
+            ++held;
+        if (held == game.SegmentGroups.size()) continue;
+        ++spheres;
+        // A snap of the game's own first: the table has to read the places before it next turns.
+        for (Sphere* s : {&game, &replay}) gameTurn(*s, s->SegmentGroups[held].get(), 1);
+        for (Sphere* s : {&game, &replay}) s->SegmentGroups[held]->SetAngle(s->SegmentGroups[held]->Angle() + 90.0f);
+        replay.selectedGroup = replay.SegmentGroups[held].get();
+        gameTurn(game, game.SegmentGroups[0].get(), -1);
+        ASSERT_TRUE(replay.ApplyTurn(replay.SegmentGroups[0]->ID, -1));
+        replay.selectedGroup = nullptr;
+        for (Sphere* s : {&game, &replay}) s->SegmentGroups[held]->SetAngle(s->SegmentGroups[held]->Angle() - 90.0f);
+        ASSERT_TRUE(sameSphere(game, replay));
+        for (int32_t q : {1, 2, -1}) {
+            for (std::size_t ring : {held, std::size_t{0}}) {
+                gameTurn(game, game.SegmentGroups[ring].get(), q);
+                ASSERT_TRUE(replay.ApplyTurn(replay.SegmentGroups[ring]->ID, q));
+                ASSERT_TRUE(sameSphere(game, replay)) << "ring " << ring << ", " << q << " quarter turns";
+            }
         }
     }
+    EXPECT_GT(spheres, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySphere, ReplayedTurns, ::testing::ValuesIn([] {
