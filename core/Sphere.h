@@ -182,8 +182,8 @@ public:
     std::vector<SolveRecord::Move> ScrambleLog;
 
     // Replay: a move of `quarterTurns` landed on ring `ring` at once, recorded for undo but
-    // neither counted nor added to Record; false for a ring this sphere lacks. Between
-    // moves only: a ring held by the finger is not expected.
+    // neither counted nor added to Record; false for a ring this sphere lacks. It goes by
+    // the ring table; while another ring is held part-way, by the pieces' centres.
     bool ApplyTurn(int32_t ring, int32_t quarterTurns);
     // Replay: the last applied move taken back at once; false when there is none.
     bool ApplyUndo();
