@@ -67,12 +67,16 @@ void Sphere::Awake() {
     for (SphereSegment* s : segments) startStates.push_back(Snapshot(s));
     slots_.Clear();
     const Quaternion toSphere = Quaternion::Inverse(cTransform->rotation());
+    std::vector<Vector3> places;
     for (const SegmentState& st : startStates) {
         SlotGrid::Slot slot{toSphere * (st.Center - cTransform->position()), {}, st.IDs, st.Vectors};
         for (const SphereSegmentGroup* g : st.Groups) slot.GroupIDs.push_back(g->ID);
         std::sort(slot.GroupIDs.begin(), slot.GroupIDs.end());
+        places.push_back(slot.Centre);
         slots_.Add(std::move(slot));
     }
+    turns_.Build(places, SegmentGroups, segments, toSphere, cTransform);
+    turns_.Solved();
 }
 
 void Sphere::OnEnable() { _isAssambled = false; }
@@ -98,11 +102,18 @@ void Sphere::snapshotInto(SegmentState& st, SphereSegment* s) const {
 }
 
 void Sphere::putIntoGroups(SphereSegment* s, const std::vector<SphereSegmentGroup*>& groups) {
+    turns_.Forget();
     for (const auto& g : SegmentGroups) g->Remove(s);
     for (SphereSegmentGroup* g : groups) g->Segments.push_back(s);
 }
 
 void Sphere::UpdateSegmentGroups(SphereSegmentGroup* group) {
+    handOverByCentres(group);
+    tell(SphereEvents::RotationStopped);
+}
+
+void Sphere::handOverByCentres(SphereSegmentGroup* group) {
+    turns_.Forget();
     // The members only change groups here, they do not move: their centres are taken once
     // (a centre is a world-space bounds, the dearest part of a replayed move).
     centres_.clear();
@@ -124,7 +135,16 @@ void Sphere::UpdateSegmentGroups(SphereSegmentGroup* group) {
         m->_directionVectors = s.Vectors;
         putIntoGroups(m, s.Groups);
     }
-    tell(SphereEvents::RotationStopped);
+}
+
+bool Sphere::placesKnown() {
+    // A ring on its way somewhere has pieces between places.
+    if (selectedGroup || reverting || randomRotatingGroup || !turns_.Fits(SegmentGroups)) return false;
+    if (turns_.Known()) return true;
+    const Quaternion toSphere = Quaternion::Inverse(cTransform->rotation());
+    placeCentres_.clear();
+    for (SphereSegment* s : segments) placeCentres_.push_back(toSphere * (centreOf(s) - cTransform->position()));
+    return turns_.Learn(placeCentres_);
 }
 
 SphereSegmentGroup* Sphere::groupByID(int32_t id) const {
@@ -467,6 +487,12 @@ void Sphere::Revert() {
     RevertState& r = revertStates.back();
     r.RevertGroup->SaveAngle();
     for (SphereSegment* s : r.RevertGroup->Segments) s->SaveRotation();
+    // A replayed move has no snapshots to restore: the turn back hands the pieces over as
+    // any turn does, from where they are now.
+    if (r.Replayed) {
+        states.clear();
+        for (SphereSegment* s : r.RevertGroup->Segments) states.push_back(Snapshot(s));
+    }
     ++Cancels;
 }
 
@@ -492,8 +518,13 @@ void Sphere::revertMotion() {
     g->SetAngle(b >= 0.0f ? g->Angle() + step : g->Angle() - step);
 }
 
-void Sphere::RevertSegmentGroups(SphereSegmentGroup* /*selectedGroup*/) {
+void Sphere::RevertSegmentGroups(SphereSegmentGroup* selectedGroup) {
     if (revertStates.empty()) return;
+    if (revertStates.back().Replayed) {
+        handOverByCentres(selectedGroup);
+        states.clear();
+        return;
+    }
     for (const SegmentState& s : revertStates.back().RevertStates) {
         s.Segment->_directionIDs = s.IDs;
         s.Segment->_directionVectors = s.Vectors;
@@ -506,7 +537,13 @@ void Sphere::RevertSegmentGroups(SphereSegmentGroup* /*selectedGroup*/) {
 void Sphere::finishScrambleTurn() {
     ScrambleLog.push_back({randomRotatingGroup->ID, quarterTurnsOf(targetRandomGroupAngle - startRandomGroupAngle), 0.0f, false});
     randomRotatingGroup->SetAngle(targetRandomGroupAngle);
-    UpdateSegmentGroups(randomRotatingGroup);
+    if (scrambleByTable_) {
+        turns_.HandOver(turns_.IndexOf(randomRotatingGroup), quarterTurnsOf(targetRandomGroupAngle - startRandomGroupAngle));
+        tell(SphereEvents::RotationStopped);
+    } else {
+        UpdateSegmentGroups(randomRotatingGroup);
+    }
+    scrambleByTable_ = false;
     randomRotatingGroup = nullptr;
     rotationAudioAngle = 0.0f;
 }
@@ -553,6 +590,15 @@ void Sphere::tell(engine::Event<>& event) const {
 bool Sphere::ApplyTurn(int32_t ring, int32_t quarterTurns) {
     SphereSegmentGroup* g = groupByID(ring);
     if (!g) return false;
+    const int index = turns_.IndexOf(g);
+    if (index >= 0 && placesKnown()) {
+        const float from = g->Angle();
+        turns_.Turn(index, quarterTurns, cTransform->rotation());
+        g->SetTurnedAngle(from + static_cast<float>(quarterTurns * 90));
+        tell(SphereEvents::RotationStopped);
+        revertStates.push_back(RevertState{g, from, {}, true, quarterTurns});
+        return true;
+    }
     std::vector<SegmentState> taken;
     if (!spareStates_.empty()) {
         taken = std::move(spareStates_.back());
@@ -573,11 +619,30 @@ bool Sphere::ApplyTurn(int32_t ring, int32_t quarterTurns) {
 bool Sphere::ApplyUndo() {
     if (revertStates.empty()) return false;
     SphereSegmentGroup* g = revertStates.back().RevertGroup;
-    g->SetAngle(revertStates.back().RevertAngle);
-    RevertSegmentGroups(g);
-    if (Silent) spareStates_.push_back(std::move(revertStates.back().RevertStates));
+    if (revertStates.back().Replayed) {
+        turnBack(revertStates.back());
+    } else {
+        g->SetAngle(revertStates.back().RevertAngle);
+        RevertSegmentGroups(g);
+    }
+    if (Silent && revertStates.back().RevertStates.capacity() > 0) spareStates_.push_back(std::move(revertStates.back().RevertStates));
     revertStates.pop_back();
     return true;
+}
+
+void Sphere::turnBack(const RevertState& r) {
+    SphereSegmentGroup* g = r.RevertGroup;
+    const int index = turns_.IndexOf(g);
+    if (index >= 0 && placesKnown()) {
+        turns_.Turn(index, -r.QuarterTurns, cTransform->rotation());
+        g->SetTurnedAngle(r.RevertAngle);
+        return;
+    }
+    states.clear();
+    for (SphereSegment* s : g->Segments) states.push_back(Snapshot(s));
+    g->SetAngle(r.RevertAngle);
+    handOverByCentres(g);
+    states.clear();
 }
 
 void Sphere::RotateRandomGroup() {
@@ -622,7 +687,11 @@ void Sphere::RotateRandomGroup() {
     targetRandomGroupAngle = chosen->Angle() + static_cast<float>(k * (2 * s - 1) * 90);
 
     states.clear();
-    for (SphereSegment* seg : chosen->Segments) states.push_back(Snapshot(seg));
+    // Only the replayed sphere hands its scramble over by table: the game's own scramble
+    // stays as it always was. Nothing hands pieces over while the turn runs.
+    scrambleByTable_ = Silent && turns_.IndexOf(chosen) >= 0 && placesKnown();
+    if (!scrambleByTable_)
+        for (SphereSegment* seg : chosen->Segments) states.push_back(Snapshot(seg));
     randomRotatingGroup = chosen;
     // A replay off the main thread must not read the running engine's clock.
     randomRotationStartTime = Silent ? 0.0f : engine::Time::time();
@@ -689,11 +758,13 @@ void Sphere::clearMotionAndInput() {
     Animating = snapping = reverting = false;
     snapTarget = 0.0f;
     if (Silent)
-        for (RevertState& r : revertStates) spareStates_.push_back(std::move(r.RevertStates));
+        for (RevertState& r : revertStates)
+            if (r.RevertStates.capacity() > 0) spareStates_.push_back(std::move(r.RevertStates));
     revertStates.clear();
     selectedGroup = nullptr;
     selectedSegment = nullptr;
     randomRotatingGroup = nullptr;
+    scrambleByTable_ = false;
     mouseDown = mousePressed = mouseUp = raycast = false;
     mousePositionList.clear();
 }
@@ -801,4 +872,5 @@ void Sphere::Reset() {
         s->_directionVectors = it->Vectors;
         s->SetLocalRotation(engine::Quaternion::identity());
     }
+    turns_.Solved();
 }

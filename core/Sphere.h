@@ -28,6 +28,7 @@
 #include "core/SphereSegment.h"
 #include "core/SphereSegmentGroup.h"
 #include "core/ScrambleRandom.h"
+#include "core/RingTurns.h"
 #include "core/SlotGrid.h"
 #include "core/SolveRecord.h"
 #include "core/SphereState.h"
@@ -57,6 +58,10 @@ public:
         SphereSegmentGroup* RevertGroup = nullptr;
         float RevertAngle = 0.0f;
         std::vector<SegmentState> RevertStates;
+        // A move applied by ApplyTurn keeps no snapshots: it is taken back by turning its
+        // ring back and handing the pieces over again.
+        bool Replayed = false;
+        int32_t QuarterTurns = 0;
     };
 
     static constexpr float MaximumTimeElapsed = 599940.0f;  // 9999 minutes
@@ -177,7 +182,8 @@ public:
     std::vector<SolveRecord::Move> ScrambleLog;
 
     // Replay: a move of `quarterTurns` landed on ring `ring` at once, recorded for undo but
-    // neither counted nor added to Record; false for a ring this sphere lacks.
+    // neither counted nor added to Record; false for a ring this sphere lacks. It goes by
+    // the ring table; while another ring is held part-way, by the pieces' centres.
     bool ApplyTurn(int32_t ring, int32_t quarterTurns);
     // Replay: the last applied move taken back at once; false when there is none.
     bool ApplyUndo();
@@ -231,8 +237,19 @@ private:
     double timeElapsedTotal = 0.0;      // TimeElapsed without a float's rounding
     std::optional<ScrambleRandom> scrambleRandom_;  // set: the scramble comes from a seed
     int seededTurnsLeft_ = 0;
+    // Whether the pieces' places are known to the ring table, reading them from the centres
+    // if they are not; false while a ring is moving or a piece is off its place.
+    bool placesKnown();
+    // The hand-over of a turned group by matching its pieces' centres against `states`.
+    void handOverByCentres(SphereSegmentGroup* group);
+    // A replayed move taken back: the ring turned back, its pieces handed over again.
+    void turnBack(const RevertState& r);
+
+    RingTurns turns_;
+    bool scrambleByTable_ = false;  // the running scramble turn took no snapshots
     // Reused by every move so that a replay allocates nothing once warm.
     std::vector<std::pair<SphereSegment*, engine::Vector3>> centres_;
+    std::vector<engine::Vector3> placeCentres_;
     std::vector<std::vector<SegmentState>> spareStates_;  // a silent sphere's taken-back snapshots
     int32_t scrambleRange(int32_t minInclusive, int32_t maxExclusive);
     void tell(engine::Event<>& event) const;

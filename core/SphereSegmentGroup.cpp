@@ -22,6 +22,10 @@ void SphereSegmentGroup::SetAngle(float value) {
         // Turning about the world axis keeps the pivot, so only the rotation changes.
         s->SetRotation(turn * s->Rotation());
     }
+    SetTurnedAngle(value);
+}
+
+void SphereSegmentGroup::SetTurnedAngle(float value) {
     angle = value;
     // Far-out values (a damaged save) would never leave the loops below one 360 at a time.
     if (std::fabs(angle) >= 36000.0f) angle = std::fmod(angle, 360.0f);

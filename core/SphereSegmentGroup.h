@@ -26,6 +26,8 @@ public:
     // Turns every member by (value - Angle()) about RotationAxis, then stores value
     // wrapped into (-360, 360) with its sign kept.
     void SetAngle(float value);
+    // Stores value as SetAngle does, for members someone has already turned to it.
+    void SetTurnedAngle(float value);
     void SaveAngle() { SavedAngle = angle; }
 
     bool Contains(const SphereSegment* s) const;

@@ -24,12 +24,6 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 
-Quaternion Quaternion::Normalize(Quaternion q) {
-    float m = std::sqrt(Dot(q, q));
-    if (m < Mathf::Epsilon) return identity();
-    return {q.x / m, q.y / m, q.z / m, q.w / m};
-}
-
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float d = Dot(a, b);
     if (d < 0.0f) {

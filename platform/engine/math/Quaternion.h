@@ -21,7 +21,13 @@ struct Quaternion {
     static float Angle(Quaternion a, Quaternion b);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
-    static Quaternion Normalize(Quaternion q);
+    // Inline: every transform's rotation passes through it, and a call costs more than the
+    // arithmetic.
+    static Quaternion Normalize(Quaternion q) {
+        const float m = std::sqrt(Dot(q, q));
+        if (m < Mathf::Epsilon) return identity();
+        return {q.x / m, q.y / m, q.z / m, q.w / m};
+    }
     // Rotation whose forward (0,0,1) is `forward` and whose up is as close to `up` as possible.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
