@@ -58,6 +58,8 @@ UIMenuSphere* BuildMenuSphere(const BuiltSpheres& spheres, UIMainMenu& menu, Sph
     turner->DegreesPerSecond = MenuSphereValues::DegreesPerSecond;
     turner->FramesPerSecond = MenuSphereValues::FramesPerSecond;
     turner->TiltDegrees = MenuSphereValues::TiltDegrees;
+    turner->Scale = MenuSphereValues::Scale;
+    turner->WideScale = MenuSphereValues::WideScale;
     turner->Turning = MenuSphereValues::Turning;
     return turner;
 }

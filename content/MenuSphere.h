@@ -25,6 +25,8 @@ struct MenuSphereValues {
     static constexpr float TiltDegrees = 20.0f;
     // Of the played sphere's size: about the menu column's width, so it shows round the entries.
     static constexpr float Scale = 1.35f;
+    // On a screen wider than tall: about the column's width there too, clear of the title.
+    static constexpr float WideScale = 0.8f;
     // Of the sides' own light: dim enough that the texts over it stay the brightest things.
     static constexpr float Brightness = 0.35f;
 };

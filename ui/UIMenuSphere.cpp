@@ -9,6 +9,7 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/time/Time.h"
+#include "platform/engine/input/Input.h"
 #include "ui/UIMainMenu.h"
 
 namespace {
@@ -47,6 +48,10 @@ void UIMenuSphere::LateUpdate() {
         const double step = stepAt(gameNow(), FramesPerSecond);
         angle_ = static_cast<float>(std::fmod(step / FramesPerSecond * DegreesPerSecond, 360.0));
     }
+    const bool wide = engine::Screen::width() > engine::Screen::height();
+    engine::Transform& t = Spheres[static_cast<size_t>(shown_)]->transform();
+    const engine::Vector3 size = engine::Vector3::one() * (wide ? WideScale : Scale);
+    if (t.localScale() != size) t.setLocalScale(size);
     Spheres[static_cast<size_t>(shown_)]->transform().setLocalRotation(
         engine::Quaternion::Euler({TiltDegrees, 0.0f, 0.0f}) * engine::Quaternion::Euler({0.0f, angle_, 0.0f}));
 }

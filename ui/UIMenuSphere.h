@@ -24,6 +24,10 @@ public:
     float FramesPerSecond = 8.0f;
     // Leaning towards the viewer, so the turn shows the top as well as the sides.
     float TiltDegrees = 20.0f;
+    // Of the played sphere's size. On a screen wider than tall the view is framed by its
+    // height, so the copy would fill the screen behind the column: it takes WideScale there.
+    float Scale = 1.0f;
+    float WideScale = 1.0f;
     // Off, the sphere stands still where it is and asks for no frames; it also stands
     // still while the scene reduces motion (the player's switch or the system's wish).
     bool Turning = true;

@@ -156,3 +156,23 @@ TEST(MenuSphere, StandsStillAndRestsWhenItsTurnIsOffOrMotionIsReduced) {
 }
 
 } // namespace
+
+namespace {
+
+// A wide screen frames the view by its height, so the copy is made smaller there to stay
+// about the column's width; turned back to a phone's shape it takes its own size again.
+TEST(MenuSphere, TakesItsWideSizeOnlyOnAScreenWiderThanTall) {
+    ScopedPreferences prefs;
+    GameHarness h;
+    h.Seconds(1.0f);
+    UIMenuSphere* turner = h.game.menuSphere;
+    ASSERT_GE(turner->ShownLevel(), 0);
+    auto size = [&] { return turner->Spheres[static_cast<size_t>(turner->ShownLevel())]->transform().localScale().x; };
+    EXPECT_FLOAT_EQ(size(), content::MenuSphereValues::Scale);
+    ASSERT_TRUE(h.Run("screen 1280 720\nwait 0.2 realtime\n"));
+    EXPECT_FLOAT_EQ(size(), content::MenuSphereValues::WideScale);
+    ASSERT_TRUE(h.Run("screen 720 1280\nwait 0.2 realtime\n"));
+    EXPECT_FLOAT_EQ(size(), content::MenuSphereValues::Scale);
+}
+
+} // namespace
