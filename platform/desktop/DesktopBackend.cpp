@@ -17,6 +17,7 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/time/Time.h"
 #include "platform/services/Log.h"
+#include "platform/services/StartupProfile.h"
 
 namespace desktop {
 
@@ -47,6 +48,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         return false;
     }
     sdlStarted_ = true;
+    engine::StartupProfile::Mark("window: SDL video");
     // With no display SDL falls back to drawing off screen, and the game would run on for
     // ever with no window; only someone who asks for such a driver gets one.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -117,6 +119,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         return false;
     }
     if (auto* name = gl::GetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
+    engine::StartupProfile::Mark("window: window and GL context");
 
     renderer_ = std::make_unique<gldraw::Renderer>();
     std::string why;
@@ -132,6 +135,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
     if (options.sound) {
         std::string audioError;
         if (!mixer_.Open(&audioError)) engine::Log::Info("Playing without sound: " + audioError);
+        engine::StartupProfile::Mark("window: sound device");
     }
     updateSizes();
     return true;
@@ -218,7 +222,10 @@ void DesktopBackend::Present(engine::Engine& engine) {
                           : exposed_                               ? Redraw::Whole
                                                                    : Redraw::IfChanged;
     exposed_ = false;
+    const bool first = framesPresented_ == 0;
+    if (first) engine::StartupProfile::Mark("first frame: the game's step");
     if (!renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, redraw)) return;
+    if (first) engine::StartupProfile::Mark("first frame: drawn");
     const long long frame = engine::Time::frameCount();
     if (!drawnRuns_.empty() && drawnRuns_.back().second == frame - 1) drawnRuns_.back().second = frame;
     else drawnRuns_.push_back({frame, frame});
@@ -243,7 +250,10 @@ void DesktopBackend::Present(engine::Engine& engine) {
     if (profiling)
         renderer_->profile().Add(gldraw::FrameProfile::Swap, gldraw::FrameProfile::Seconds(swapStart, swapped),
                                  gldraw::FrameProfile::Seconds(swapped, gldraw::FrameProfile::Clock::now()));
-    if (framesPresented_++ == 0) firstFrameAt_ = RealNow();
+    if (framesPresented_++ == 0) {
+        firstFrameAt_ = RealNow();
+        engine::StartupProfile::Mark("first frame: on screen");
+    }
 }
 
 void DesktopBackend::WaitForNextFrame(const engine::FramePacing& pacing, double frameStart) {

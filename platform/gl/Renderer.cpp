@@ -24,6 +24,7 @@
 #include "platform/engine/widgets/Selectable.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
+#include "platform/services/StartupProfile.h"
 
 namespace gldraw {
 namespace {
@@ -204,6 +205,7 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
         !makeUiProgram(uiIcon_, shaders::UiIconDefine, error) ||
         !makeUiProgram(uiShadow_, shaders::UiShadowDefine, error) || !makeUiProgram(uiCard_, shaders::UiCardDefine, error))
         return false;
+    engine::StartupProfile::Mark("window: shaders");
 
     gl::GenVertexArrays(1, &meshVao_);
     gl::GenBuffers(1, &meshVbo_);
@@ -233,6 +235,7 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     std::string textError;
     textReady_ = text_.Open(std::move(text), &textError);
     if (!textReady_ && error) *error = textError;  // labels stay blank; the rest still draws
+    engine::StartupProfile::Mark("window: fonts");
     ready_ = true;
     return true;
 }
