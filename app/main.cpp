@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@
 #include "platform/services/ProcessFigures.h"
 #include "platform/services/Random.h"
 #include "platform/services/Settings.h"
+#include "platform/services/StartupProfile.h"
 #include "content/ReplaySpheres.h"
 #include "server/EmbeddedLeaderboard.h"
 #include "stats/LeaderboardClient.h"
@@ -269,6 +271,8 @@ int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
+    if (opt.bench || opt.profile) engine::StartupProfile::Enable(processStart);
+    engine::StartupProfile::Mark("process start");
     std::signal(SIGINT, onQuitSignal);
     std::signal(SIGTERM, onQuitSignal);
 
@@ -280,6 +284,7 @@ int main(int argc, char** argv) {
     }
     engine::PreferencesStore store(engine::DataDirectory::PreferencesFile());
     engine::PlayerPrefs::SetStore(&store);
+    engine::StartupProfile::Mark("log and preferences");
     if (!opt.backup.empty() || !opt.restore.empty()) {
         const int result = backupCommand(opt);
         engine::PlayerPrefs::Uninstall(&store);
@@ -287,14 +292,21 @@ int main(int argc, char** argv) {
     }
     engine::Settings settings = engine::Settings::Load(engine::DataDirectory::SettingsFile());
     engine::Settings::SetCurrent(&settings);
+    engine::StartupProfile::Mark("settings");
     engine::Analytics::Options analyticsOptions;
     analyticsOptions.eventsFile = engine::DataDirectory::EventsFile();
     analyticsOptions.collectorUrl = settings.AnalyticsCollectorUrl();
     auto analytics = std::make_unique<engine::Analytics>(analyticsOptions);
     engine::Analytics::Install(analytics.get());
-    // No leaderboard URL in the settings: the game's own service on loopback.
+    engine::StartupProfile::Mark("analytics");
+    // No leaderboard URL in the settings: the game's own service on loopback. It starts
+    // (keys made and saved on a first run, its threads, its socket) while the window opens,
+    // which reads no settings; the scene's client needs its address, so it is joined first.
     leaderboard::EmbeddedLeaderboard embeddedLeaderboard;
-    LeaderboardClient::UseEndpoint(embeddedLeaderboard.Start(settings, engine::DataDirectory::Path(), content::ReplaySpheres()));
+    std::future<std::optional<engine::LeaderboardEndpoint>> leaderboardStarted =
+        std::async(std::launch::async, [&embeddedLeaderboard, &settings] {
+            return embeddedLeaderboard.Start(settings, engine::DataDirectory::Path(), content::ReplaySpheres());
+        });
     if (opt.seed) engine::Random::InitState(*opt.seed);
 
     std::unique_ptr<engine::HeadlessBackend> headless;
@@ -337,6 +349,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    LeaderboardClient::UseEndpoint(leaderboardStarted.get());
+    engine::StartupProfile::Mark("built-in leaderboard (joined)");
+
     int status = 0;
     {
         engine::Engine eng(*backend);
@@ -354,6 +369,7 @@ int main(int argc, char** argv) {
         // A scripted run must not depend on how fast the sounds are made.
         if (opt.headless || !opt.script.empty()) game.soundLoader->Finish();
         const auto sceneBuilt = std::chrono::steady_clock::now();
+        engine::StartupProfile::Mark("scene built");
         if (opt.uncapped) {
             if (window) window->SetAlwaysDraw(true);
             eng.Frame();  // the scene sets its pacing in its first frame; measuring overrides it
@@ -438,6 +454,7 @@ int main(int argc, char** argv) {
                             at(0.95), sorted.back(), sorted.size());
             }
         }
+        if (opt.bench || opt.profile) engine::StartupProfile::Print(stdout);
         if (idleShare >= 0) std::printf("idle: %.4f of a core over %.1f s\n", idleShare, opt.idleSeconds);
         if (opt.profile && window) window->renderer()->profile().Print(stdout);
         eng.Shutdown();
