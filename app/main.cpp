@@ -22,6 +22,7 @@
 #include "core/Sphere.h"
 #include "core/SphereState.h"
 #include "content/SoundLoader.h"
+#include "content/SphereMesher.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/FolderFileTransfer.h"
 #include "platform/engine/scene/Engine.h"
@@ -273,6 +274,8 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, opt)) return 2;
     if (opt.bench || opt.profile) engine::StartupProfile::Enable(processStart);
     engine::StartupProfile::Mark("process start");
+    // The spheres' curved pieces are worked out while the window opens.
+    if (opt.backup.empty() && opt.restore.empty()) content::RegionMeshReuse::PrepareLevels();
     std::signal(SIGINT, onQuitSignal);
     std::signal(SIGTERM, onQuitSignal);
 

@@ -1,8 +1,12 @@
 #include "content/SphereMesher.h"
 
+#include "core/Levels.h"
+#include "platform/services/StartupProfile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -105,6 +109,8 @@ struct RegionCache {
     std::map<RegionKey, std::shared_ptr<const std::vector<Vector3>>> triangles;
 };
 thread_local RegionCache* reuse = nullptr;
+// Made by PrepareLevels' thread and taken, once, by the main thread's next RegionMeshReuse.
+std::future<RegionCache> prepared;
 
 RegionKey keyOf(const Region& region, int resolution) {
     RegionKey key;
@@ -121,10 +127,29 @@ RegionKey keyOf(const Region& region, int resolution) {
 
 } // namespace
 
+void RegionMeshReuse::PrepareLevels() {
+    if (prepared.valid()) return;
+    prepared = std::async(std::launch::async, [] {
+        RegionCache cache;
+        auto add = [&](const Region& region) {
+            auto& kept = cache.triangles[keyOf(region, PatchResolution)];
+            if (!kept) kept = std::make_shared<const std::vector<Vector3>>(unitTriangles(region, PatchResolution));
+        };
+        for (int i = 0; i < Levels::Count; ++i)
+            for (const PieceDesign& p : Design(Levels::At(i).Type).pieces) {
+                add(p.outline);
+                add(p.cell);
+                for (const PatchDesign& patch : p.patches) add(patch.region);
+            }
+        return cache;
+    });
+}
+
 RegionMeshReuse::RegionMeshReuse() {
     if (reuse) return;
-    reuse = new RegionCache;
+    reuse = prepared.valid() ? new RegionCache(prepared.get()) : new RegionCache;
     owner_ = true;
+    engine::StartupProfile::Mark("scene: pieces' shapes clipped");
 }
 
 RegionMeshReuse::~RegionMeshReuse() {

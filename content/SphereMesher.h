@@ -22,6 +22,11 @@ std::shared_ptr<engine::Mesh> MeshRegion(const Region& region, float radius, eng
 // bit. Held while a scene loads, and dropped with it: what it keeps is as large as the meshes.
 class RegionMeshReuse {
 public:
+    // Clips every piece's regions of every level's design ahead, on a thread of its own,
+    // while the window opens; the next RegionMeshReuse starts from them (waiting for them
+    // if need be). Call once, early.
+    static void PrepareLevels();
+
     RegionMeshReuse();
     ~RegionMeshReuse();
     RegionMeshReuse(const RegionMeshReuse&) = delete;

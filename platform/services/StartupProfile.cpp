@@ -4,9 +4,11 @@
 #include <malloc.h>
 #endif
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace engine {
 
@@ -16,6 +18,7 @@ struct Profile {
     bool on = false;
     StartupProfile::Clock::time_point start;
     std::vector<StartupProfile::Stage> stages;
+    std::thread::id thread;  // the one that marks; work on other threads is not a stage
 };
 
 Profile& profile() {
@@ -36,11 +39,18 @@ double residentAnonymousMegabytes() {
     return static_cast<double>(resident - shared) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+double threadCpuMs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 void StartupProfile::Enable(Clock::time_point start) {
     Profile& p = profile();
     p.on = true;
+    p.thread = std::this_thread::get_id();
     p.start = start;
     p.stages.clear();
 }
@@ -58,10 +68,11 @@ double StartupProfile::HeapMegabytes() {
 
 void StartupProfile::Mark(const std::string& stage) {
     Profile& p = profile();
-    if (!p.on) return;
+    if (!p.on || p.thread != std::this_thread::get_id()) return;
     Stage s;
     s.name = stage;
     s.endMs = std::chrono::duration<double, std::milli>(Clock::now() - p.start).count();
+    s.cpuMs = threadCpuMs();
     s.anonymousMb = residentAnonymousMegabytes();
     s.heapMb = HeapMegabytes();
     p.stages.push_back(std::move(s));
@@ -72,18 +83,21 @@ const std::vector<StartupProfile::Stage>& StartupProfile::stages() { return prof
 void StartupProfile::Print(std::FILE* out) {
     const Profile& p = profile();
     if (p.stages.empty()) return;
-    std::fprintf(out, "start-up, stage by stage (ms taken, ms since start; private memory and heap added, MB):\n");
-    double before = 0.0, anonymous = 0.0, heap = 0.0;
+    std::fprintf(out, "start-up, stage by stage (ms taken, of it the main thread's processor time, ms since "
+                      "start; private memory and heap added, MB):\n");
+    double before = 0.0, cpu = 0.0, anonymous = 0.0, heap = 0.0;
     for (const Stage& s : p.stages) {
-        std::fprintf(out, "  %-34s %7.1f ms %7.1f ms  %+6.1f MB %+6.1f MB heap\n", s.name.c_str(), s.endMs - before, s.endMs,
-                     s.anonymousMb >= 0 ? s.anonymousMb - anonymous : 0.0, s.heapMb >= 0 ? s.heapMb - heap : 0.0);
+        std::fprintf(out, "  %-34s %7.1f ms %7.1f cpu %7.1f ms  %+6.1f MB %+6.1f MB heap\n", s.name.c_str(),
+                     s.endMs - before, s.cpuMs - cpu, s.endMs, s.anonymousMb >= 0 ? s.anonymousMb - anonymous : 0.0,
+                     s.heapMb >= 0 ? s.heapMb - heap : 0.0);
         before = s.endMs;
+        cpu = s.cpuMs;
         if (s.anonymousMb >= 0) anonymous = s.anonymousMb;
         if (s.heapMb >= 0) heap = s.heapMb;
     }
     const Stage& last = p.stages.back();
-    std::fprintf(out, "  %-34s %7.1f ms            %6.1f MB %6.1f MB heap\n", "in all", last.endMs, last.anonymousMb,
-                 last.heapMb);
+    std::fprintf(out, "  %-34s %7.1f ms %7.1f cpu             %6.1f MB %6.1f MB heap\n", "in all", last.endMs, last.cpuMs,
+                 last.anonymousMb, last.heapMb);
 }
 
 } // namespace engine
