@@ -93,12 +93,14 @@ struct SceneBuild {
 void buildWorld(SceneBuild& b) {
     GameScene& g = b.g;
     g.spheres = BuildSpheres(b.scene);
+    engine::StartupProfile::Mark("scene: spheres");
     g.rig = BuildCameraRig(b.scene, &g.spheres.Sphere8Colors.object->transform());
     g.cameraBehaviour = g.rig.behaviour;
     g.camera = g.rig.camera;
     const BuiltLights lights = BuildGameLights(b.scene, g.rig.rig);
     g.lightFX = lights.lightFX;
     b.stage = lights.stage;
+    engine::StartupProfile::Mark("scene: camera, lights");
     g.audio = AddSounds(b.scene, {}, {}, b.options.soundsAfterFirstFrame);
     g.soundLoader = g.audio.loader;
     g.soundLoader->composeMusic = b.options.music;

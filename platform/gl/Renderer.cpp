@@ -24,6 +24,7 @@
 #include "platform/engine/widgets/Selectable.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
+#include "platform/services/Log.h"
 #include "platform/services/StartupProfile.h"
 
 namespace gldraw {
@@ -192,15 +193,20 @@ bool Renderer::makeUiProgram(UiProgram& p, const char* defines, std::string* err
     return true;
 }
 
+bool Renderer::worldProgram(unsigned& id, const char* vertex, const char* fragment) {
+    if (id || worldProgramFailed_) return id != 0;
+    std::string why;
+    id = program(vertex, fragment, &why);
+    if (!id) {
+        worldProgramFailed_ = true;
+        engine::Log::Error("The spheres cannot be drawn: " + why);
+    }
+    return id != 0;
+}
+
 bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string* error) {
     gles_ = gles;
-    meshProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error);
-    glowProgram_ = program(shaders::MeshVertex, shaders::GlowFragment, error);
-    brightProgram_ = program(shaders::FullscreenVertex, shaders::BrightFragment, error);
-    blurProgram_ = program(shaders::FullscreenVertex, shaders::BlurFragment, error);
-    compositeProgram_ = program(shaders::FullscreenVertex, shaders::CompositeFragment, error);
-    if (!meshProgram_ || !glowProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ ||
-        !makeUiProgram(uiText_, shaders::UiTextDefine, error) ||
+    if (!makeUiProgram(uiText_, shaders::UiTextDefine, error) ||
         !makeUiProgram(uiRectangle_, shaders::UiRectangleDefine, error) ||
         !makeUiProgram(uiIcon_, shaders::UiIconDefine, error) ||
         !makeUiProgram(uiShadow_, shaders::UiShadowDefine, error) || !makeUiProgram(uiCard_, shaders::UiCardDefine, error))
@@ -371,13 +377,16 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
 
 void Renderer::submitMeshes() {
     const size_t* ranges = view_.ranges;
-    gl::UseProgram(meshProgram_);
-    gl::UniformMatrix4fv(uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
-    gl::Uniform3f(uniform(meshProgram_, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
-    gl::Uniform3fv(uniform(meshProgram_, "uLightDirection"), 2, view_.lightDirections);
-    gl::Uniform3fv(uniform(meshProgram_, "uLightColor"), 2, view_.lightColors);
-    gl::Uniform3f(uniform(meshProgram_, "uSky"), 0.30f, 0.31f, 0.36f);
-    gl::Uniform3f(uniform(meshProgram_, "uGround"), 0.10f, 0.09f, 0.10f);
+    const bool drawn = ranges[3] > ranges[0] && worldProgram(meshProgram_, shaders::MeshVertex, shaders::MeshFragment);
+    if (drawn) {
+        gl::UseProgram(meshProgram_);
+        gl::UniformMatrix4fv(uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
+        gl::Uniform3f(uniform(meshProgram_, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
+        gl::Uniform3fv(uniform(meshProgram_, "uLightDirection"), 2, view_.lightDirections);
+        gl::Uniform3fv(uniform(meshProgram_, "uLightColor"), 2, view_.lightColors);
+        gl::Uniform3f(uniform(meshProgram_, "uSky"), 0.30f, 0.31f, 0.36f);
+        gl::Uniform3f(uniform(meshProgram_, "uGround"), 0.10f, 0.09f, 0.10f);
+    }
     // One upload for the whole frame: re-filling a buffer that a queued draw still reads
     // would make the driver wait for that draw.
     gl::BindVertexArray(meshVao_);
@@ -390,7 +399,7 @@ void Renderer::submitMeshes() {
     }
     auto drawRange = [&](int pass) {
         size_t count = ranges[pass + 1] - ranges[pass];
-        if (count == 0) return;
+        if (count == 0 || !drawn) return;
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                          reinterpret_cast<void*>(ranges[pass] * sizeof(uint32_t)));
     };
@@ -411,7 +420,7 @@ void Renderer::submitMeshes() {
     gl::DepthMask(GL_FALSE);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     drawRange(1);
-    if (ranges[3] > ranges[2]) {
+    if (ranges[3] > ranges[2] && worldProgram(glowProgram_, shaders::MeshVertex, shaders::GlowFragment)) {
         gl::UseProgram(glowProgram_);
         gl::UniformMatrix4fv(uniform(glowProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
         gl::Uniform3f(uniform(glowProgram_, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
@@ -458,6 +467,10 @@ void Renderer::freeTarget(Target& t) {
 }
 
 void Renderer::drawBloom(float intensity, float threshold, int width, int height, unsigned target, bool blur) {
+    if (!worldProgram(brightProgram_, shaders::FullscreenVertex, shaders::BrightFragment) ||
+        !worldProgram(blurProgram_, shaders::FullscreenVertex, shaders::BlurFragment) ||
+        !worldProgram(compositeProgram_, shaders::FullscreenVertex, shaders::CompositeFragment))
+        return;
     // Bright parts at a quarter of the size, blurred twice each way, added back over the scene.
     resizeTarget(bloomA_, width / 4, height / 4, false);
     resizeTarget(bloomB_, width / 4, height / 4, false);

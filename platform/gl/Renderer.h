@@ -151,6 +151,11 @@ private:
     bool gles_ = false;
     bool ready_ = false;
     unsigned meshProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
+    // The meshes' programs are made on the first frame that draws meshes, the bloom's on the
+    // first that blooms: the menu needs neither, and its first frame comes sooner. False
+    // (logged once) when one does not compile.
+    bool worldProgram(unsigned& id, const char* vertex, const char* fragment);
+    bool worldProgramFailed_ = false;
     // Labels, plain rectangles (cards, veils, backdrops) and icons: each pays only for its
     // own shading.
     struct UiProgram {
