@@ -285,12 +285,19 @@ int main(int argc, char** argv) {
         engine::Log::Error("The log file " + logFile + " could not be opened (" + std::strerror(errno) +
                            "); the game's messages go to this terminal only.");
     }
-    engine::PreferencesStore store(engine::DataDirectory::PreferencesFile());
-    engine::PlayerPrefs::SetStore(&store);
-    engine::StartupProfile::Mark("log and preferences");
-    if (!opt.backup.empty() || !opt.restore.empty()) {
+    engine::StartupProfile::Mark("log");
+    // The preferences file is opened (checked, and a damaged one set aside) while the window
+    // opens, as nothing before the scene reads it; the file commands need it at once.
+    const bool fileCommand = !opt.backup.empty() || !opt.restore.empty();
+    std::future<std::unique_ptr<engine::PreferencesStore>> storeOpened =
+        std::async(fileCommand ? std::launch::deferred : std::launch::async,
+                   [] { return std::make_unique<engine::PreferencesStore>(engine::DataDirectory::PreferencesFile()); });
+    std::unique_ptr<engine::PreferencesStore> store;
+    if (fileCommand) {
+        store = storeOpened.get();
+        engine::PlayerPrefs::SetStore(store.get());
         const int result = backupCommand(opt);
-        engine::PlayerPrefs::Uninstall(&store);
+        engine::PlayerPrefs::Uninstall(store.get());
         return result;
     }
     engine::Settings settings = engine::Settings::Load(engine::DataDirectory::SettingsFile());
@@ -354,6 +361,9 @@ int main(int argc, char** argv) {
 
     LeaderboardClient::UseEndpoint(leaderboardStarted.get());
     engine::StartupProfile::Mark("built-in leaderboard (joined)");
+    store = storeOpened.get();
+    engine::PlayerPrefs::SetStore(store.get());
+    engine::StartupProfile::Mark("preferences (joined)");
 
     int status = 0;
     {
@@ -463,7 +473,7 @@ int main(int argc, char** argv) {
         eng.Shutdown();
     }
     engine::Analytics::Install(nullptr);
-    engine::PlayerPrefs::Uninstall(&store);
+    engine::PlayerPrefs::Uninstall(store.get());
     engine::Settings::SetCurrent(nullptr);
     return status;
 }
