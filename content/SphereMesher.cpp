@@ -109,8 +109,9 @@ struct RegionCache {
     std::map<RegionKey, std::shared_ptr<const std::vector<Vector3>>> triangles;
 };
 thread_local RegionCache* reuse = nullptr;
-// Made by PrepareLevels' thread and taken, once, by the main thread's next RegionMeshReuse.
-std::future<RegionCache> prepared;
+// Made by PrepareLevels' threads, a level each, and taken, once, by the main thread's next
+// RegionMeshReuse.
+std::vector<std::future<RegionCache>> prepared;
 
 RegionKey keyOf(const Region& region, int resolution) {
     RegionKey key;
@@ -128,26 +129,28 @@ RegionKey keyOf(const Region& region, int resolution) {
 } // namespace
 
 void RegionMeshReuse::PrepareLevels() {
-    if (prepared.valid()) return;
-    prepared = std::async(std::launch::async, [] {
-        RegionCache cache;
-        auto add = [&](const Region& region) {
-            auto& kept = cache.triangles[keyOf(region, PatchResolution)];
-            if (!kept) kept = std::make_shared<const std::vector<Vector3>>(unitTriangles(region, PatchResolution));
-        };
-        for (int i = 0; i < Levels::Count; ++i)
-            for (const PieceDesign& p : Design(Levels::At(i).Type).pieces) {
+    if (!prepared.empty()) return;
+    for (int i = 0; i < Levels::Count; ++i)
+        prepared.push_back(std::async(std::launch::async, [kind = Levels::At(i).Type] {
+            RegionCache cache;
+            auto add = [&](const Region& region) {
+                auto& kept = cache.triangles[keyOf(region, PatchResolution)];
+                if (!kept) kept = std::make_shared<const std::vector<Vector3>>(unitTriangles(region, PatchResolution));
+            };
+            for (const PieceDesign& p : Design(kind).pieces) {
                 add(p.outline);
                 add(p.cell);
                 for (const PatchDesign& patch : p.patches) add(patch.region);
             }
-        return cache;
-    });
+            return cache;
+        }));
 }
 
 RegionMeshReuse::RegionMeshReuse() {
     if (reuse) return;
-    reuse = prepared.valid() ? new RegionCache(prepared.get()) : new RegionCache;
+    reuse = new RegionCache;
+    for (auto& level : prepared) reuse->triangles.merge(level.get().triangles);
+    prepared.clear();
     owner_ = true;
     engine::StartupProfile::Mark("scene: pieces' shapes clipped");
 }
