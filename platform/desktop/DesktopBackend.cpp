@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include <SDL.h>
@@ -20,6 +21,17 @@
 #include "platform/services/StartupProfile.h"
 
 namespace desktop {
+
+namespace {
+
+// Asked once, on a thread of its own from the first window's opening (the system is asked
+// through another program): the answer holds for the run.
+const std::shared_future<bool>& systemReducesMotion() {
+    static const std::shared_future<bool> answer = std::async(std::launch::async, SystemPrefersReducedMotion).share();
+    return answer;
+}
+
+} // namespace
 
 DesktopBackend::DesktopBackend() : silent_([this] { return Now(); }) {
     counterStart_ = SDL_GetPerformanceCounter();
@@ -40,6 +52,7 @@ double DesktopBackend::RealNow() const {
 double DesktopBackend::Now() { return script_ ? script_->clock() : RealNow(); }
 
 bool DesktopBackend::Open(const Options& options, std::string* error) {
+    systemReducesMotion();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -189,11 +202,7 @@ void DesktopBackend::PollEvents(engine::InputEvents& out) {
     updateSizes();
 }
 
-// Asked once: the answer holds for the run.
-bool DesktopBackend::PrefersReducedMotion() const {
-    static const bool reduced = SystemPrefersReducedMotion();
-    return reduced;
-}
+bool DesktopBackend::PrefersReducedMotion() const { return systemReducesMotion().get(); }
 
 engine::AudioDevice& DesktopBackend::Audio() {
     if (mixer_.isOpen()) return mixer_;
