@@ -19,6 +19,7 @@ struct Profile {
     StartupProfile::Clock::time_point start;
     std::vector<StartupProfile::Stage> stages;
     std::thread::id thread;  // the one that marks; work on other threads is not a stage
+    double cpuBefore = 0.0;  // the main thread's processor time before it was switched on
 };
 
 Profile& profile() {
@@ -51,6 +52,7 @@ void StartupProfile::Enable(Clock::time_point start) {
     Profile& p = profile();
     p.on = true;
     p.thread = std::this_thread::get_id();
+    p.cpuBefore = threadCpuMs();
     p.start = start;
     p.stages.clear();
 }
@@ -72,7 +74,7 @@ void StartupProfile::Mark(const std::string& stage) {
     Stage s;
     s.name = stage;
     s.endMs = std::chrono::duration<double, std::milli>(Clock::now() - p.start).count();
-    s.cpuMs = threadCpuMs();
+    s.cpuMs = threadCpuMs() - p.cpuBefore;
     s.anonymousMb = residentAnonymousMegabytes();
     s.heapMb = HeapMegabytes();
     p.stages.push_back(std::move(s));
@@ -84,7 +86,9 @@ void StartupProfile::Print(std::FILE* out) {
     const Profile& p = profile();
     if (p.stages.empty()) return;
     std::fprintf(out, "start-up, stage by stage (ms taken, of it the main thread's processor time, ms since "
-                      "start; private memory and heap added, MB):\n");
+                      "start; private memory and heap added, MB), after %.1f ms of processor time loading the "
+                      "program and its libraries:\n",
+                 p.cpuBefore);
     double before = 0.0, cpu = 0.0, anonymous = 0.0, heap = 0.0;
     for (const Stage& s : p.stages) {
         std::fprintf(out, "  %-34s %7.1f ms %7.1f cpu %7.1f ms  %+6.1f MB %+6.1f MB heap\n", s.name.c_str(),
