@@ -51,7 +51,7 @@ const char* Usage =
     "  --sphere two|four|eight   start that level at once (default: the menu)\n"
     "  --scramble N              random turns of the start animation (default 20); starts\n"
     "                            the menu's level at once (0: the sphere starts solved)\n"
-    "  --seed N                  the same scramble on every run\n"
+    "  --seed N                  the same scramble on every run (its solves are not sent)\n"
     "  --size WxH                window size (default 720x1280, or smaller in the same\n"
     "                            shape where the screen has less room)\n"
     "  --headless                no window: a virtual clock, for scripts\n"
@@ -377,6 +377,7 @@ int main(int argc, char** argv) {
         so.developerKeys = opt.developer || !opt.script.empty();
         so.systemReducesMotion = backend->PrefersReducedMotion();
         so.music = !window || window->soundOn();
+        if (opt.seed) so.scrambleSeed = static_cast<uint64_t>(static_cast<uint32_t>(*opt.seed));
         FPSDisplay::Shown = opt.fps;
         content::GameScene game = content::BuildGameScene(eng.scene(), so);
         // A scripted run must not depend on how fast the sounds are made.

@@ -117,6 +117,8 @@ void buildSession(SceneBuild& b) {
     g.saveLoad->SphereSwitcher = g.switcher;
     g.startAnimation = game->AddComponent<engine::Animator>();
     g.animator = game->AddComponent<GameAnimator>();
+    g.animator->ScrambleSeed = b.options.scrambleSeed;
+    g.animator->SeededTurns = std::max(0, b.options.scrambleTurns);
     BuildStartAnimation(*g.startAnimation, *g.animator, b.options.scrambleTurns);
     auto* tutorials = b.scene.CreateObject("Tutorials");
     g.tutorial2Colors = b.scene.CreateObject("Tutorial 2 Colors", tutorials)->AddComponent<Tutorial>();

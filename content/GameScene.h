@@ -3,6 +3,7 @@
 // sounds and music, and the screens (main menu, play display, win display and its
 // statistics, help, pause menu, settings, statistics screen, rate window, ads), each made
 // by its own builder and wired together here, as a scene file would be.
+#include <cstdint>
 #include <optional>
 
 #include "content/AdsContent.h"
@@ -63,6 +64,8 @@ struct GameSceneOptions {
     // False where nothing can be heard (no sound device, or sound turned off for the run):
     // the music, by far the largest clip, is not composed.
     bool music = true;
+    // The scrambles come from the run's own seed, never from a solve ticket.
+    std::optional<uint64_t> scrambleSeed;
 };
 
 struct GameScene {

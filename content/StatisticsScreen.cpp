@@ -61,6 +61,12 @@ StatisticsScreen BuildStatisticsScreen(GameObject& canvas, Share* share, const S
     GameObject* row = widgets.Object("Sphere Buttons", content, Centre, {0.0f, 410.0f}, {v.PanelWidth, 90.0f});
     for (int i = 0; i < Levels::Count; ++i) {
         const float x = (static_cast<float>(i) - (buttons - 1.0f) * 0.5f) * (buttonWidth + 20.0f);
+        // A gold bar under the button of the sphere shown, the menu's colour for the chosen one.
+        engine::Image* mark = widgets.Picture(std::string("Sphere Chosen ") + std::to_string(i), row, {0.5f, 0.5f},
+                                              {x, -54.0f}, {buttonWidth * 0.6f, 8.0f}, engine::Icon::None, Palette::Gold());
+        mark->raycastTarget = false;
+        mark->gameObject().SetActive(false);
+        screen->ChosenMarks[static_cast<std::size_t>(i)] = &mark->gameObject();
         engine::Button* b = widgets.PanelButton(std::string("Sphere Statistics ") + std::to_string(i), row, {x, 0.0f},
                                                 {buttonWidth, 84.0f}, Levels::At(i).Label);
         b->onClick.AddListener([screen, i] { screen->GetStatistics(i); });

@@ -118,6 +118,12 @@ void GameAnimator::Reset(bool animate) {
 void GameAnimator::requestTicket() {
     LeaderboardClient* client = LeaderboardClient::I;
     SphereSwitcher* switcher = SphereSwitcher::Instance;
+    if (ScrambleSeed) {
+        if (Sphere && switcher)
+            Sphere->UseScrambleSeed(*ScrambleSeed + static_cast<uint64_t>(Levels::Index(switcher->CurrentSphereType)),
+                                    SeededTurns);
+        return;
+    }
     if (!client || !client->HasService() || !Sphere || !switcher) return;
     const int level = Levels::Index(switcher->CurrentSphereType);
     waitingForTicket_ = true;

@@ -5,6 +5,8 @@
 // of the same object, started by the triggers "Reset" and "Disassemble"; it calls
 // ActivateSphere, StartAnimation, RotateRandomSphereGroup and StopAnimations.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +58,10 @@ public:
     // How long a new scramble waits for the leaderboard's solve ticket (real seconds); after
     // that the sphere is scrambled here and its solve counts on this device only.
     float TicketWaitSeconds = 2.0f;
+    // A run's own seed: each new scramble comes from it and the level alone, the same on
+    // every run, and never from a solve ticket, so its solves count on this device only.
+    std::optional<uint64_t> ScrambleSeed;
+    int SeededTurns = 0;  // the start animation's turns
 
     // The win's statistics are up (or, after a tutorial's solve, would have been).
     bool StatisticsShown() const { return _statisticsShown; }

@@ -44,6 +44,8 @@ void UIStatitsicsScreen::GetStatistics(int sphere) {
 
     Reset();
     currentSphere = sphere;
+    for (int i = 0; i < Levels::Count; ++i)
+        if (engine::GameObject* mark = ChosenMarks[static_cast<std::size_t>(i)]) mark->SetActive(i == sphere);
     write(TitleText, Levels::At(sphere).Title);
 
     solved = GamePrefs::Regular(sphere) == 1 && GamePrefs::RegularPlus(sphere) == 1;

@@ -49,6 +49,9 @@ public:
     engine::Component* ButtonGlowAnimation = nullptr;
     std::array<engine::Component*, Levels::Size> SpheresGlowAnimations{};
 
+    // One mark a sphere, shown on the sphere whose figures are on the screen.
+    std::array<engine::GameObject*, Levels::Size> ChosenMarks{};
+
     void GetStatistics(int sphere);
     void OnStatisticsReceived(LeaderboardClient::StatisticsContainer statisticsContainer);
     void DisplayStatistics();

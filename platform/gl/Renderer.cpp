@@ -558,21 +558,11 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     float scale = w / r.width;  // pixels per rectangle unit
     int column = static_cast<int>(txt->alignment) % 3, row = static_cast<int>(txt->alignment) / 3;
     auto align = column == 0 ? TextCache::Align::Left : column == 1 ? TextCache::Align::Center : TextCache::Align::Right;
-    float pad = std::clamp(txt->padding, 0.0f, r.width * 0.25f);
+    const float margin = std::clamp(txt->padding, 0.0f, r.width * 0.25f);
+    float pad = margin;
     int wrap = static_cast<int>(std::lround(w - 2.0f * pad * scale));
     int px = static_cast<int>(std::lround(txt->fontSize * scale));
     const TextCache::Entry* e = text_.Get(txt->text, px, txt->bold, wrap, align, frame_);
-    if (e && pad > 0.0f) {
-        // The margin is kept only while it costs no line: a plate sized for its lines must
-        // still hold them.
-        const int fullWrap = static_cast<int>(std::lround(w));
-        const TextCache::Entry* full = text_.Get(txt->text, px, txt->bold, fullWrap, align, frame_);
-        if (full && full->height < e->height) {
-            pad = 0.0f;
-            wrap = fullWrap;
-            e = full;
-        }
-    }
     if (e && txt->layoutFontSize > 0 && txt->layoutFontSize < txt->fontSize) {
         // Grown past its layout: step down while it needs more lines than it was laid out
         // with (with the same lines, the height grows in step with the size) or more height
@@ -594,8 +584,43 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
             e = text_.Get(txt->text, px, txt->bold, px > basePx ? grownWrap : wrap, align, frame_);
         }
     }
+    if (e && e->height > r.height * scale + 1.0f) {
+        // More lines than its box holds (grown or not, inside its margins if it has any): a
+        // slightly smaller size keeps the text inside, margins and all; failing that a text
+        // on a plate gives up its margins, as running over the plate's foot is worse.
+        const int laidOutPx = txt->layoutFontSize > 0 && txt->layoutFontSize < txt->fontSize
+                                  ? static_cast<int>(std::lround(txt->layoutFontSize * scale))
+                                  : px;
+        const int floorPx = std::max(1, static_cast<int>(std::lround(std::min(px, laidOutPx) * 0.8f)));
+        const TextCache::Entry* fit = nullptr;
+        for (int trial = px; !fit && trial > floorPx;) {
+            trial = std::max(floorPx, trial - std::max(1, trial / 24));
+            const TextCache::Entry* x = text_.Get(txt->text, trial, txt->bold, wrap, align, frame_);
+            if (x && x->height <= r.height * scale + 1.0f) fit = x, px = trial;
+        }
+        if (fit) {
+            e = fit;
+        } else if (pad > 0.0f) {
+            const int fullWrap = static_cast<int>(std::lround(w));
+            const TextCache::Entry* full = text_.Get(txt->text, px, txt->bold, fullWrap, align, frame_);
+            if (full && full->height < e->height) {
+                pad = 0.0f;
+                wrap = fullWrap;
+                e = full;
+            }
+        }
+    }
     if (!e) return;
     float lw = e->width / scale, lh = e->height / scale;
+    // A text larger than its box (inside its margins) runs over whatever it sits on: said
+    // once per text, so a screen that does not fit is found in the log.
+    if (e->width > w - 2.0f * margin * scale + 1.0f || e->height > r.height * scale + 2.0f) {
+        if (overflowsReported_.insert(txt->gameObject().name()).second)
+            engine::Log::Error("A text does not fit its box: \"" + txt->gameObject().name() + "\" needs " +
+                               std::to_string(e->width) + "x" + std::to_string(e->height) + " pixels in " +
+                               std::to_string(static_cast<int>(std::lround(w))) + "x" +
+                               std::to_string(static_cast<int>(std::lround(r.height * scale))) + ".");
+    }
     float x0 = column == 0 ? r.x + pad : column == 1 ? r.x + (r.width - lw) * 0.5f : r.x + r.width - pad - lw;
     float y0 = row == 0 ? r.y + r.height - lh : row == 1 ? r.y + (r.height - lh) * 0.5f : r.y;
     auto at = [&](float lx, float ly) {

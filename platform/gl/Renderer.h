@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -213,6 +214,7 @@ private:
     std::vector<int> rings_;
     int uncovered(size_t i);
     TextCache text_;
+    std::set<std::string> overflowsReported_;
     bool textReady_ = false;
     long long frame_ = 0;
     bool profiling_ = false;

@@ -20,35 +20,18 @@
 #include "content/GameScene.h"
 #include "core/SphereState.h"
 #include "tests/support/PngReader.h"
+#include "tests/support/WindowedRun.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
 
-bool haveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0 && access("/usr/bin/Xvfb", X_OK) == 0; }
+using testing_support::WindowedRun;
 
-struct GameRun {
-    int status = -1;
-    std::string out;
-};
+bool haveXvfb() { return testing_support::HaveXvfb(); }
 
 // Runs the game binary with `args` under xvfb-run and software GL; collects what it prints.
-GameRun runGame(const std::string& args, const std::string& outFile) {
-    // Leak checks stay off in the windowed game: the system's GL, X and D-Bus libraries keep
-    // allocations until exit on purpose. Memory errors still stop it, and the game's own
-    // code is leak-checked by the headless tests.
-    std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' '" +
-                      std::string(ZS_BINARY_DIR) + "/app/zorveks-sphere' " + args + " > '" + outFile + "' 2> '" + outFile + ".err'";
-    GameRun r;
-    int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    // Standard output first, then the log and errors: the two streams are buffered apart.
-    for (const std::string& f : {outFile, outFile + ".err"}) {
-        std::ifstream in(f);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.out += ss.str();
-    }
-    return r;
+WindowedRun runGame(const std::string& args, const std::string& outFile) {
+    return testing_support::RunInWindow("app/zorveks-sphere", args, outFile);
 }
 
 // The value of every "NAME.FIELD = VALUE" line for that name and field, in order.
@@ -71,7 +54,7 @@ protected:
     // The window's 30th frame of a solved sphere (two or eight), at 720x1280.
     testsupport::DecodedPng SolvedSphereShot(const std::string& sphere, const std::string& name) {
         const std::string shot = dir.File(name + ".png");
-        GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere " + sphere +
+        WindowedRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere " + sphere +
                                 " --scramble 0 --size 720x1280 --frames 30 --screenshot '" + shot + "'",
                             dir.File("out.txt"));
         EXPECT_EQ(r.status, 0) << r.out;
@@ -105,7 +88,7 @@ TEST_F(GameWindow, AnIdleGameDrawsNothingAndADragIsDrawnEveryFrameItTurns) {
     std::ofstream(script) << "wait 300 frames\n"
                              "drag 180 620 180 900 60\n"
                              "wait 300 frames\n";
-    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --bench --script '" +
+    WindowedRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --bench --script '" +
                             script + "'",
                         dir.File("out.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -147,7 +130,7 @@ TEST_F(GameWindow, TheIdleMenuAfterAWinDrawsOnlyTheStepsOfItsGlows) {
                              "press \"Menu Button\"\n"
                              "wait 1 seconds\n"
                              "wait 600 frames\n";
-    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 432x960 --bench --script '" +
+    WindowedRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 432x960 --bench --script '" +
                             script + "'",
                         dir.File("out.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -169,7 +152,7 @@ TEST_F(GameWindow, AHeldButtonLooksPressed) {
     auto shoot = [&](const std::string& name, const std::string& commands) {
         const std::string script = dir.File(name + ".txt"), shot = dir.File(name + ".png");
         std::ofstream(script) << "wait 10 frames\n" << commands << "wait 5 frames\n";
-        GameRun r = runGame("--data-dir '" + dir.File("data-" + name) + "' --sphere two --scramble 0 --size 720x1280 --script '" +
+        WindowedRun r = runGame("--data-dir '" + dir.File("data-" + name) + "' --sphere two --scramble 0 --size 720x1280 --script '" +
                                 script + "' --screenshot '" + shot + "'",
                             dir.File(name + "-out.txt"));
         EXPECT_EQ(r.status, 0) << r.out;
@@ -255,7 +238,7 @@ TEST_F(GameWindow, ScriptedDragTurnsARingAndTheScreenshotShowsTheSphere) {
                              "wait 1 seconds\n"
                              "print Game state\n";
     const std::string shot = dir.File("shot.png");
-    GameRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --script '" +
+    WindowedRun r = runGame("--data-dir '" + dir.File("data") + "' --sphere eight --scramble 0 --size 720x1280 --script '" +
                         script + "' --screenshot '" + shot + "'",
                     dir.File("out.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -397,7 +380,7 @@ TEST_P(GameWindowFlow, APlayerTapsFromTheMenuThroughALevelThePauseMenuAndTheWin)
                              "press \"Continue Button\"\n"
                              "wait 10 frames\n"
                              "print Game type\n";
-    GameRun run = runGame("--data-dir '" + dir.File("data") + "' --seed 5 --size " + std::to_string(c.width) + "x" +
+    WindowedRun run = runGame("--data-dir '" + dir.File("data") + "' --seed 5 --size " + std::to_string(c.width) + "x" +
                             std::to_string(c.height) + " --script '" + script + "'",
                         dir.File("out.txt"));
     ASSERT_EQ(run.status, 0) << run.out;
@@ -488,7 +471,7 @@ TEST_F(GameWindow, TheFirstTutorialsHintsShowOnTheSphere) {
                              "drag 500 560 500 820 120\n"
                              "wait 1.6 seconds\n"
                              "screenshot " << shot << "-2.png\n";
-    GameRun run = runGame("--data-dir '" + dir.File("data") + "' --size 720x1280 --script '" + script + "'", dir.File("out.txt"));
+    WindowedRun run = runGame("--data-dir '" + dir.File("data") + "' --size 720x1280 --script '" + script + "'", dir.File("out.txt"));
     ASSERT_EQ(run.status, 0) << run.out;
     auto gold = [](Pixel p) { return near(p, 0xFFE08A, 40); };
     auto letters = [](Pixel p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
@@ -512,7 +495,7 @@ TEST_F(GameWindow, TheFirstTutorialsHintsShowOnTheSphere) {
 }
 
 TEST_F(GameWindow, BadCommandLineIsRefusedWithUsage) {
-    GameRun r = runGame("--sphere nine", dir.File("out.txt"));
+    WindowedRun r = runGame("--sphere nine", dir.File("out.txt"));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("--sphere takes two, four or eight"), std::string::npos) << r.out;
 }

@@ -12,22 +12,19 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/WindowedRun.h"
+
 namespace {
 
-bool haveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0 && access("/usr/bin/Xvfb", X_OK) == 0; }
+bool haveXvfb() { return testing_support::HaveXvfb(); }
 
 std::string runPreview(const std::string& args, int& status) {
     const std::string out = std::string(ZS_BINARY_DIR) + "/help-preview-" + std::to_string(getpid()) + ".txt";
-    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
-                            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' '" +
-                            std::string(ZS_BINARY_DIR) + "/app/zs-help-preview' " + args + " > '" + out + "' 2>&1";
-    const int rc = std::system(cmd.c_str());
-    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::ifstream in(out);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const testing_support::WindowedRun run = testing_support::RunInWindow("app/zs-help-preview", args, out);
+    status = run.status;
     std::remove(out.c_str());
-    return ss.str();
+    std::remove((out + ".err").c_str());
+    return run.out;
 }
 
 // The two numbers of a "LABEL: mixer voices before A, after three effects B" line.

@@ -16,10 +16,11 @@
 
 #include "tests/support/PngReader.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WindowedRun.h"
 
 namespace {
 
-bool haveXvfb() { return access("/usr/bin/xvfb-run", X_OK) == 0 && access("/usr/bin/Xvfb", X_OK) == 0; }
+bool haveXvfb() { return testing_support::HaveXvfb(); }
 
 // A screen rectangle in pixels, rows counted from the top as in the screenshot.
 struct PixelBox {
@@ -41,16 +42,12 @@ protected:
     std::string Play(const std::string& name, const std::string& args, const std::string& script, const std::string& size) {
         const std::string file = dir.File(name + ".txt"), out = dir.File(name + ".out");
         std::ofstream(file) << script;
-        const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" LIBGL_ALWAYS_SOFTWARE=1 "
-                                "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1920x1280x24' '" +
-                                std::string(ZS_BINARY_DIR) + "/app/zorveks-sphere' --data-dir '" + dir.File(name + "-data") +
-                                "' --no-sound --size " + size + " " + args + " --script '" + file + "' > '" + out + "' 2>&1";
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(out);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << name << ":\n" << ss.str();
-        return ss.str();
+        const testing_support::WindowedRun run = testing_support::RunInWindow(
+            "app/zorveks-sphere",
+            "--data-dir '" + dir.File(name + "-data") + "' --no-sound --size " + size + " " + args + " --script '" + file + "'",
+            out, "1920x1280x24");
+        EXPECT_EQ(run.status, 0) << name << ":\n" << run.out;
+        return run.out;
     }
     testsupport::DecodedPng Shot(const std::string& name) {
         testsupport::DecodedPng img;

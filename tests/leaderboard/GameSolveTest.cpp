@@ -14,6 +14,7 @@
 #include "platform/services/LeaderboardLog.h"
 #include "platform/services/LeaderboardProtocol.h"
 #include "platform/services/LeaderboardSignature.h"
+#include "platform/services/Random.h"
 #include "session/GameAnimator.h"
 #include "session/SphereSwitcher.h"
 #include "stats/LeaderboardClient.h"
@@ -214,6 +215,36 @@ TEST_F(GameSolveTest, TheDevelopersWinIsNeverSent) {
     EXPECT_TRUE(StatisticsController::I->ResultNotSent());
     EXPECT_FALSE(timeScore(GamePrefs::UserID()).has_value());
     EXPECT_FALSE(log.Contains("Solve verified"));
+    EXPECT_FALSE(log.Contains(engine::LeaderboardProtocol::SolvePath)) << "no solve went out";
+}
+
+// A run given its own seed (--seed) scrambles the same every time, so the service's seed
+// must not replace it: no ticket is asked for and its wins stay here.
+TEST_F(GameSolveTest, ARunWithItsOwnSeedScramblesTheSameEveryTimeAndSendsNothing) {
+    std::vector<SolveRecord::Move> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        GamePrefs::SetSavedSphere(1, "");  // a new scramble each time, not the saved game
+        // Whatever else draws from the game's random numbers (a new player's id) differs.
+        engine::Random::InitState(run);
+        content::GameSceneOptions o;
+        o.startLevel = LevelType::TwoColors;
+        o.scrambleSeed = 7;
+        GameHarness h(o);
+        h.game.animator->TicketWaitSeconds = 1000.0f;  // were a ticket asked for, the start would wait
+        ASSERT_TRUE(untilPlayable(h));
+        EXPECT_TRUE(sphere(h).Record.Ticket.empty());
+        if (run == 0) first = sphere(h).ScrambleLog;
+        else EXPECT_EQ(sphere(h).ScrambleLog, first) << "the same seed, the same scramble";
+        ASSERT_FALSE(first.empty());
+        if (run == 1) {
+            h.Seconds(LeaderboardContract::MinTime + 1.0f);
+            finishSolve(h, sphere(h).ScrambleLog);
+            win(h);
+            EXPECT_TRUE(StatisticsController::I->ResultNotSent());
+        }
+    }
+    EXPECT_FALSE(log.Contains(engine::LeaderboardProtocol::TicketPath)) << "no ticket was asked for";
     EXPECT_FALSE(log.Contains(engine::LeaderboardProtocol::SolvePath)) << "no solve went out";
 }
 

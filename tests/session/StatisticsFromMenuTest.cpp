@@ -1,5 +1,6 @@
 // The menu's statistics button opens the screen on a sphere already chosen: the one
-// played last, or the first before any play, never an empty screen.
+// played last, or the first before any play, never an empty screen; the shown sphere's
+// button is marked.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,6 +40,17 @@ TEST_P(StatisticsFromMenu, OpensOnTheLastPlayedSphere) {
     ASSERT_TRUE(h.game.stats.Screen.Root->activeSelf());
     EXPECT_EQ(screen.CurrentSphere(), c.shown);
     EXPECT_EQ(screen.TitleText->text, Levels::At(c.shown).Title);
+    // Only the shown sphere's button is marked, and the mark follows a change of sphere.
+    auto marked = [&] {
+        std::string which;
+        for (int i = 0; i < Levels::Count; ++i)
+            if (screen.ChosenMarks[static_cast<size_t>(i)]->activeInHierarchy()) which += std::to_string(i);
+        return which;
+    };
+    EXPECT_EQ(marked(), std::to_string(c.shown));
+    const int other = (c.shown + 1) % Levels::Count;
+    ASSERT_TRUE(h.Run("press \"Sphere Statistics " + std::to_string(other) + "\"\nwait 1 realtime\n"));
+    EXPECT_EQ(marked(), std::to_string(other));
     const auto opened = h.Last("statisticsOpen");
     ASSERT_EQ(opened.name, "statisticsOpen") << "the figures were asked for";
     // Its own back button still closes it.
