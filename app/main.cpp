@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "core/Sphere.h"
 #include "core/SphereState.h"
 #include "content/SoundLoader.h"
+#include "content/SphereMesher.h"
 #include "platform/desktop/DesktopBackend.h"
 #include "platform/desktop/FolderFileTransfer.h"
 #include "platform/engine/scene/Engine.h"
@@ -35,6 +37,7 @@
 #include "platform/services/ProcessFigures.h"
 #include "platform/services/Random.h"
 #include "platform/services/Settings.h"
+#include "platform/services/StartupProfile.h"
 #include "content/ReplaySpheres.h"
 #include "server/EmbeddedLeaderboard.h"
 #include "stats/LeaderboardClient.h"
@@ -269,6 +272,10 @@ int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
+    if (opt.bench || opt.profile) engine::StartupProfile::Enable(processStart);
+    engine::StartupProfile::Mark("process start");
+    // The spheres' curved pieces are worked out while the window opens.
+    if (opt.backup.empty() && opt.restore.empty()) content::RegionMeshReuse::PrepareLevels();
     std::signal(SIGINT, onQuitSignal);
     std::signal(SIGTERM, onQuitSignal);
 
@@ -278,23 +285,38 @@ int main(int argc, char** argv) {
         engine::Log::Error("The log file " + logFile + " could not be opened (" + std::strerror(errno) +
                            "); the game's messages go to this terminal only.");
     }
-    engine::PreferencesStore store(engine::DataDirectory::PreferencesFile());
-    engine::PlayerPrefs::SetStore(&store);
-    if (!opt.backup.empty() || !opt.restore.empty()) {
+    engine::StartupProfile::Mark("log");
+    // The preferences file is opened (checked, and a damaged one set aside) while the window
+    // opens, as nothing before the scene reads it; the file commands need it at once.
+    const bool fileCommand = !opt.backup.empty() || !opt.restore.empty();
+    std::future<std::unique_ptr<engine::PreferencesStore>> storeOpened =
+        std::async(fileCommand ? std::launch::deferred : std::launch::async,
+                   [] { return std::make_unique<engine::PreferencesStore>(engine::DataDirectory::PreferencesFile()); });
+    std::unique_ptr<engine::PreferencesStore> store;
+    if (fileCommand) {
+        store = storeOpened.get();
+        engine::PlayerPrefs::SetStore(store.get());
         const int result = backupCommand(opt);
-        engine::PlayerPrefs::Uninstall(&store);
+        engine::PlayerPrefs::Uninstall(store.get());
         return result;
     }
     engine::Settings settings = engine::Settings::Load(engine::DataDirectory::SettingsFile());
     engine::Settings::SetCurrent(&settings);
+    engine::StartupProfile::Mark("settings");
     engine::Analytics::Options analyticsOptions;
     analyticsOptions.eventsFile = engine::DataDirectory::EventsFile();
     analyticsOptions.collectorUrl = settings.AnalyticsCollectorUrl();
     auto analytics = std::make_unique<engine::Analytics>(analyticsOptions);
     engine::Analytics::Install(analytics.get());
-    // No leaderboard URL in the settings: the game's own service on loopback.
+    engine::StartupProfile::Mark("analytics");
+    // No leaderboard URL in the settings: the game's own service on loopback. It starts
+    // (keys made and saved on a first run, its threads, its socket) while the window opens,
+    // which reads no settings; the scene's client needs its address, so it is joined first.
     leaderboard::EmbeddedLeaderboard embeddedLeaderboard;
-    LeaderboardClient::UseEndpoint(embeddedLeaderboard.Start(settings, engine::DataDirectory::Path(), content::ReplaySpheres()));
+    std::future<std::optional<engine::LeaderboardEndpoint>> leaderboardStarted =
+        std::async(std::launch::async, [&embeddedLeaderboard, &settings] {
+            return embeddedLeaderboard.Start(settings, engine::DataDirectory::Path(), content::ReplaySpheres());
+        });
     if (opt.seed) engine::Random::InitState(*opt.seed);
 
     std::unique_ptr<engine::HeadlessBackend> headless;
@@ -337,6 +359,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    LeaderboardClient::UseEndpoint(leaderboardStarted.get());
+    engine::StartupProfile::Mark("built-in leaderboard (joined)");
+    store = storeOpened.get();
+    engine::PlayerPrefs::SetStore(store.get());
+    engine::StartupProfile::Mark("preferences (joined)");
+
     int status = 0;
     {
         engine::Engine eng(*backend);
@@ -355,6 +383,7 @@ int main(int argc, char** argv) {
         // A scripted run must not depend on how fast the sounds are made.
         if (opt.headless || !opt.script.empty()) game.soundLoader->Finish();
         const auto sceneBuilt = std::chrono::steady_clock::now();
+        engine::StartupProfile::Mark("scene built");
         if (opt.uncapped) {
             if (window) window->SetAlwaysDraw(true);
             eng.Frame();  // the scene sets its pacing in its first frame; measuring overrides it
@@ -439,6 +468,7 @@ int main(int argc, char** argv) {
                             at(0.95), sorted.back(), sorted.size());
             }
         }
+        if (opt.bench || opt.profile) engine::StartupProfile::Print(stdout);
         if (idleShare >= 0)
             std::printf("idle: %.4f of a core over %.1f s (%lld frames drawn in all, %lld of them shown only where they changed)\n",
                         idleShare, opt.idleSeconds, window->framesDrawn(), window->framesShownInPart());
@@ -446,7 +476,7 @@ int main(int argc, char** argv) {
         eng.Shutdown();
     }
     engine::Analytics::Install(nullptr);
-    engine::PlayerPrefs::Uninstall(&store);
+    engine::PlayerPrefs::Uninstall(store.get());
     engine::Settings::SetCurrent(nullptr);
     return status;
 }

@@ -14,6 +14,7 @@
 #include "content/MainMenuPanel.h"
 #include "content/MenuSphere.h"
 #include "content/SoundLoader.h"
+#include "content/SphereMesher.h"
 #include "content/SphereStage.h"
 #include "content/TutorialHintsLayout.h"
 #include "content/TwoColorTutorial.h"
@@ -43,6 +44,7 @@
 #include "session/UISounds.h"
 #include "session/WinSound.h"
 #include "platform/services/Settings.h"
+#include "platform/services/StartupProfile.h"
 #include "stats/PlayedSphere.h"
 #include "stats/Share.h"
 #include "stats/UIStatitsicsScreen.h"
@@ -92,12 +94,14 @@ struct SceneBuild {
 void buildWorld(SceneBuild& b) {
     GameScene& g = b.g;
     g.spheres = BuildSpheres(b.scene);
+    engine::StartupProfile::Mark("scene: spheres");
     g.rig = BuildCameraRig(b.scene, &g.spheres.Sphere8Colors.object->transform());
     g.cameraBehaviour = g.rig.behaviour;
     g.camera = g.rig.camera;
     const BuiltLights lights = BuildGameLights(b.scene, g.rig.rig);
     g.lightFX = lights.lightFX;
     b.stage = lights.stage;
+    engine::StartupProfile::Mark("scene: camera, lights");
     g.audio = AddSounds(b.scene, {}, {}, b.options.soundsAfterFirstFrame);
     g.soundLoader = g.audio.loader;
     g.soundLoader->composeMusic = b.options.music;
@@ -450,17 +454,32 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     if (ownLoad) scene.BeginLoad();
     GameScene g;
     SceneBuild b{scene, options, g, WidgetFactory(scene, nullptr)};
+    // The levels' spheres, the tutorials' scratch spheres and the help's models share designs.
+    RegionMeshReuse reuse;
 
     // In the order the objects are made: it is the scene's order and the screens' drawing order.
-    for (void (*step)(SceneBuild&) : {buildWorld, buildSession, buildCanvas, buildMenu, buildPlayDisplay,
-                                      buildWinDisplay, buildUndoButton, buildHelp, buildTutorialHints, buildPauseMenu,
-                                      buildMenuButtons, buildFpsDisplay, buildAccess, buildAds, wireLevelFlow, wireWinSequence,
-                                      wireBackup, buildDeveloperAids})
-        step(b);
+    struct Step {
+        const char* name;
+        void (*build)(SceneBuild&);
+    };
+    for (const Step& step : {Step{"scene: spheres, camera, sounds", buildWorld}, Step{"scene: session", buildSession},
+                             Step{"scene: canvas", buildCanvas}, Step{"scene: main menu", buildMenu},
+                             Step{"scene: play display", buildPlayDisplay}, Step{"scene: win display", buildWinDisplay},
+                             Step{"scene: undo button", buildUndoButton}, Step{"scene: help", buildHelp},
+                             Step{"scene: tutorials", buildTutorialHints}, Step{"scene: pause menu", buildPauseMenu},
+                             Step{"scene: settings, statistics, rate", buildMenuButtons},
+                             Step{"scene: frame-time line", buildFpsDisplay}, Step{"scene: accessibility", buildAccess},
+                             Step{"scene: ads", buildAds}, Step{"scene: level flow", wireLevelFlow},
+                             Step{"scene: win sequence", wireWinSequence}, Step{"scene: backups", wireBackup},
+                             Step{"scene: developer aids", buildDeveloperAids}}) {
+        step.build(b);
+        engine::StartupProfile::Mark(step.name);
+    }
 
     if (ownLoad) {
         scene.EndLoad();
         g.switcher->HideAllSpheres();
+        engine::StartupProfile::Mark("scene: loaded (awake, start)");
     }
     return g;
 }

@@ -21,6 +21,12 @@ SoundLoader::Clips SoundLoader::MakeEffects() {
     return c;
 }
 
+std::shared_ptr<engine::AudioClip> SoundLoader::MakeMusic() {
+    std::shared_ptr<engine::AudioClip> music = SoundClips::Music();
+    music->KeepAs16Bit();
+    return music;
+}
+
 void SoundLoader::Begin(bool afterFirstFrame) {
     if (done_ || pending_.valid()) return;
     if (afterFirstFrame) {
@@ -43,7 +49,7 @@ bool SoundLoader::musicDue() const {
 void SoundLoader::startMusic() {
     if (music_.valid()) return;
     music_ = std::async(std::launch::async,
-                        makeMusic ? makeMusic : std::function<std::shared_ptr<engine::AudioClip>()>(&SoundClips::Music));
+                        makeMusic ? makeMusic : std::function<std::shared_ptr<engine::AudioClip>()>(&SoundLoader::MakeMusic));
 }
 
 void SoundLoader::Finish() {

@@ -38,7 +38,7 @@ public:
     std::function<Clips()> make;
     // False: the music is never composed (a game without sound).
     bool composeMusic = true;
-    // What composes the music; SoundClips::Music unless a test asks for a shorter one.
+    // What composes the music; MakeMusic unless a test asks for a shorter one.
     std::function<std::shared_ptr<engine::AudioClip>()> makeMusic;
 
     // Starts the work; safe to call before the scene has finished loading. With
@@ -62,6 +62,9 @@ public:
 
     // Every clip but the music.
     static Clips MakeEffects();
+    // The music as the game keeps it for the whole run: 16-bit, as the mixer plays it,
+    // at half the memory of the composer's floats.
+    static std::shared_ptr<engine::AudioClip> MakeMusic();
 
 private:
     void handOver(Clips clips);

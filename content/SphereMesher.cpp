@@ -1,7 +1,14 @@
 #include "content/SphereMesher.h"
 
+#include "core/Levels.h"
+#include "platform/services/StartupProfile.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <future>
+#include <map>
+#include <memory>
 #include <vector>
 
 using engine::Vector3;
@@ -83,21 +90,95 @@ void forEachTriangle(const Region& region, int n, Fn&& fn) {
     }
 }
 
-} // namespace
-
-std::shared_ptr<engine::Mesh> MeshRegion(const Region& region, float radius, Vector3 origin, int resolution) {
-    auto mesh = std::make_shared<engine::Mesh>();
+// The region's triangles on the unit sphere, three corners each, facing outwards.
+std::vector<Vector3> unitTriangles(const Region& region, int resolution) {
+    std::vector<Vector3> corners;
     forEachTriangle(region, resolution, [&](Vector3 a, Vector3 b, Vector3 c) {
         // Drop slivers the clipping leaves on a boundary.
         if (Vector3::Cross(b - a, c - a).sqrMagnitude() < 1e-14f) return;
         // Faces outwards, so that a renderer culling back faces shows the outside.
         if (Vector3::Dot(Vector3::Cross(b - a, c - a), a + b + c) < 0.0f) std::swap(b, c);
-        for (Vector3 p : {a, b, c}) {
-            mesh->triangles.push_back(static_cast<uint32_t>(mesh->vertices.size()));
-            mesh->vertices.push_back(p * radius - origin);
-            mesh->normals.push_back(p);
-        }
+        corners.insert(corners.end(), {a, b, c});
     });
+    return corners;
+}
+
+// Regions by their exact bits and resolution.
+using RegionKey = std::vector<uint32_t>;
+struct RegionCache {
+    std::map<RegionKey, std::shared_ptr<const std::vector<Vector3>>> triangles;
+};
+thread_local RegionCache* reuse = nullptr;
+// Made by PrepareLevels' threads, a level each, and taken, once, by the main thread's next
+// RegionMeshReuse.
+std::vector<std::future<RegionCache>> prepared;
+
+RegionKey keyOf(const Region& region, int resolution) {
+    RegionKey key;
+    key.reserve(region.size() * 4 + 1);
+    key.push_back(static_cast<uint32_t>(resolution));
+    for (const HalfSpace& h : region)
+        for (float f : {h.normal.x, h.normal.y, h.normal.z, h.offset}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            key.push_back(bits);
+        }
+    return key;
+}
+
+} // namespace
+
+void RegionMeshReuse::PrepareLevels() {
+    if (!prepared.empty()) return;
+    for (int i = 0; i < Levels::Count; ++i)
+        prepared.push_back(std::async(std::launch::async, [kind = Levels::At(i).Type] {
+            RegionCache cache;
+            auto add = [&](const Region& region) {
+                auto& kept = cache.triangles[keyOf(region, PatchResolution)];
+                if (!kept) kept = std::make_shared<const std::vector<Vector3>>(unitTriangles(region, PatchResolution));
+            };
+            for (const PieceDesign& p : Design(kind).pieces) {
+                add(p.outline);
+                add(p.cell);
+                for (const PatchDesign& patch : p.patches) add(patch.region);
+            }
+            return cache;
+        }));
+}
+
+RegionMeshReuse::RegionMeshReuse() {
+    if (reuse) return;
+    reuse = new RegionCache;
+    for (auto& level : prepared) reuse->triangles.merge(level.get().triangles);
+    prepared.clear();
+    owner_ = true;
+    engine::StartupProfile::Mark("scene: pieces' shapes clipped");
+}
+
+RegionMeshReuse::~RegionMeshReuse() {
+    if (!owner_) return;
+    delete reuse;
+    reuse = nullptr;
+}
+
+std::shared_ptr<engine::Mesh> MeshRegion(const Region& region, float radius, Vector3 origin, int resolution) {
+    std::shared_ptr<const std::vector<Vector3>> corners;
+    if (reuse) {
+        auto& kept = reuse->triangles[keyOf(region, resolution)];
+        if (!kept) kept = std::make_shared<const std::vector<Vector3>>(unitTriangles(region, resolution));
+        corners = kept;
+    } else {
+        corners = std::make_shared<const std::vector<Vector3>>(unitTriangles(region, resolution));
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->vertices.reserve(corners->size());
+    mesh->normals.reserve(corners->size());
+    mesh->triangles.reserve(corners->size());
+    for (Vector3 p : *corners) {
+        mesh->triangles.push_back(static_cast<uint32_t>(mesh->vertices.size()));
+        mesh->vertices.push_back(p * radius - origin);
+        mesh->normals.push_back(p);
+    }
     mesh->RecalculateBounds();
     return mesh;
 }

@@ -16,6 +16,26 @@ constexpr int PatchResolution = 12;
 std::shared_ptr<engine::Mesh> MeshRegion(const Region& region, float radius, engine::Vector3 origin = {},
                                          int resolution = PatchResolution);
 
+// While one lives on a thread, a region meshed again on that thread (a piece's outline at
+// another radius, the scratch and model spheres of the same designs) takes the triangles
+// clipped the first time instead of clipping the grid again; the meshes are the same to the
+// bit. Held while a scene loads, and dropped with it: what it keeps is as large as the meshes.
+class RegionMeshReuse {
+public:
+    // Clips every piece's regions of every level's design ahead, on a thread of its own,
+    // while the window opens; the next RegionMeshReuse starts from them (waiting for them
+    // if need be). Call once, early.
+    static void PrepareLevels();
+
+    RegionMeshReuse();
+    ~RegionMeshReuse();
+    RegionMeshReuse(const RegionMeshReuse&) = delete;
+    RegionMeshReuse& operator=(const RegionMeshReuse&) = delete;
+
+private:
+    bool owner_ = false;  // an outer one already serves this thread
+};
+
 // The point of the unit sphere under the area centre of the region's part.
 engine::Vector3 RegionMiddle(const Region& region, int resolution = PatchResolution);
 

@@ -16,6 +16,7 @@ public:
     virtual Sphere& sphere() = 0;
 };
 
-// Must be called on the thread that builds the game's scenes; the sphere may then be used
-// on any one thread at a time.
+// Never called while another thread builds a scene (building one changes which engine is current
+// and the inner colour controller): on the thread that builds the game's, or before
+// it starts; the sphere may then be used on any one thread at a time.
 using ReplaySphereFactory = std::function<std::unique_ptr<ReplaySphere>(LevelType)>;

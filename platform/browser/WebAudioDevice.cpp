@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace browser {
 namespace {
@@ -92,13 +93,20 @@ int WebAudioDevice::bufferFor(const std::shared_ptr<const engine::AudioClip>& cl
     auto it = buffers_.find(clip.get());
     if (it != buffers_.end()) return it->second.id;
     const int id = nextBuffer_++;
-    zs_audio_buffer(id, clip->samples.data(), static_cast<int>(clip->samples.size()), std::max(3000, clip->sampleRate));
+    if (clip->samples.empty()) {
+        // Kept as 16-bit: the page's buffer takes floats, and copies them.
+        std::vector<float> floats(clip->sampleCount());
+        for (size_t i = 0; i < floats.size(); ++i) floats[i] = clip->sample(i);
+        zs_audio_buffer(id, floats.data(), static_cast<int>(floats.size()), std::max(3000, clip->sampleRate));
+    } else {
+        zs_audio_buffer(id, clip->samples.data(), static_cast<int>(clip->samples.size()), std::max(3000, clip->sampleRate));
+    }
     buffers_[clip.get()] = Buffer{clip, id};
     return id;
 }
 
 int WebAudioDevice::Play(std::shared_ptr<const engine::AudioClip> clip, float volume, bool loop) {
-    if (!open_ || !clip || clip->samples.empty()) return 0;
+    if (!open_ || !clip || clip->sampleCount() == 0) return 0;
     const int buffer = bufferFor(clip);
     const int voice = nextVoice_++;
     zs_audio_play(voice, buffer, std::clamp(volume, 0.0f, 1.0f), loop ? 1 : 0);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include <SDL.h>
@@ -18,8 +19,20 @@
 #include "platform/engine/scene/Engine.h"
 #include "platform/engine/time/Time.h"
 #include "platform/services/Log.h"
+#include "platform/services/StartupProfile.h"
 
 namespace desktop {
+
+namespace {
+
+// Asked once, on a thread of its own from the first window's opening (the system is asked
+// through another program): the answer holds for the run.
+const std::shared_future<bool>& systemReducesMotion() {
+    static const std::shared_future<bool> answer = std::async(std::launch::async, SystemPrefersReducedMotion).share();
+    return answer;
+}
+
+} // namespace
 
 DesktopBackend::DesktopBackend() : silent_([this] { return Now(); }) {
     counterStart_ = SDL_GetPerformanceCounter();
@@ -40,6 +53,7 @@ double DesktopBackend::RealNow() const {
 double DesktopBackend::Now() { return script_ ? script_->clock() : RealNow(); }
 
 bool DesktopBackend::Open(const Options& options, std::string* error) {
+    systemReducesMotion();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -48,6 +62,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         return false;
     }
     sdlStarted_ = true;
+    engine::StartupProfile::Mark("window: SDL video");
     // With no display SDL falls back to drawing off screen, and the game would run on for
     // ever with no window; only someone who asks for such a driver gets one.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -118,6 +133,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
         return false;
     }
     if (auto* name = gl::GetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
+    engine::StartupProfile::Mark("window: window and GL context");
 
     renderer_ = std::make_unique<gldraw::Renderer>();
     std::string why;
@@ -134,6 +150,7 @@ bool DesktopBackend::Open(const Options& options, std::string* error) {
     if (options.sound) {
         std::string audioError;
         if (!mixer_.Open(&audioError)) engine::Log::Info("Playing without sound: " + audioError);
+        engine::StartupProfile::Mark("window: sound device");
     }
     updateSizes();
     return true;
@@ -187,11 +204,7 @@ void DesktopBackend::PollEvents(engine::InputEvents& out) {
     updateSizes();
 }
 
-// Asked once: the answer holds for the run.
-bool DesktopBackend::PrefersReducedMotion() const {
-    static const bool reduced = SystemPrefersReducedMotion();
-    return reduced;
-}
+bool DesktopBackend::PrefersReducedMotion() const { return systemReducesMotion().get(); }
 
 engine::AudioDevice& DesktopBackend::Audio() {
     if (mixer_.isOpen()) return mixer_;
@@ -220,9 +233,15 @@ void DesktopBackend::Present(engine::Engine& engine) {
                           : exposed_                               ? Redraw::Whole
                                                                    : Redraw::IfChanged;
     exposed_ = false;
+<<<<<<< HEAD
     // A swap paces the frames when the vertical sync is on; a copy of a part would not.
     renderer_->SetPresentsInPart(subBuffer_.available() && engine.pacing().vSyncCount <= 0);
+=======
+    const bool first = framesPresented_ == 0;
+    if (first) engine::StartupProfile::Mark("first frame: the game's step");
+>>>>>>> startup
     if (!renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, redraw)) return;
+    if (first) engine::StartupProfile::Mark("first frame: drawn");
     const long long frame = engine::Time::frameCount();
     if (!drawnRuns_.empty() && drawnRuns_.back().second == frame - 1) drawnRuns_.back().second = frame;
     else drawnRuns_.push_back({frame, frame});
@@ -252,7 +271,10 @@ void DesktopBackend::Present(engine::Engine& engine) {
     if (profiling)
         renderer_->profile().Add(gldraw::FrameProfile::Swap, gldraw::FrameProfile::Seconds(swapStart, swapped),
                                  gldraw::FrameProfile::Seconds(swapped, gldraw::FrameProfile::Clock::now()));
-    if (framesPresented_++ == 0) firstFrameAt_ = RealNow();
+    if (framesPresented_++ == 0) {
+        firstFrameAt_ = RealNow();
+        engine::StartupProfile::Mark("first frame: on screen");
+    }
 }
 
 std::vector<uint8_t> DesktopBackend::ReadWindowPixels() const {

@@ -69,9 +69,9 @@ std::vector<int16_t> MixerAudioDevice::ToStereo16(const engine::AudioClip& clip)
 }
 
 size_t MixerAudioDevice::StereoFrameCount(const engine::AudioClip& clip) {
-    if (clip.samples.empty() || clip.sampleRate <= 0) return 0;
+    if (clip.sampleCount() == 0 || clip.sampleRate <= 0) return 0;
     const double step = static_cast<double>(clip.sampleRate) / SampleRate;
-    return static_cast<size_t>(std::floor((clip.samples.size() - 1) / step)) + 1;
+    return static_cast<size_t>(std::floor((clip.sampleCount() - 1) / step)) + 1;
 }
 
 size_t MixerAudioDevice::StereoFrames(const engine::AudioClip& clip, size_t from, int16_t* out, size_t frames, bool loop) {
@@ -81,7 +81,7 @@ size_t MixerAudioDevice::StereoFrames(const engine::AudioClip& clip, size_t from
         return from;
     }
     const double step = static_cast<double>(clip.sampleRate) / SampleRate;
-    const size_t last = clip.samples.size() - 1;
+    const size_t last = clip.sampleCount() - 1;
     size_t i = loop ? from % count : from;
     for (size_t k = 0; k < frames; ++k) {
         if (i >= count) {
@@ -96,7 +96,7 @@ size_t MixerAudioDevice::StereoFrames(const engine::AudioClip& clip, size_t from
         size_t a = static_cast<size_t>(pos);
         size_t b = std::min(a + 1, last);
         double f = pos - a;
-        double v = clip.samples[a] * (1.0 - f) + clip.samples[b] * f;
+        double v = clip.sample(a) * (1.0 - f) + clip.sample(b) * f;
         auto s = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
         out[k * 2] = s;
         out[k * 2 + 1] = s;

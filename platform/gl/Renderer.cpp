@@ -27,6 +27,7 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/services/Log.h"
+#include "platform/services/StartupProfile.h"
 
 namespace gldraw {
 namespace {
@@ -206,21 +207,26 @@ bool Renderer::makeUiProgram(UiProgram& p, const char* defines, std::string* err
     return true;
 }
 
+bool Renderer::worldProgram(unsigned& id, const char* vertex, const char* fragment, const char* defines) {
+    if (id || worldProgramFailed_) return id != 0;
+    std::string why;
+    id = program(vertex, fragment, &why, defines);
+    if (!id) {
+        worldProgramFailed_ = true;
+        engine::Log::Error("The spheres cannot be drawn: " + why);
+    }
+    return id != 0;
+}
+
 bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string* error) {
     gles_ = gles;
-    meshProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error, shaders::MeshRimDefine);
-    meshInnerProgram_ = program(shaders::MeshVertex, shaders::MeshFragment, error, shaders::MeshInnerDefine);
-    glowProgram_ = program(shaders::MeshVertex, shaders::GlowFragment, error);
-    brightProgram_ = program(shaders::FullscreenVertex, shaders::BrightFragment, error);
-    blurProgram_ = program(shaders::FullscreenVertex, shaders::BlurFragment, error);
-    compositeProgram_ = program(shaders::FullscreenVertex, shaders::CompositeFragment, error);
-    if (!meshProgram_ || !meshInnerProgram_ || !glowProgram_ || !brightProgram_ || !blurProgram_ || !compositeProgram_ ||
-        !makeUiProgram(uiText_, shaders::UiTextDefine, error) ||
+    if (!makeUiProgram(uiText_, shaders::UiTextDefine, error) ||
         !makeUiProgram(uiRectangle_, shaders::UiRectangleDefine, error) ||
         !makeUiProgram(uiIcon_, shaders::UiIconDefine, error) ||
         !makeUiProgram(uiShadow_, shaders::UiShadowDefine, error) || !makeUiProgram(uiCard_, shaders::UiCardDefine, error) ||
         !makeUiProgram(uiCardFace_, shaders::UiCardFaceDefine, error))
         return false;
+    engine::StartupProfile::Mark("window: shaders");
 
     gl::GenVertexArrays(1, &meshVao_);
     gl::GenBuffers(1, &meshVbo_);
@@ -250,6 +256,7 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     std::string textError;
     textReady_ = text_.Open(std::move(text), &textError);
     if (!textReady_ && error) *error = textError;  // labels stay blank; the rest still draws
+    engine::StartupProfile::Mark("window: fonts");
     ready_ = true;
     return true;
 }
@@ -512,6 +519,12 @@ void Renderer::submitMeshes(const PixelRect* clip) {
         gl::Uniform3f(uniform(p, "uSky"), 0.30f, 0.31f, 0.36f);
         gl::Uniform3f(uniform(p, "uGround"), 0.10f, 0.09f, 0.10f);
     };
+    // Nothing to draw, or the meshes' programs (made with the first frame that draws meshes)
+    // would not compile.
+    if (ranges[4] == ranges[0] ||
+        !worldProgram(meshProgram_, shaders::MeshVertex, shaders::MeshFragment, shaders::MeshRimDefine) ||
+        !worldProgram(meshInnerProgram_, shaders::MeshVertex, shaders::MeshFragment, shaders::MeshInnerDefine))
+        return;
     // One upload for the whole frame: re-filling a buffer that a queued draw still reads
     // would make the driver wait for that draw.
     gl::BindVertexArray(meshVao_);
@@ -568,7 +581,7 @@ void Renderer::submitMeshes(const PixelRect* clip) {
     gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_FALSE);
     drawRange(2);
-    if (ranges[4] > ranges[3]) {
+    if (ranges[4] > ranges[3] && worldProgram(glowProgram_, shaders::MeshVertex, shaders::GlowFragment)) {
         gl::UseProgram(glowProgram_);
         gl::UniformMatrix4fv(uniform(glowProgram_, "uViewProjection"), 1, GL_FALSE, view_.viewProjection);
         gl::Uniform3f(uniform(glowProgram_, "uCameraPosition"), view_.camera[0], view_.camera[1], view_.camera[2]);
@@ -615,6 +628,10 @@ void Renderer::freeTarget(Target& t) {
 }
 
 void Renderer::drawBloom(float intensity, float threshold, int width, int height, unsigned target, bool blur) {
+    if (!worldProgram(brightProgram_, shaders::FullscreenVertex, shaders::BrightFragment) ||
+        !worldProgram(blurProgram_, shaders::FullscreenVertex, shaders::BlurFragment) ||
+        !worldProgram(compositeProgram_, shaders::FullscreenVertex, shaders::CompositeFragment))
+        return;
     // Bright parts at a quarter of the size, blurred twice each way, added back over the scene.
     resizeTarget(bloomA_, width / 4, height / 4, false);
     resizeTarget(bloomB_, width / 4, height / 4, false);

@@ -203,6 +203,11 @@ private:
     bool ready_ = false;
     // The mesh shader whole, and without the outline's fade for the inner triangles.
     unsigned meshProgram_ = 0, meshInnerProgram_ = 0, glowProgram_ = 0, brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0;
+    // The meshes' programs are made on the first frame that draws meshes, the bloom's on the
+    // first that blooms: the menu needs neither, and its first frame comes sooner. False
+    // (logged once) when one does not compile.
+    bool worldProgram(unsigned& id, const char* vertex, const char* fragment, const char* defines = "");
+    bool worldProgramFailed_ = false;
     // Labels, plain rectangles (cards, veils, backdrops) and icons: each pays only for its
     // own shading.
     struct UiProgram {

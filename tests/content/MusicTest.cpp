@@ -10,6 +10,12 @@
 #include "content/MusicComposer.h"
 #include "content/MusicFigures.h"
 #include "content/SoundClips.h"
+#include "content/SoundsContent.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/scene/Engine.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
 
 using content::MusicComposer;
 
@@ -99,6 +105,45 @@ TEST_F(MusicLoop, SectionsFollowEachOtherLevelAndInRhythm) {
             }
             EXPECT_LT(ab / std::sqrt(aa * bb), 0.9) << "sections " << a << " and " << b << " sound alike";
         }
+}
+
+// The music the game keeps for the whole run, as its loader hands it to the music source:
+// 16-bit, at half the floats' bytes, and the same music: every sample within a rounding
+// step of the composition, every figure the same.
+TEST_F(MusicLoop, TheGameKeepsItAs16BitAndItSoundsTheSame) {
+    engine::HeadlessBackend backend(720, 1280, 0.02);
+    engine::Engine eng(backend);
+    auto& scene = eng.scene();
+    scene.BeginLoad();
+    content::SceneSounds sounds = content::AddSounds(scene, {}, [] { return content::SoundLoader::Clips{}; });
+    scene.EndLoad();
+    eng.Frame();
+    sounds.loader->Finish();
+    ASSERT_TRUE(sounds.musicSource->clip);
+    const engine::AudioClip& kept = *sounds.musicSource->clip;
+    EXPECT_TRUE(sounds.musicSource->isPlaying());
+    EXPECT_EQ(kept.name, music->name);
+    EXPECT_EQ(kept.sampleRate, music->sampleRate);
+    ASSERT_EQ(kept.sampleCount(), music->samples.size());
+    EXPECT_EQ(kept.samples.capacity(), 0u) << "no float copy kept beside it";
+    EXPECT_EQ(kept.samples16.size(), music->samples.size());
+    std::printf("figure: music kept in %.1f MB (the composer's floats: %.1f MB)\n",
+                kept.samples16.size() * sizeof(int16_t) / 1048576.0, music->samples.size() * sizeof(float) / 1048576.0);
+    float worst = 0.0f;
+    for (size_t i = 0; i < music->samples.size(); ++i) worst = std::max(worst, std::fabs(kept.sample(i) - music->samples[i]));
+    EXPECT_LE(worst, 0.5f / 32767.0f + 1e-7f) << "within half a 16-bit step";
+
+    engine::AudioClip asFloats;
+    asFloats.sampleRate = kept.sampleRate;
+    for (size_t i = 0; i < kept.sampleCount(); ++i) asFloats.samples.push_back(kept.sample(i));
+    const auto a = content::MusicFigures::Of(*music, MusicComposer::BarSeconds(), MusicComposer::BarsPerSection);
+    const auto b = content::MusicFigures::Of(asFloats, MusicComposer::BarSeconds(), MusicComposer::BarsPerSection);
+    ASSERT_EQ(a.sectionDb.size(), b.sectionDb.size());
+    for (size_t i = 0; i < a.sectionDb.size(); ++i) EXPECT_NEAR(a.sectionDb[i], b.sectionDb[i], 0.01f);
+    EXPECT_NEAR(a.peakDb, b.peakDb, 0.01f);
+    EXPECT_NEAR(a.seamStepDb, b.seamStepDb, 0.01f);
+    EXPECT_NEAR(a.weakestDownbeat, b.weakestDownbeat, 0.01f);
+    eng.Shutdown();
 }
 
 // Today's measure of the old loop, to show the figures tell a drop: a quiet first pass

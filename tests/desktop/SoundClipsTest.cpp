@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "content/SoundClips.h"
 #include "platform/desktop/MixerAudioDevice.h"
@@ -55,4 +56,27 @@ TEST(SoundClips, MixerFormatKeepsLengthAndLevel) {
     half.samples.assign(100, 0.5f);
     EXPECT_EQ(desktop::MixerAudioDevice::ToStereo16(half).size(), 199u * 2);  // resampled to the mixer's rate
     EXPECT_TRUE(desktop::MixerAudioDevice::ToStereo16(engine::AudioClip{}).empty());
+}
+
+// A clip kept as 16-bit (the music) reaches the mixer as its floats would, resampled to the
+// mixer's rate, within one step of rounding, and no shorter.
+TEST(SoundClips, A16BitClipPlaysAsItsFloatsWould) {
+    engine::AudioClip floats;
+    floats.sampleRate = 22050;
+    for (int i = 0; i < 5000; ++i) floats.samples.push_back(0.6f * std::sin(i * 0.031f) * std::cos(i * 0.0007f));
+    engine::AudioClip kept = floats;
+    kept.KeepAs16Bit();
+    ASSERT_TRUE(kept.samples.empty());
+    EXPECT_EQ(kept.sampleCount(), floats.samples.size());
+    EXPECT_FLOAT_EQ(kept.length(), floats.length());
+    const auto a = desktop::MixerAudioDevice::ToStereo16(floats), b = desktop::MixerAudioDevice::ToStereo16(kept);
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+    EXPECT_LE(worst, 1);
+    // Streamed from a point inside, round the loop, as the music plays.
+    std::vector<int16_t> streamed(400 * 2);
+    const size_t frames = desktop::MixerAudioDevice::StereoFrameCount(kept);
+    desktop::MixerAudioDevice::StereoFrames(kept, frames - 200, streamed.data(), 400, true);
+    for (size_t k = 0; k < 400; ++k) EXPECT_LE(std::abs(streamed[k * 2] - a[((frames - 200 + k) % frames) * 2]), 1);
 }
