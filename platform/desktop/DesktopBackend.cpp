@@ -233,13 +233,10 @@ void DesktopBackend::Present(engine::Engine& engine) {
                           : exposed_                               ? Redraw::Whole
                                                                    : Redraw::IfChanged;
     exposed_ = false;
-<<<<<<< HEAD
     // A swap paces the frames when the vertical sync is on; a copy of a part would not.
     renderer_->SetPresentsInPart(subBuffer_.available() && engine.pacing().vSyncCount <= 0);
-=======
     const bool first = framesPresented_ == 0;
     if (first) engine::StartupProfile::Mark("first frame: the game's step");
->>>>>>> startup
     if (!renderer_->Draw(engine.scene(), pixelWidth_, pixelHeight_, redraw)) return;
     if (first) engine::StartupProfile::Mark("first frame: drawn");
     const long long frame = engine::Time::frameCount();
