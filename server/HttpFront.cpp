@@ -1,4 +1,5 @@
 #include "server/HttpFront.h"
+#include "server/EventLoop.h"
 #include "server/HttpRequestReader.h"
 
 #include <boost/asio.hpp>
@@ -349,7 +350,12 @@ int HttpFront::Impl::start(const std::string& host, int port) {
         for (int i = 0; i < ioThreadCount_; ++i) ioThreads_.emplace_back([this] { io_.run(); });
     } else {
         ioThreads_.emplace_back([this] { io_.run(); });  // accepts only
-        for (auto& context : own_) ioThreads_.emplace_back([context = context.get()] { context->run(); });
+        for (auto& context : own_) {
+            ioThreads_.emplace_back([context = context.get()] {
+                EventLoop::Running mark(*context);
+                context->run();
+            });
+        }
     }
     running_ = true;
     return bound;
