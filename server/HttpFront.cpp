@@ -1,4 +1,5 @@
 #include "server/HttpFront.h"
+#include "server/EventLoop.h"
 #include "server/HttpRequestReader.h"
 
 #include <boost/asio.hpp>
@@ -138,11 +139,25 @@ public:
 private:
     enum class Phase { Idle, Header, Body, Handling, Writing, Lingering };
 
+    // Each phase of a request sets a deadline; the one timer wait is moved only when it
+    // would end too late. Re-arming it for every phase cost system calls on every request.
     void arm(std::chrono::milliseconds limit) {
-        timer_.expires_after(limit);
+        deadline_ = Clock::now() + limit;
+        if (!waiting_ || timer_.expiry() > deadline_) wait(deadline_);
+    }
+    void disarm() { deadline_ = Clock::time_point::max(); }
+
+    void wait(Clock::time_point at) {
+        waiting_ = true;
+        timer_.expires_at(at);
         timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
             if (ec == asio::error::operation_aborted || self->closing_) return;
-            if (self->timer_.expiry() > Clock::now()) return;  // re-armed meanwhile
+            if (self->timer_.expiry() > Clock::now()) return;  // a later wait replaced this one
+            self->waiting_ = false;
+            if (self->deadline_ > Clock::now()) {
+                if (self->deadline_ != Clock::time_point::max()) self->wait(self->deadline_);
+                return;
+            }
             if (self->phase_ == Phase::Body) {
                 // The client is told why before the close; the pending read ends first, so
                 // the answer and the linger's reads do not overlap it.
@@ -239,11 +254,10 @@ private:
 
     void dispatch() {
         phase_ = Phase::Handling;
-        timer_.cancel();
+        disarm();
         const bool keepAlive = parser_->get().keep_alive();
-        beast::error_code ignored;
-        auto remote = socket_.remote_endpoint(ignored);
-        HttpRequest request = HttpRequestReader::Release(*parser_, path_, ignored ? client_ : remote.address().to_string());
+        // The address taken at accept: a connection's peer never changes.
+        HttpRequest request = HttpRequestReader::Release(*parser_, path_, client_);
         parser_.reset();
         auto self = shared_from_this();
         auto executor = socket_.get_executor();
@@ -310,6 +324,8 @@ private:
     Phase phase_ = Phase::Idle;
     bool closing_ = false;
     bool bodyTimedOut_ = false;
+    bool waiting_ = false;  // a timer wait is pending
+    Clock::time_point deadline_ = Clock::time_point::max();
     std::unique_ptr<std::array<char, 4096>> discard_;  // only while lingering
     std::size_t discarded_ = 0;
     std::list<std::weak_ptr<Session>>::iterator entry_;
@@ -349,7 +365,12 @@ int HttpFront::Impl::start(const std::string& host, int port) {
         for (int i = 0; i < ioThreadCount_; ++i) ioThreads_.emplace_back([this] { io_.run(); });
     } else {
         ioThreads_.emplace_back([this] { io_.run(); });  // accepts only
-        for (auto& context : own_) ioThreads_.emplace_back([context = context.get()] { context->run(); });
+        for (auto& context : own_) {
+            ioThreads_.emplace_back([context = context.get()] {
+                EventLoop::Running mark(*context);
+                context->run();
+            });
+        }
     }
     running_ = true;
     return bound;

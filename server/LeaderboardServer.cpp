@@ -71,7 +71,7 @@ int LeaderboardServer::Start() {
     limits.MaxBodyBytes = solves_ ? LeaderboardProtocol::MaxSolveBodyBytes : LeaderboardProtocol::MaxBodyBytes;
     auto route = [this](Operation operation) {
         return [this, operation](HttpRequest request, HttpFront::Respond respond) {
-            respond(handle(operation, request));
+            handle(operation, std::move(request), std::move(respond));
         };
     };
     std::vector<HttpFront::Route> routes = {
@@ -203,74 +203,89 @@ HttpResponse LeaderboardServer::handleSolve(SolveCall call, const HttpRequest& r
     return response;
 }
 
-HttpResponse LeaderboardServer::handle(Operation operation, const HttpRequest& request) {
+void LeaderboardServer::handle(Operation operation, HttpRequest request, HttpFront::Respond respond) {
     auto refuse = [&](int status, const char* code, const std::string& message) {
         return this->refuse(request, status, code, message);
     };
     std::int64_t now = 0, timestamp = 0;
     std::string nonce;
-    if (auto refusal = authenticate(request, LeaderboardProtocol::MaxBodyBytes, now, nonce, timestamp)) return *refusal;
+    if (auto refusal = authenticate(request, LeaderboardProtocol::MaxBodyBytes, now, nonce, timestamp)) {
+        return respond(std::move(*refusal));
+    }
     const std::int64_t tolerance = options_.ClockTolerance.count();
 
     ServiceRequestBody body;
     if (auto refusal = ServiceRequestBody::Read(operation, request.Body, body)) {
-        return refuse(refusal->Status, refusal->Code.c_str(), refusal->Message);
+        return respond(refuse(refusal->Status, refusal->Code.c_str(), refusal->Message));
     }
-    const std::string& gameName = body.Game;
-    const std::string& userName = body.User;
-    const double score = body.Score;
-    const int count = body.Count;
     if (operation == Operation::Save) {
-        const bool registration = isPlayersGame(gameName);
+        const bool registration = isPlayersGame(body.Game);
         if (options_.VerifiedOnly && !registration) {
-            return refuse(403, "verified_solves_only",
-                          "This service takes scores only as solves it has checked; direct saves are refused.");
+            return respond(refuse(403, "verified_solves_only",
+                                  "This service takes scores only as solves it has checked; direct saves are refused."));
         }
         if (registration && options_.RegistrationsPerMinute > 0 && !admitRegistration(request.RemoteAddress, now)) {
-            return refuse(429, "too_many_registrations", "Too many registrations from this address; try again later.");
+            return respond(refuse(429, "too_many_registrations", "Too many registrations from this address; try again later."));
         }
     }
 
     // A replay is refused as stale from the tolerance after its timestamp on; the nonce is
     // remembered until twice that, which leaves room for clocks that differ by as much.
     const RequestNonce used{nonce, std::chrono::milliseconds((timestamp + 2 * tolerance + 1 - now) * 1000), timestamp};
-    json answer;
-    StoreStatus status = StoreStatus::Ok;
-    try {
-        switch (operation) {
-        case Operation::Save: {
-            double best = 0.0;
-            status = store_->SaveScore(used, gameName, userName, score, best);
-            answer = {{"saved", true}, {"score", best}};
-            break;
+    // The store may answer later, on this thread's event loop, after this returns.
+    auto answered = [this, operation, request = std::move(request), game = body.Game,
+                     respond = std::move(respond)](StoreAnswer stored) {
+        HttpResponse response;
+        try {
+            response = answer(operation, request, game, std::move(stored));
+        } catch (const std::exception&) {
+            // Not under the front's catch when answered later.
+            response = HttpErrorResponse(500, "internal_error", "The service failed while answering.");
         }
-        case Operation::Rank: {
-            std::optional<RankedScore> found;
-            status = store_->GetRank(used, gameName, userName, found);
-            answer = {{"scores", json::array()}};
-            if (found) answer["scores"].push_back(scoreJson(*found));
-            break;
-        }
-        case Operation::Top: {
-            std::vector<RankedScore> top;
-            status = store_->GetTop(used, gameName, count, top);
-            answer = {{"scores", json::array()}};
-            for (const auto& entry : top) answer["scores"].push_back(scoreJson(entry));
-            break;
-        }
-        }
-    } catch (const StoreUnavailable& error) {
-        engine::Log::Error(std::string("Leaderboard storage failed: ") + error.what());
-        return refuse(503, "storage_unavailable", "The leaderboard's storage is unavailable; try again later.");
+        respond(std::move(response));
+    };
+    switch (operation) {
+    case Operation::Save: return store_->SaveScoreLater(used, body.Game, body.User, body.Score, std::move(answered));
+    case Operation::Rank: return store_->GetRankLater(used, body.Game, body.User, std::move(answered));
+    case Operation::Top: return store_->GetTopLater(used, body.Game, body.Count, std::move(answered));
     }
-    if (status == StoreStatus::UnknownGame) {
+}
+
+HttpResponse LeaderboardServer::answer(Operation operation, const HttpRequest& request, const std::string& gameName,
+                                       StoreAnswer stored) const {
+    auto refuse = [&](int status, const char* code, const std::string& message) {
+        return this->refuse(request, status, code, message);
+    };
+    if (stored.Failure) {
+        try {
+            std::rethrow_exception(stored.Failure);
+        } catch (const StoreUnavailable& error) {
+            engine::Log::Error(std::string("Leaderboard storage failed: ") + error.what());
+            return refuse(503, "storage_unavailable", "The leaderboard's storage is unavailable; try again later.");
+        } catch (const std::exception&) {
+            return HttpErrorResponse(500, "internal_error", "The service failed while answering.");
+        }
+    }
+    if (stored.Status == StoreStatus::UnknownGame) {
         return refuse(404, "unknown_game", "There is no game named \"" + gameName + "\".");
     }
-    if (status == StoreStatus::OutOfBounds) {
+    if (stored.Status == StoreStatus::OutOfBounds) {
         return refuse(400, "score_out_of_range", "\"score\" is outside the scores \"" + gameName + "\" accepts.");
     }
-    if (status == StoreStatus::Replayed) {
+    if (stored.Status == StoreStatus::Replayed) {
         return refuse(409, "replayed_request", "This request has already been received once.");
+    }
+    json answer;
+    switch (operation) {
+    case Operation::Save: answer = {{"saved", true}, {"score", stored.Best}}; break;
+    case Operation::Rank:
+        answer = {{"scores", json::array()}};
+        if (stored.Found) answer["scores"].push_back(scoreJson(*stored.Found));
+        break;
+    case Operation::Top:
+        answer = {{"scores", json::array()}};
+        for (const auto& entry : stored.Top) answer["scores"].push_back(scoreJson(entry));
+        break;
     }
     HttpResponse response;
     response.Body = answer.dump();

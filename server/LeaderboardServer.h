@@ -65,7 +65,9 @@ public:
 
 private:
     using Operation = ServiceRequestBody::Operation;
-    HttpResponse handle(Operation operation, const HttpRequest& request);
+    void handle(Operation operation, HttpRequest request, HttpFront::Respond respond);
+    HttpResponse answer(Operation operation, const HttpRequest& request, const std::string& gameName,
+                        StoreAnswer stored) const;
     enum class SolveCall { Ticket, Submit };
     HttpResponse handleSolve(SolveCall call, const HttpRequest& request);
     // The refusal of a request whose signature, key, time or nonce is wrong; nothing when it

@@ -21,11 +21,7 @@ bool isError(const redisReply* reply, const char* word) {
     return reply->len >= n && std::strncmp(reply->str, word, n) == 0 && (reply->len == n || reply->str[n] == ' ');
 }
 
-bool isRedirection(const redisReply* reply) {
-    return isError(reply, "MOVED") || isError(reply, "ASK") || isError(reply, "TRYAGAIN") ||
-           isError(reply, "CLUSTERDOWN") || isError(reply, "LOADING") || isError(reply, "MASTERDOWN") ||
-           isError(reply, "READONLY");
-}
+bool isRedirection(const redisReply* reply) { return RedisRouter::Redirects(reply); }
 
 // "MOVED 3999 127.0.0.1:6381" -> "127.0.0.1:6381"
 std::string redirectionTarget(const redisReply* reply) {
@@ -47,6 +43,20 @@ RedisAddress addressOf(const RedisAddress& base, const std::string& node) {
 std::string nodeName(const std::string& host, long long port) { return host + ":" + std::to_string(port); }
 
 } // namespace
+
+bool RedisRouter::Redirects(const redisReply* reply) {
+    return isError(reply, "MOVED") || isError(reply, "ASK") || isError(reply, "TRYAGAIN") ||
+           isError(reply, "CLUSTERDOWN") || isError(reply, "LOADING") || isError(reply, "MASTERDOWN") ||
+           isError(reply, "READONLY");
+}
+
+std::optional<RedisAddress> RedisClusterRouter::Owner(const std::string& key) {
+    const std::string node = NodeOf(SlotOf(key));
+    if (node.empty()) return std::nullopt;
+    return addressOf(base_, node);
+}
+
+void RedisClusterRouter::Lost(const std::string&) { refreshSoon(); }
 
 std::uint16_t RedisClusterRouter::Crc16(std::string_view data) {
     std::uint16_t crc = 0;

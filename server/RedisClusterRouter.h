@@ -30,6 +30,8 @@ public:
 
     RedisResult Run(const std::string& key, const RedisRequest& request) override;
     std::vector<RedisReply> RunAll(const std::string& key, const std::vector<RedisCommand>& commands) override;
+    std::optional<RedisAddress> Owner(const std::string& key) override;
+    void Lost(const std::string& key) override;
 
     // The slot of a key: CRC16 (XMODEM) of its hash tag, the text between the first '{'
     // and the next '}' when that is not empty, else of the whole key.

@@ -23,6 +23,7 @@ public:
 
     RedisResult Run(const std::string& key, const RedisRequest& request) override;
     std::vector<RedisReply> RunAll(const std::string& key, const std::vector<RedisCommand>& commands) override;
+    std::optional<RedisAddress> Owner(const std::string&) override { return address_; }
 
 private:
     RedisAddress address_;

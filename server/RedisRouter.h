@@ -2,6 +2,7 @@
 // Where a Redis command goes: one server (RedisNodePool) or the node of a Redis Cluster
 // that owns the command's slot (RedisClusterRouter). Either way a request is one command
 // on one connection, optionally followed by WAIT on that same connection.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,16 @@ public:
     virtual RedisResult Run(const std::string& key, const RedisRequest& request) = 0;
     // Pipelined commands whose keys all lie in `key`'s slot; their replies in order.
     virtual std::vector<RedisReply> RunAll(const std::string& key, const std::vector<RedisCommand>& commands) = 0;
+
+    // The server that serves `key` now, for a command sent past the router (on an event
+    // loop's own connection); empty when not known. Its redirections and failures before
+    // sending go through Run again, which follows them.
+    virtual std::optional<RedisAddress> Owner(const std::string& key) = 0;
+    // A connection to `key`'s server was lost after a command went out on it.
+    virtual void Lost(const std::string& key) { (void)key; }
+    // A reply that says the command did not run where it was sent (MOVED, ASK, a cluster
+    // or node not ready); Run sends such a command again where it belongs.
+    static bool Redirects(const redisReply* reply);
 };
 
 // Sends the request on this connection (after ASKING when `asking`); handles NOSCRIPT

@@ -1,5 +1,6 @@
 #include "server/RedisScoreStore.h"
 
+#include "server/EventLoop.h"
 #include "server/RedisClusterRouter.h"
 #include "server/RedisNodePool.h"
 
@@ -12,7 +13,9 @@
 #include <random>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 namespace leaderboard {
 namespace {
@@ -118,10 +121,9 @@ std::string attemptToken() {
     return process + ":" + std::to_string(next.fetch_add(1, std::memory_order_relaxed));
 }
 
-// Runs a script by its digest, sending the body only when the node has not seen it yet.
-// A time-out sends it again, until the address's request deadline.
-RedisResult evalScript(RedisRouter& router, const RedisAddress& patience, const Script& script,
-                       const std::vector<std::string>& keys, std::vector<std::string> args, int waitReplicas = 0) {
+// A script by its digest, with its body to send instead when the node has not seen it yet.
+RedisRequest scriptRequest(const Script& script, const std::vector<std::string>& keys, std::vector<std::string> args,
+                           int waitReplicas) {
     args.push_back(attemptToken());
     RedisRequest request;
     request.Command = {"EVALSHA", script.sha, std::to_string(keys.size())};
@@ -131,22 +133,27 @@ RedisResult evalScript(RedisRouter& router, const RedisAddress& patience, const 
     request.NoScriptFallback[0] = "EVAL";
     request.NoScriptFallback[1] = script.body;
     request.WaitReplicas = waitReplicas;
-    const auto deadline = std::chrono::steady_clock::now() + patience.RequestDeadline;
-    RedisResult result;
-    for (int attempt = 1;; ++attempt) {
+    return request;
+}
+
+// A time-out sends the request again, until `deadline`.
+RedisResult runUntil(RedisRouter& router, const std::string& key, const RedisRequest& request,
+                     std::chrono::steady_clock::time_point deadline, int attempt = 1) {
+    for (;; ++attempt) {
         try {
-            result = router.Run(keys.front(), request);
-            break;
+            return router.Run(key, request);
         } catch (const RedisTimedOut&) {
             if (attempt >= MaxAttempts || std::chrono::steady_clock::now() >= deadline) throw;
         }
     }
+}
+
+void checkScriptReply(const RedisResult& result) {
     refuseOnError(result.Reply);
     const RedisReply& reply = result.Reply;
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 1 || reply->element[0]->type != REDIS_REPLY_INTEGER) {
         throw StoreUnavailable("Redis answered a script in an unexpected form");
     }
-    return result;
 }
 
 StoreStatus statusOf(const RedisReply& reply) {
@@ -173,17 +180,52 @@ std::vector<RankedScore> rankedList(const redisReply* list) {
     return top;
 }
 
+// What the scripts' replies say, as the request-side calls answer it.
+void readSave(const RedisResult& result, int waitReplicas, StoreAnswer& answer) {
+    const RedisReply& reply = result.Reply;
+    answer.Status = statusOf(reply);
+    if (answer.Status != StoreStatus::Ok) return;
+    if (reply->elements < 2) throw StoreUnavailable("Redis answered a save in an unexpected form");
+    if (result.Replicas < waitReplicas) {
+        throw StoreUnavailable("only " + std::to_string(result.Replicas) + " of " + std::to_string(waitReplicas) +
+                               " replicas confirmed a save in time");
+    }
+    answer.Best = parseScore(reply->element[1]);
+}
+
+void readRank(const RedisResult& result, const std::string& user, StoreAnswer& answer) {
+    const RedisReply& reply = result.Reply;
+    answer.Status = statusOf(reply);
+    if (answer.Status != StoreStatus::Ok || reply->elements < 3) return;
+    // Counted as strictly higher scores; ZREVRANK would order equal scores by name.
+    if (reply->element[2]->type != REDIS_REPLY_INTEGER) {
+        throw StoreUnavailable("Redis answered a rank in an unexpected form");
+    }
+    answer.Found = RankedScore{user, parseScore(reply->element[1]), reply->element[2]->integer + 1};
+}
+
+void readTop(const RedisResult& result, StoreAnswer& answer) {
+    answer.Status = statusOf(result.Reply);
+    if (answer.Status != StoreStatus::Ok) return;
+    if (result.Reply->elements < 2) throw StoreUnavailable("Redis answered a top list in an unexpected form");
+    answer.Top = rankedList(result.Reply->element[1]);
+}
+
+} // namespace
+
+namespace {
+std::atomic<std::uint64_t> nextStore{1};
 } // namespace
 
 RedisScoreStore::RedisScoreStore(RedisAddress address, int waitReplicas)
-    : prefix_(address.KeyPrefix), patience_(address), waitReplicas_(waitReplicas) {
+    : id_(nextStore++), prefix_(address.KeyPrefix), patience_(address), waitReplicas_(waitReplicas) {
     auto pool = std::make_unique<RedisNodePool>(address);
     pool->Release(pool->Acquire());  // is it there?
     router_ = std::move(pool);
 }
 
 RedisScoreStore::RedisScoreStore(RedisAddress patience, std::unique_ptr<RedisRouter> router, int waitReplicas)
-    : prefix_(patience.KeyPrefix), patience_(std::move(patience)), router_(std::move(router)), waitReplicas_(waitReplicas) {}
+    : id_(nextStore++), prefix_(patience.KeyPrefix), patience_(std::move(patience)), router_(std::move(router)), waitReplicas_(waitReplicas) {}
 
 std::shared_ptr<RedisScoreStore> RedisScoreStore::Cluster(std::vector<RedisAddress> seeds, int waitReplicas) {
     RedisAddress patience = seeds.empty() ? RedisAddress{} : seeds.front();
@@ -271,49 +313,204 @@ std::vector<RankedScore> RedisScoreStore::ListTop(const std::string& game, int c
     return rankedList(reply.get());
 }
 
+// One request-side call waiting on the calling thread's event loop.
+struct RedisScoreStore::Later {
+    std::string key;
+    RedisRequest request;
+    std::chrono::steady_clock::time_point deadline;
+    int attempt = 1;
+    std::function<void(const RedisResult&, StoreAnswer&)> read;
+    StoreDone done;
+};
+
+RedisResult RedisScoreStore::runScript(const std::string& key, const RedisRequest& request) {
+    RedisResult result = runUntil(*router_, key, request, std::chrono::steady_clock::now() + patience_.RequestDeadline);
+    checkScriptReply(result);
+    return result;
+}
+
+void RedisScoreStore::later(std::vector<std::string> keys, RedisRequest request,
+                            std::function<void(const RedisResult&, StoreAnswer&)> read, StoreDone done) {
+    auto call = std::make_shared<Later>();
+    call->key = keys.front();
+    call->request = std::move(request);
+    call->deadline = std::chrono::steady_clock::now() + patience_.RequestDeadline;
+    call->read = std::move(read);
+    call->done = std::move(done);
+    if (!EventLoop::Current()) {
+        StoreAnswer answer;
+        try {
+            call->read(runScript(call->key, call->request), answer);
+        } catch (...) {
+            answer = StoreAnswer{};
+            answer.Failure = std::current_exception();
+        }
+        return call->done(std::move(answer));
+    }
+    send(std::move(call));
+}
+
+namespace {
+
+// Each event loop's own connections, one to each server per store; they go with the loop
+// (its sockets cannot outlive it) and are touched by the loop's thread only.
+class LoopPipelines : public boost::asio::execution_context::service {
+public:
+    using key_type = LoopPipelines;
+    static inline boost::asio::execution_context::id id;
+    explicit LoopPipelines(boost::asio::execution_context& context) : service(context) {}
+
+    std::map<std::tuple<std::uint64_t, std::string, int, int>, std::shared_ptr<RedisPipeline>> pipelines;
+
+private:
+    void shutdown() override { pipelines.clear(); }
+};
+
+} // namespace
+
+std::shared_ptr<RedisPipeline> RedisScoreStore::pipeline(const RedisAddress& address) {
+    boost::asio::io_context& loop = *EventLoop::Current();
+    auto& found = boost::asio::use_service<LoopPipelines>(loop).pipelines[{id_, address.Host, address.Port, address.Database}];
+    if (!found) found = std::make_shared<RedisPipeline>(loop, address);
+    return found;
+}
+
+void RedisScoreStore::send(std::shared_ptr<Later> call) {
+    std::optional<RedisAddress> owner = router_->Owner(call->key);
+    if (!owner) return blocking(std::move(call));
+    auto link = pipeline(*owner);
+    link->Send(call->request.Command, [this, call, link](RedisPipeline::Outcome outcome) {
+        answered(call, link, std::move(outcome), false);
+    });
+}
+
+void RedisScoreStore::answered(const std::shared_ptr<Later>& call, const std::shared_ptr<RedisPipeline>& link,
+                               RedisPipeline::Outcome outcome, bool fallbackSent) {
+    using Failure = RedisPipeline::Failure;
+    switch (outcome.Failed) {
+    case Failure::TimedOut:
+        // Sent again with the same attempt token, so a first sending that ran is no replay.
+        if (call->attempt < MaxAttempts && std::chrono::steady_clock::now() < call->deadline) {
+            ++call->attempt;
+            return send(call);
+        }
+        return finish(call, std::make_exception_ptr(RedisTimedOut(outcome.Message)));
+    case Failure::NotSent:
+        // It cannot have run: the router tries again where it can.
+        return blocking(call);
+    case Failure::Lost:
+        // It may have run, so it is not sent again.
+        router_->Lost(call->key);
+        return finish(call, std::make_exception_ptr(StoreUnavailable(outcome.Message)));
+    case Failure::None: break;
+    }
+    const redisReply* reply = outcome.Reply.get();
+    if (!fallbackSent && reply->type == REDIS_REPLY_ERROR && std::strncmp(reply->str, "NOSCRIPT", 8) == 0) {
+        link->Send(call->request.NoScriptFallback, [this, call, link](RedisPipeline::Outcome again) {
+            answered(call, link, std::move(again), true);
+        });
+        return;
+    }
+    if (RedisRouter::Redirects(reply)) return blocking(call);
+    auto result = std::make_shared<RedisResult>();
+    result->Reply = std::move(outcome.Reply);
+    if (call->request.WaitReplicas > 0 && result->Reply->type != REDIS_REPLY_ERROR) {
+        link->Send({"WAIT", std::to_string(call->request.WaitReplicas), std::to_string(RedisRouter::WaitTimeoutMs)},
+                   [this, call, result](RedisPipeline::Outcome acked) {
+                       if (acked.Failed == RedisPipeline::Failure::None && acked.Reply->type == REDIS_REPLY_INTEGER) {
+                           result->Replicas = acked.Reply->integer;
+                       }
+                       finish(call, *result);
+                   });
+        return;
+    }
+    finish(call, *result);
+}
+
+void RedisScoreStore::blocking(const std::shared_ptr<Later>& call) {
+    try {
+        RedisResult result = runUntil(*router_, call->key, call->request, call->deadline, call->attempt);
+        finish(call, result);
+    } catch (...) {
+        finish(call, std::current_exception());
+    }
+}
+
+void RedisScoreStore::finish(const std::shared_ptr<Later>& call, const RedisResult& result) {
+    StoreAnswer answer;
+    try {
+        checkScriptReply(result);
+        call->read(result, answer);
+    } catch (...) {
+        return finish(call, std::current_exception());
+    }
+    call->done(std::move(answer));
+}
+
+void RedisScoreStore::finish(const std::shared_ptr<Later>& call, std::exception_ptr failure) {
+    StoreAnswer answer;
+    answer.Failure = std::move(failure);
+    call->done(std::move(answer));
+}
+
 StoreStatus RedisScoreStore::SaveScore(const RequestNonce& nonce, const std::string& game,
                                        const std::string& user, double score, double& best) {
-    RedisResult result = evalScript(*router_, patience_, saveScript(),
-                                    {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp), BoundsKey(game)},
-                                    {formatScore(score), user, nonce.Value, std::to_string(nonce.KeepFor.count())}, waitReplicas_);
-    const RedisReply& reply = result.Reply;
-    StoreStatus status = statusOf(reply);
-    if (status != StoreStatus::Ok) return status;
-    if (reply->elements < 2) throw StoreUnavailable("Redis answered a save in an unexpected form");
-    if (result.Replicas < waitReplicas_) {
-        throw StoreUnavailable("only " + std::to_string(result.Replicas) + " of " + std::to_string(waitReplicas_) +
-                               " replicas confirmed a save in time");
-    }
-    best = parseScore(reply->element[1]);
-    return status;
+    StoreAnswer answer;
+    readSave(runScript(GameKey(game), saveRequest(nonce, game, user, score)), waitReplicas_, answer);
+    if (answer.Status == StoreStatus::Ok) best = answer.Best;
+    return answer.Status;
 }
 
 StoreStatus RedisScoreStore::GetRank(const RequestNonce& nonce, const std::string& game,
                                      const std::string& user, std::optional<RankedScore>& found) {
-    RedisResult result = evalScript(*router_, patience_, rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
-                                    {user, nonce.Value, std::to_string(nonce.KeepFor.count())});
-    const RedisReply& reply = result.Reply;
-    StoreStatus status = statusOf(reply);
-    found.reset();
-    if (status != StoreStatus::Ok || reply->elements < 3) return status;
-    // Counted as strictly higher scores; ZREVRANK would order equal scores by name.
-    if (reply->element[2]->type != REDIS_REPLY_INTEGER) {
-        throw StoreUnavailable("Redis answered a rank in an unexpected form");
-    }
-    found = RankedScore{user, parseScore(reply->element[1]), reply->element[2]->integer + 1};
-    return status;
+    StoreAnswer answer;
+    readRank(runScript(GameKey(game), rankRequest(nonce, game, user)), user, answer);
+    found = std::move(answer.Found);
+    return answer.Status;
 }
 
 StoreStatus RedisScoreStore::GetTop(const RequestNonce& nonce, const std::string& game, int count,
                                     std::vector<RankedScore>& top) {
-    RedisResult result = evalScript(*router_, patience_, topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
-                                    {std::to_string(count), nonce.Value, std::to_string(nonce.KeepFor.count())});
-    top.clear();
-    StoreStatus status = statusOf(result.Reply);
-    if (status != StoreStatus::Ok) return status;
-    if (result.Reply->elements < 2) throw StoreUnavailable("Redis answered a top list in an unexpected form");
-    top = rankedList(result.Reply->element[1]);
-    return StoreStatus::Ok;
+    StoreAnswer answer;
+    readTop(runScript(GameKey(game), topRequest(nonce, game, count)), answer);
+    top = std::move(answer.Top);
+    return answer.Status;
+}
+
+void RedisScoreStore::SaveScoreLater(const RequestNonce& nonce, const std::string& game, const std::string& user,
+                                     double score, StoreDone done) {
+    later({GameKey(game)}, saveRequest(nonce, game, user, score),
+          [waitReplicas = waitReplicas_](const RedisResult& result, StoreAnswer& answer) {
+              readSave(result, waitReplicas, answer);
+          },
+          std::move(done));
+}
+
+void RedisScoreStore::GetRankLater(const RequestNonce& nonce, const std::string& game, const std::string& user,
+                                   StoreDone done) {
+    later({GameKey(game)}, rankRequest(nonce, game, user),
+          [user](const RedisResult& result, StoreAnswer& answer) { readRank(result, user, answer); }, std::move(done));
+}
+
+void RedisScoreStore::GetTopLater(const RequestNonce& nonce, const std::string& game, int count, StoreDone done) {
+    later({GameKey(game)}, topRequest(nonce, game, count),
+          [](const RedisResult& result, StoreAnswer& answer) { readTop(result, answer); }, std::move(done));
+}
+
+RedisRequest RedisScoreStore::saveRequest(const RequestNonce& nonce, const std::string& game, const std::string& user,
+                                          double score) const {
+    return scriptRequest(saveScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp), BoundsKey(game)},
+                         {formatScore(score), user, nonce.Value, std::to_string(nonce.KeepFor.count())}, waitReplicas_);
+}
+
+RedisRequest RedisScoreStore::rankRequest(const RequestNonce& nonce, const std::string& game, const std::string& user) const {
+    return scriptRequest(rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
+                         {user, nonce.Value, std::to_string(nonce.KeepFor.count())}, 0);
+}
+
+RedisRequest RedisScoreStore::topRequest(const RequestNonce& nonce, const std::string& game, int count) const {
+    return scriptRequest(topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
+                         {std::to_string(count), nonce.Value, std::to_string(nonce.KeepFor.count())}, 0);
 }
 
 } // namespace leaderboard

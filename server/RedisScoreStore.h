@@ -12,6 +12,12 @@
 // the request's nonce (SET NX) first, so a replayed request writes nothing and a rank is
 // counted in the same step as the score is read.
 //
+// On a thread that runs an event loop (the service's I/O threads), the request-side calls
+// answer later: each loop keeps its own connection to each Redis server, and every request
+// its connections make in one turn goes out in one write (see RedisPipeline), so a thread
+// never blocks on a round trip. Redirections, and failures before a command was written,
+// go through the router's blocking path, which follows them.
+//
 // A request that meets the read time-out (Redis busy migrating a slot, say) is sent again
 // with the same nonce and attempt token until the address's RequestDeadline, so it is
 // answered once Redis is back instead of failing.
@@ -19,10 +25,12 @@
 // With WaitReplicas above 0, a save is confirmed only once WAIT reports that many
 // replicas have it, so losing the master loses no confirmed save.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "server/RedisPipeline.h"
 #include "server/RedisRouter.h"
 #include "server/ScoreStore.h"
 
@@ -52,6 +60,12 @@ public:
                         const std::string& user, std::optional<RankedScore>& found) override;
     StoreStatus GetTop(const RequestNonce& nonce, const std::string& game, int count,
                        std::vector<RankedScore>& top) override;
+    // The store must outlive the event loops that call these.
+    void SaveScoreLater(const RequestNonce& nonce, const std::string& game, const std::string& user, double score,
+                        StoreDone done) override;
+    void GetRankLater(const RequestNonce& nonce, const std::string& game, const std::string& user,
+                      StoreDone done) override;
+    void GetTopLater(const RequestNonce& nonce, const std::string& game, int count, StoreDone done) override;
 
     std::string GameKey(const std::string& game) const;
     std::string ScoresKey(const std::string& game) const;
@@ -64,6 +78,25 @@ private:
     RedisReply operatorCommand(const std::string& key, const RedisCommand& command);
     void requireGame(const std::string& game);
 
+    RedisRequest saveRequest(const RequestNonce& nonce, const std::string& game, const std::string& user,
+                             double score) const;
+    RedisRequest rankRequest(const RequestNonce& nonce, const std::string& game, const std::string& user) const;
+    RedisRequest topRequest(const RequestNonce& nonce, const std::string& game, int count) const;
+    // Blocking, with the retries after a read time-out; throws StoreUnavailable.
+    RedisResult runScript(const std::string& key, const RedisRequest& request);
+
+    struct Later;
+    void later(std::vector<std::string> keys, RedisRequest request,
+               std::function<void(const RedisResult&, StoreAnswer&)> read, StoreDone done);
+    std::shared_ptr<RedisPipeline> pipeline(const RedisAddress& address);
+    void send(std::shared_ptr<Later> call);
+    void answered(const std::shared_ptr<Later>& call, const std::shared_ptr<RedisPipeline>& link,
+                  RedisPipeline::Outcome outcome, bool fallbackSent);
+    void blocking(const std::shared_ptr<Later>& call);
+    void finish(const std::shared_ptr<Later>& call, const RedisResult& result);
+    void finish(const std::shared_ptr<Later>& call, std::exception_ptr failure);
+
+    std::uint64_t id_;  // tells the event loops' connections of different stores apart
     std::string prefix_;
     RedisAddress patience_;  // its time-outs
     std::unique_ptr<RedisRouter> router_;

@@ -7,6 +7,8 @@
 // processes share the storage.
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,6 +46,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a request-side call answers when it is asked to answer later.
+struct StoreAnswer {
+    StoreStatus Status = StoreStatus::Ok;
+    double Best = 0.0;                 // a save's
+    std::optional<RankedScore> Found;  // a rank's
+    std::vector<RankedScore> Top;      // a top list's
+    std::exception_ptr Failure;        // set instead when the call threw (StoreUnavailable)
+};
+using StoreDone = std::function<void(StoreAnswer)>;
+
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
@@ -76,6 +88,16 @@ public:
     // Best first; users with equal scores share a rank.
     virtual StoreStatus GetTop(const RequestNonce& nonce, const std::string& game, int count,
                                std::vector<RankedScore>& top) = 0;
+
+    // The same calls, answered through `done` exactly once: a store that can wait for its
+    // storage on the calling thread's event loop (see EventLoop) answers from that loop
+    // later, so the thread goes on serving other connections meanwhile. By default they
+    // answer at once, before returning, through the calls above.
+    virtual void SaveScoreLater(const RequestNonce& nonce, const std::string& game, const std::string& user,
+                                double score, StoreDone done);
+    virtual void GetRankLater(const RequestNonce& nonce, const std::string& game, const std::string& user,
+                              StoreDone done);
+    virtual void GetTopLater(const RequestNonce& nonce, const std::string& game, int count, StoreDone done);
 };
 
 } // namespace leaderboard
