@@ -558,6 +558,9 @@ int Sphere::FinishScramble() {
     int extra = 0;
     // A few turns always suffice; the bound only guards a sphere that cannot be unsolved.
     while (sidesWhole() && extra < 64) {
+        // The seed's own turns are spent, yet a solved start would be no puzzle: one turn more,
+        // still drawn from the seed, so the service's replay lands where the game does.
+        if (scrambleRandom_) seededTurnsLeft_ = 1;
         RotateRandomGroup();
         if (!randomRotatingGroup) break;
         finishScrambleTurn();

@@ -130,6 +130,25 @@ TEST(Scramble, FinishScrambleNeverLeavesTheSphereSolved) {
     EXPECT_TRUE(testsupport::SlotsMatchPositions(h.f));
 }
 
+// A seeded scramble whose turns are spent and that happens to land solved still takes more
+// turns, drawn from its seed alone, so the game and the service's replay both start from
+// the same unsolved arrangement.
+TEST(Scramble, ASeededScrambleThatEndsSolvedTakesMoreTurnsFromItsSeed) {
+    std::vector<SolveRecord::Move> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        SphereHarness h;
+        engine::Random::InitState(100 + run);  // the engine's own numbers play no part
+        h.sphere().UseScrambleSeed(42, 0);
+        ASSERT_TRUE(h.sphere().SphereAssembled());
+        EXPECT_GE(h.sphere().FinishScramble(), 1);
+        EXPECT_FALSE(h.sphere().SphereAssembled());
+        EXPECT_TRUE(testsupport::SlotsMatchPositions(h.f));
+        if (run == 0) first = h.sphere().ScrambleLog;
+        else EXPECT_EQ(h.sphere().ScrambleLog, first);
+    }
+}
+
 TEST(Scramble, FinishScrambleEndsARunningTurnAndTakesNoMoreWhenUnsolved) {
     SphereHarness h;
     engine::Random::InitState(3);
