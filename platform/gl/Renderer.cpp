@@ -774,8 +774,11 @@ void Renderer::drawGraphic(const engine::Graphic& g) {
     if (!e) return;
     float lw = e->width / scale, lh = e->height / scale;
     // A text larger than its box (inside its margins) runs over whatever it sits on: said
-    // once per text, so a screen that does not fit is found in the log.
-    if (e->width > w - 2.0f * margin * scale + 1.0f || e->height > r.height * scale + 2.0f) {
+    // once per text, so a screen that does not fit is found in the log. Below a legible size
+    // the text is a panel growing from nothing or shrinking away, whose glyphs cannot shrink
+    // with it: judged at full size instead.
+    if (px >= SmallestJudgedTextPx &&
+        (e->width > w - 2.0f * margin * scale + 1.0f || e->height > r.height * scale + 2.0f)) {
         if (overflowsReported_.insert(txt->gameObject().name()).second)
             engine::Log::Error("A text does not fit its box: \"" + txt->gameObject().name() + "\" needs " +
                                std::to_string(e->width) + "x" + std::to_string(e->height) + " pixels in " +

@@ -112,6 +112,8 @@ public:
 private:
     // The shader's number for a rectangle without rounded corners.
     static constexpr int SharpRectangleShape = 18;
+    // Texts drawn smaller than this are mid-animation, not laid out, and go unreported.
+    static constexpr int SmallestJudgedTextPx = 6;
     bool coversScreen(const std::array<engine::Vector2, 4>& corners) const;
     int screenWidth_ = 0, screenHeight_ = 0;
     // Meshes are put together in world space each frame, one draw per kind of pass: a

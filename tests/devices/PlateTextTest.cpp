@@ -23,6 +23,7 @@
 #include "platform/engine/widgets/Canvas.h"
 #include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PngReader.h"
 #include "tests/support/TempDirectory.h"
 
@@ -122,5 +123,55 @@ INSTANTIATE_TEST_SUITE_P(
                     PlateCase{"LargeSolvedOnTheSmallestPhone", 360, 640, 600, 90, 52, content::WinHudTexts::Congratulations,
                               true}),
     [](const testing::TestParamInfo<PlateCase>& info) { return std::string(info.param.name); });
+
+// The log names a text that does not fit its box, but not one whose panel is growing from
+// nothing: its glyphs cannot shrink with the box, and at full size it fits.
+struct ReportCase {
+    const char* name;
+    float scale;        // of the plate, as a panel's opening scales it
+    float boxW, boxH;   // the plate, in canvas units
+    bool reported;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class TextFitReport : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(TextFitReport, NamesOnlyATextTooLargeForItsBoxAtItsOwnSize) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run to draw in a window";
+    const ReportCase& c = GetParam();
+    testing_support::LogCapture log;
+    desktop::DesktopBackend window;
+    desktop::DesktopBackend::Options options;
+    options.width = 432;
+    options.height = 960;
+    options.sound = false;
+    options.samples = 1;
+    options.ignoreOtherWindows = true;
+    std::string why;
+    ASSERT_TRUE(window.Open(options, &why)) << why;
+    engine::Engine eng(window);
+    engine::Scene& scene = eng.scene();
+    scene.BeginLoad();
+    scene.CreateObject("Camera")->AddComponent<engine::Camera>()->backgroundColor = engine::Color(0, 0, 0, 1);
+    auto* canvasObj = scene.CreateObject("Canvas");
+    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+    canvas->referenceWidth = 720.0f;
+    canvas->referenceHeight = 1280.0f;
+    WidgetFactory ui(scene, nullptr);
+    engine::Text* label = ui.PlatedLabel("Growing Plate", canvasObj, {0.5f, 0.5f}, {0, 0}, {c.boxW, c.boxH},
+                                         WidgetValues::BodyFont, engine::Color(1, 1, 1, 1), "?");
+    label->gameObject().transform().setLocalScale(engine::Vector3(c.scale, c.scale, 1.0f));
+    scene.EndLoad();
+    eng.Frame();
+    EXPECT_EQ(log.Contains("A text does not fit its box: \"Growing Plate\""), c.reported) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TextFitReport,
+    testing::Values(ReportCase{"OpeningFromNothing", 0.02f, 70, 70, false},
+                    ReportCase{"AtFullSizeInItsBox", 1.0f, 70, 70, false},
+                    ReportCase{"AtFullSizeInABoxTooSmall", 1.0f, 70, 12, true}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 } // namespace
