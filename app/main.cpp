@@ -377,6 +377,9 @@ int main(int argc, char** argv) {
         so.developerKeys = opt.developer || !opt.script.empty();
         so.systemReducesMotion = backend->PrefersReducedMotion();
         so.music = !window || window->soundOn();
+        // On a two-core machine the composing would take a core from the first frame.
+        so.soundsAfterFirstFrame = window != nullptr;
+        so.contentOnFirstNeed = true;
         if (opt.seed) so.scrambleSeed = static_cast<uint64_t>(static_cast<uint32_t>(*opt.seed));
         FPSDisplay::Shown = opt.fps;
         content::GameScene game = content::BuildGameScene(eng.scene(), so);

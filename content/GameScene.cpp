@@ -197,16 +197,15 @@ void buildHelp(SceneBuild& b) {
     CameraBehaviour* camera = g.cameraBehaviour;
     g.help = BuildHelpOverlay(b.scene, *b.canvas,
                               HelpFlow{b.currentSphere(), [sw] { return static_cast<int>(sw->CurrentSphereType); },
-                                       [camera] { camera->OnPause(); }});
+                                       [camera] { camera->OnPause(); }},
+                              nullptr, b.options.contentOnFirstNeed);
     // The overlay stands in for the play display: its clock and buttons, and a tutorial's
     // plate and arrows, would show half under the overlay's panels and over the model.
     g.help.controller->HiddenWhileOpen.push_back(g.hud.root->AddComponent<engine::CanvasGroup>());
 }
 
 // Tutorials: their arrangements, steps and hints, over the play display.
-void buildTutorialHints(SceneBuild& b) {
-    GameScene& g = b.g;
-    WidgetFactory& ui = b.ui;
+void makeTutorialHints(WidgetFactory& ui, const GameScene& g) {
     engine::GameObject* root = ui.FullScreen("Tutorial Hints", g.hud.root);
     const TutorialHintLayers hints{ui.FullScreen("Tutorial Sphere Hints", root),
                                    ui.FullScreen("Tutorial Screen Hints", root),
@@ -223,6 +222,10 @@ void buildTutorialHints(SceneBuild& b) {
     const TutorialButtons buttons{g.hud.undoButton, g.hud.pauseButton};
     BuildTwoColorTutorial(ui, hints, *g.tutorial2Colors, g.spheres.Sphere2Colors, buttons);
     BuildFourColorTutorial(ui, hints, *g.tutorial4Colors, g.spheres.Sphere4Colors, buttons);
+}
+
+void buildTutorialHints(SceneBuild& b) {
+    if (!b.options.contentOnFirstNeed) makeTutorialHints(b.ui, b.g);
 }
 
 void buildPauseMenu(SceneBuild& b) {
@@ -296,18 +299,28 @@ void buildAccess(SceneBuild& b) {
     UISettings* accessPopUp = g.accessPanel.popUp;
     g.settingsPanel.accessButton->onClick.AddListener([accessPopUp] { accessPopUp->Open(); });
 
-    std::vector<SideLook*> looks;
-    for (const BuiltSphere& s : g.spheres.ByLevel)
-        if (s.look) looks.push_back(s.look);
-    for (engine::GameObject* model : g.help.helpSpheres)
-        if (auto* look = model ? model->GetComponent<SideLook>() : nullptr) looks.push_back(look);
     struct Look {
         bool marks = false, highContrast = false;
+        std::vector<SideLook*> looks;
     };
     auto look = std::make_shared<Look>();
+    for (const BuiltSphere& s : g.spheres.ByLevel)
+        if (s.look) look->looks.push_back(s.look);
+    for (engine::GameObject* model : g.help.helpSpheres)
+        if (auto* l = model ? model->GetComponent<SideLook>() : nullptr) look->looks.push_back(l);
+    // A model made later takes the looks chosen by then.
+    if (UIHelpButton* help = g.help.controller; help && help->MakeHelpSphere)
+        help->MakeHelpSphere = [make = help->MakeHelpSphere, look](int level) {
+            engine::GameObject* model = make(level);
+            if (auto* l = model ? model->GetComponent<SideLook>() : nullptr) {
+                look->looks.push_back(l);
+                l->Show(look->marks, look->highContrast);
+            }
+            return model;
+        };
     engine::Camera* camera = g.camera;
-    auto show = [look, looks, camera] {
-        for (SideLook* l : looks) l->Show(look->marks, look->highContrast);
+    auto show = [look, camera] {
+        for (SideLook* l : look->looks) l->Show(look->marks, look->highContrast);
         if (camera)
             camera->backgroundColor =
                 look->highContrast ? HighContrastBackground : engine::Color::FromRgb(GameSceneValues::BackgroundRgb);
@@ -447,6 +460,57 @@ void buildDeveloperAids(SceneBuild& b) {
     }
 }
 
+// What the scene left for first need: the tutorials' steps before a level is first played
+// from the menu, and the help's models as the help opens on each. The pieces' clipped
+// shapes are kept until then, so nothing is clipped twice.
+void deferContent(engine::Scene& scene, GameScene& g, std::shared_ptr<RegionMeshReuse> reuse) {
+    struct Deferred {
+        engine::Scene* scene;
+        GameScene parts;  // the references the tutorials are wired to
+        std::shared_ptr<RegionMeshReuse> reuse;
+        bool tutorials = false;
+        void makeTutorials() {
+            if (tutorials) return;
+            tutorials = true;
+            // Made as the scene loads them, so that each wakes once it is wired.
+            const bool ownLoad = !scene->loading();
+            if (ownLoad) scene->BeginLoad();
+            WidgetFactory ui(*scene, nullptr);
+            makeTutorialHints(ui, parts);
+            if (ownLoad) scene->EndLoad();
+            // Texts made after a text size was chosen take it now.
+            if (parts.textSize && parts.textSize->Scale() != 1.0f) parts.textSize->Apply(parts.textSize->Scale());
+            release();
+        }
+        void release() {
+            if (!tutorials) return;
+            for (engine::GameObject* model : parts.help.controller->HelpSpheres)
+                if (!model) return;
+            reuse.reset();
+        }
+    };
+    auto deferred = std::make_shared<Deferred>(Deferred{&scene, g, std::move(reuse)});
+    UIHelpButton* help = g.help.controller;
+    std::weak_ptr<Deferred> weak = deferred;
+    help->MakeHelpSphere = [make = help->MakeHelpSphere, weak](int level) {
+        engine::GameObject* model = make(level);
+        if (auto d = weak.lock()) {
+            d->parts.help.controller->HelpSpheres[static_cast<size_t>(level)] = model;
+            d->release();
+        }
+        return model;
+    };
+    UIMainMenu* menu = g.menu.menu;
+    menu->SwitchToType = [play = menu->SwitchToType, deferred](LevelType type) {
+        deferred->makeTutorials();
+        play(type);
+    };
+    g.makeDeferred = [deferred, help] {
+        deferred->makeTutorials();
+        for (int i = 0; i < Levels::Count; ++i) help->HelpSphere(i);
+    };
+}
+
 } // namespace
 
 GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
@@ -455,7 +519,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     GameScene g;
     SceneBuild b{scene, options, g, WidgetFactory(scene, nullptr)};
     // The levels' spheres, the tutorials' scratch spheres and the help's models share designs.
-    RegionMeshReuse reuse;
+    auto reuse = std::make_shared<RegionMeshReuse>();
 
     // In the order the objects are made: it is the scene's order and the screens' drawing order.
     struct Step {
@@ -475,6 +539,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         step.build(b);
         engine::StartupProfile::Mark(step.name);
     }
+
+    if (options.contentOnFirstNeed) deferContent(scene, g, std::move(reuse));
 
     if (ownLoad) {
         scene.EndLoad();

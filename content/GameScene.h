@@ -4,6 +4,7 @@
 // statistics, help, pause menu, settings, statistics screen, rate window, ads), each made
 // by its own builder and wired together here, as a scene file would be.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "content/AdsContent.h"
@@ -67,6 +68,10 @@ struct GameSceneOptions {
     bool music = true;
     // The scrambles come from the run's own seed, never from a solve ticket.
     std::optional<uint64_t> scrambleSeed;
+    // What the menu does not show is made on first need, so the first frame comes sooner:
+    // the help's model sphere of a level when the help first opens on it, the tutorials'
+    // steps when a level is first played. Made then, it is what the scene would have made.
+    bool contentOnFirstNeed = false;
 };
 
 struct GameScene {
@@ -101,6 +106,9 @@ struct GameScene {
     engine::Button* menuStatisticsButton = nullptr;
     engine::Button* menuSettingsButton = nullptr;
     engine::Button* pauseSettingsButton = nullptr;
+    // Makes now whatever was left to be made on first need (nothing when all was made with
+    // the scene).
+    std::function<void()> makeDeferred = [] {};
 };
 
 // Editor values of the scene, in one place.

@@ -93,6 +93,9 @@ std::vector<bool> demoRing(const SphereDesign& d) {
 GameObject* modelSphere(engine::Scene& scene, LevelType kind, engine::Transform* parent, engine::Transform*& ring) {
     const SphereDesign& d = Design(kind);
     GameObject* root = scene.CreateObject(std::string("Help ") + d.name, parent);
+    // Shown by the help button's descent; inactive from the start, so that one made while
+    // the game runs wakes no more of itself than one made with the scene.
+    root->SetActive(false);
     GameObject* ringObj = scene.CreateObject("Demo Ring", root);
     ring = &ringObj->transform();
     auto add = [](GameObject* o, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> m) {
@@ -120,14 +123,13 @@ GameObject* modelSphere(engine::Scene& scene, LevelType kind, engine::Transform*
     }
     auto* spin = root->AddComponent<HelpSphere>();
     spin->Rotation = HelpOverlayValues::HelpSphereSpin;
-    root->SetActive(false);  // shown by the help button's descent
     return root;
 }
 
 } // namespace
 
 HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const HelpFlow& flow,
-                             engine::Transform* sphereAnchor) {
+                             engine::Transform* sphereAnchor, bool modelsOnFirstNeed) {
     HelpOverlay h;
     WidgetFactory widgets(scene, nullptr);  // no click sound: the help buttons wire their own taps
     const Vector2 centre{0.5f, 0.5f};
@@ -209,17 +211,26 @@ HelpOverlay BuildHelpOverlay(engine::Scene& scene, GameObject& canvas, const Hel
 
     // The model spheres stand where the real ones do, and start above it.
     auto* models = scene.CreateObject("Help Spheres", sphereAnchor);
-    for (size_t i = 0; i < Levels::Size; ++i) {
+    auto makeModel = [&scene, models, demo = h.dragDemo](int level) {
         engine::Transform* ring = nullptr;
-        h.helpSpheres[i] = modelSphere(scene, Levels::All[i].Type, &models->transform(), ring);
-        h.dragDemo->Rings[i] = ring;
-    }
+        GameObject* model = modelSphere(scene, Levels::All[static_cast<size_t>(level)].Type, &models->transform(), ring);
+        demo->Rings[static_cast<size_t>(level)] = ring;
+        // In level order, whichever is made first.
+        int before = 0;
+        for (int i = 0; i < level; ++i)
+            if (demo->Rings[static_cast<size_t>(i)]) ++before;
+        model->transform().SetSiblingIndex(before);
+        return model;
+    };
+    if (!modelsOnFirstNeed)
+        for (int i = 0; i < Levels::Count; ++i) h.helpSpheres[static_cast<size_t>(i)] = makeModel(i);
 
     auto* holder = scene.CreateObject("Help Controller", &canvas);
     h.controller = holder->AddComponent<UIHelpButton>();
     h.controller->HelpButtonTween = h.helpButtonTween;
     h.controller->Help = h.help;
     h.controller->HelpSpheres = h.helpSpheres;
+    if (modelsOnFirstNeed) h.controller->MakeHelpSphere = makeModel;
     h.controller->CurrentSphere = flow.currentSphere;
     h.controller->CurrentSphereType = flow.currentSphereType;
     h.controller->PauseCamera = flow.pauseCamera;

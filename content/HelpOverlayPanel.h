@@ -38,6 +38,7 @@ struct HelpOverlay {
     engine::GameObject* titlePanel = nullptr;
     engine::GameObject* textPanel = nullptr;  // the explanation and the close button, at the bottom
     engine::Button* closeButton = nullptr;
+    // Null where left to be made on first need: the controller's HelpSphere makes it.
     std::array<engine::GameObject*, Levels::Size> helpSpheres{};
     std::array<engine::Text*, Levels::Size> titles{};
     std::array<engine::Text*, Levels::Size> bodies{};
@@ -55,8 +56,9 @@ struct HelpOverlayValues {
 };
 
 // `canvas` is the play screen's canvas; `sphereAnchor` is where the real spheres stand
-// (the world origin when null).
+// (the world origin when null). With `modelsOnFirstNeed` each model sphere is made the
+// first time the overlay opens on its level, the same as it would have been made here.
 HelpOverlay BuildHelpOverlay(engine::Scene& scene, engine::GameObject& canvas, const HelpFlow& flow,
-                             engine::Transform* sphereAnchor = nullptr);
+                             engine::Transform* sphereAnchor = nullptr, bool modelsOnFirstNeed = false);
 
 } // namespace content

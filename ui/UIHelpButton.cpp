@@ -24,9 +24,16 @@ void UIHelpButton::Update() {
     if (HelpButtonTween && HelpButtonTween->isOpen() != shown) HelpButtonTween->toggle();
 }
 
-engine::GameObject* UIHelpButton::helpSphereOfCurrent() const {
+engine::GameObject* UIHelpButton::HelpSphere(int level) {
+    if (!Levels::Contains(level)) return nullptr;
+    engine::GameObject*& model = HelpSpheres[static_cast<size_t>(level)];
+    if (!model && MakeHelpSphere) model = MakeHelpSphere(level);
+    return model;
+}
+
+engine::GameObject* UIHelpButton::helpSphereOfCurrent() {
     const int type = CurrentSphereType ? CurrentSphereType() : 0;
-    return type >= 1 && type <= 3 ? HelpSpheres[type - 1] : nullptr;
+    return type >= 1 && type <= 3 ? HelpSphere(type - 1) : nullptr;
 }
 
 void UIHelpButton::ShowHelp() {

@@ -27,6 +27,9 @@ public:
     engine::PanelTween* HelpButtonTween = nullptr;
     engine::GameObject* Help = nullptr;
     std::array<engine::GameObject*, Levels::Size> HelpSpheres{};  // by level index, each initially inactive
+    // Where the scene leaves a model sphere to be made the first time the overlay opens on
+    // its level (its entry above is null until then): makes it, inactive, by level index.
+    std::function<engine::GameObject*(int)> MakeHelpSphere;
     // Play-screen layers the overlay hides while it is up (the play display with a
     // tutorial's hints): a plate half under its title and arrows over the model sphere
     // would only confuse.
@@ -39,6 +42,8 @@ public:
     std::function<void()> PauseCamera;
 
     bool CanHelp() const;
+    // The level's model sphere (by level index), made now if it was left for later.
+    engine::GameObject* HelpSphere(int level);
 
     void ShowHelp();
     void HideHelp();
@@ -53,7 +58,7 @@ private:
     void hideSphere();
     void hideHelp();
     Sphere* currentSphere() const { return CurrentSphere ? CurrentSphere() : nullptr; }
-    engine::GameObject* helpSphereOfCurrent() const;
+    engine::GameObject* helpSphereOfCurrent();
     void showCovered(bool shown);
 
     std::vector<engine::PanelTween*> helpTweens;
