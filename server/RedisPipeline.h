@@ -11,8 +11,8 @@
 // a command.
 //
 // A trailed command (a save to be confirmed by WAIT) is followed by its trailer once per
-// write, after every trailed command of that write: one WAIT covers them all, and no other
-// command waits behind it on this connection unless it was sent on it.
+// write, after every trailed command of that write, so one WAIT covers them all. WAIT holds
+// up whatever follows it on its connection: send other commands on another.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>

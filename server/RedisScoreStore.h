@@ -9,7 +9,7 @@
 //                               expiring once such a request is refused as stale
 //   <prefix>:games              set of game names, for operators
 // Every request is one script, run in one round trip, that checks the game and uses up
-// the request's nonce (SET NX) first, so a replayed request writes nothing and a rank is
+// the request's nonce (HSETNX) first, so a replayed request writes nothing and a rank is
 // counted in the same step as the score is read.
 //
 // On a thread that runs an event loop (the service's I/O threads), the request-side calls
