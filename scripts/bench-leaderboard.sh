@@ -98,7 +98,9 @@ measure_service() {  # label "ops" games serve-options...
   local label="$1" ops="$2" game="$3"; shift 3
   local port
   port="$("$load" free-port)"
-  "$server" serve "$@" --port "$port" --keys-file "$keys" --threads 32 --quiet >"$work/serve.log" 2>&1 &
+  # ZS_BENCH_THREADS: --threads for every service run (default: serve's own choice).
+  "$server" serve "$@" --port "$port" --keys-file "$keys" ${ZS_BENCH_THREADS:+--threads "$ZS_BENCH_THREADS"} --quiet \
+    >"$work/serve.log" 2>&1 &
   local pid=$!
   pids+=($pid)
   "$load" wait-ready --url "http://127.0.0.1:$port"
@@ -250,5 +252,6 @@ verify_bench() {
         gsub(/"/, "", $1); printf "| %s | %s | %.0f | %.0f |\n", store, $1, $3, $7 }'
   done
 }
-verify_bench
+# ZS_BENCH_VERIFY=0 leaves it out (it builds a folder of its own the first time).
+[ "${ZS_BENCH_VERIFY:-1}" = 0 ] || verify_bench
 # ---- end of verified solves ------------------------------------------------------------

@@ -50,6 +50,29 @@ void RedisPipeline::Send(const RedisCommand& command, Callback done) {
     scheduleFlush();
 }
 
+void RedisPipeline::SendTrailed(const RedisCommand& command, const RedisCommand& trailer, TrailedCallback done) {
+    if (trail_ && trail_->trailer != trailer) closeTrail();
+    if (!trail_) {
+        trail_ = std::make_shared<Trail>();
+        trail_->trailer = trailer;
+    }
+    auto trail = trail_;
+    const std::size_t index = trail->members.size();
+    trail->members.push_back({std::move(done), Outcome{}});
+    Send(command, [trail, index](Outcome outcome) { trail->members[index].second = std::move(outcome); });
+}
+
+void RedisPipeline::closeTrail() {
+    auto trail = std::move(trail_);
+    trail_.reset();
+    append(trail->trailer);
+    waiting_.push_back({[trail](Outcome after) {
+                            for (auto& [done, own] : trail->members) done(std::move(own), after);
+                        },
+                        Clock::now()});
+    ++unwritten_;
+}
+
 bool RedisPipeline::stale() {
     if (reading_ || writingNow_) return false;
     pollfd p{socket_.native_handle(), POLLIN, 0};
@@ -112,7 +135,10 @@ void RedisPipeline::scheduleFlush() {
 }
 
 void RedisPipeline::flush() {
-    if (state_ != State::Open || writingNow_ || out_.empty()) return;
+    if (state_ != State::Open || writingNow_) return;
+    // The trailer goes in the write that carries its commands, after all of them.
+    if (trail_) closeTrail();
+    if (out_.empty()) return;
     writingNow_ = true;
     writing_.swap(out_);
     out_.clear();
@@ -193,12 +219,18 @@ void RedisPipeline::fail(Failure failure, const std::string& message) {
     writing_.clear();
     std::deque<Waiter> failed;
     failed.swap(waiting_);
+    auto open = std::move(trail_);  // its commands were never written
+    trail_.reset();
     const std::size_t unsent = unwritten_;
     unwritten_ = 0;
     if (timerArmed_) timer_.cancel();
     for (std::size_t i = 0; i < failed.size(); ++i) {
         const bool neverWritten = i + unsent >= failed.size();
         failed[i].done(Outcome{nullptr, neverWritten ? Failure::NotSent : failure, message});
+    }
+    if (open) {
+        const Outcome unsent{nullptr, Failure::NotSent, message};
+        for (auto& [done, own] : open->members) done(std::move(own), unsent);
     }
 }
 

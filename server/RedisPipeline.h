@@ -9,6 +9,10 @@
 // never written as NotSent: they cannot have run), and the next command connects again.
 // An idle connection that the server has closed (a restart) is dropped before it carries
 // a command.
+//
+// A trailed command (a save to be confirmed by WAIT) is followed by its trailer once per
+// write, after every trailed command of that write, so one WAIT covers them all. WAIT holds
+// up whatever follows it on its connection: send other commands on another.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -20,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/RedisConnection.h"
 
@@ -34,6 +40,8 @@ public:
         std::string Message;
     };
     using Callback = std::function<void(Outcome)>;
+    // The command's own outcome, then its trailer's.
+    using TrailedCallback = std::function<void(Outcome, const Outcome&)>;
 
     RedisPipeline(boost::asio::io_context& loop, RedisAddress address);
     ~RedisPipeline();
@@ -43,6 +51,10 @@ public:
     // On the loop's thread only. `done` is called once, later, on the loop (never from
     // within Send).
     void Send(const RedisCommand& command, Callback done);
+    // As Send; `trailer` goes out after the command, in the same write, shared with the
+    // other commands of that write that carry the same trailer. `done` is called once both
+    // outcomes are known (a trailer never written fails as NotSent).
+    void SendTrailed(const RedisCommand& command, const RedisCommand& trailer, TrailedCallback done);
 
     boost::asio::io_context& Loop() { return loop_; }
     // Commands sent and not yet answered.
@@ -56,6 +68,13 @@ private:
         Clock::time_point sent;
     };
 
+    // Trailed commands not yet written, waiting for their shared trailer.
+    struct Trail {
+        RedisCommand trailer;
+        std::vector<std::pair<TrailedCallback, Outcome>> members;
+    };
+
+    void closeTrail();
     void connect();
     void append(const RedisCommand& command);
     void scheduleFlush();
@@ -78,6 +97,7 @@ private:
     std::string writing_;  // being written
     std::size_t unwritten_ = 0;  // the last waiters, whose commands are still in out_
     std::deque<Waiter> waiting_;
+    std::shared_ptr<Trail> trail_;
     bool flushPosted_ = false;
     bool writingNow_ = false;
     bool reading_ = false;

@@ -28,6 +28,8 @@ constexpr int MaxAttempts = 16;
 // millions of keys with their own expiry cost Redis more than the rest of a rank. A
 // nonce's field holds the request's attempt token (the last argument), so a request sent
 // again after a time-out, whose first sending may have run, is not taken for a replay.
+// A save that raised (or made) the score keeps the score it gave, so only one that did not
+// asks Redis for the kept one.
 const char* const SaveScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
 local bounds = redis.call('HMGET', KEYS[4], 'min', 'max')
@@ -35,15 +37,17 @@ local score = tonumber(ARGV[1])
 if (bounds[1] and score < tonumber(bounds[1])) or (bounds[2] and score > tonumber(bounds[2])) then return {3} end
 if redis.call('HSETNX', KEYS[3], ARGV[3], ARGV[5]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[4])
 elseif redis.call('HGET', KEYS[3], ARGV[3]) ~= ARGV[5] then return {1} end
-redis.call('ZADD', KEYS[2], 'GT', ARGV[1], ARGV[2])
+if redis.call('ZADD', KEYS[2], 'GT', 'CH', ARGV[1], ARGV[2]) == 1 then return {2, ARGV[1]} end
 return {2, redis.call('ZSCORE', KEYS[2], ARGV[2])}
 )lua";
 
+// A rank reads the score first: scores exist only in games that do, so only a user without
+// one needs the game looked up.
 const char* const RankScript = R"lua(
-if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
+local score = redis.call('ZSCORE', KEYS[2], ARGV[1])
+if not score and redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
 if redis.call('HSETNX', KEYS[3], ARGV[2], ARGV[4]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[3])
 elseif redis.call('HGET', KEYS[3], ARGV[2]) ~= ARGV[4] then return {1} end
-local score = redis.call('ZSCORE', KEYS[2], ARGV[1])
 if not score then return {2} end
 return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
 )lua";
@@ -352,15 +356,16 @@ void RedisScoreStore::later(std::vector<std::string> keys, RedisRequest request,
 
 namespace {
 
-// Each event loop's own connections, one to each server per store; they go with the loop
-// (its sockets cannot outlive it) and are touched by the loop's thread only.
+// Each event loop's own connections, two to each server per store (the second for saves
+// that wait for replicas); they go with the loop (its sockets cannot outlive it) and are
+// touched by the loop's thread only.
 class LoopPipelines : public boost::asio::execution_context::service {
 public:
     using key_type = LoopPipelines;
     static inline boost::asio::execution_context::id id;
     explicit LoopPipelines(boost::asio::execution_context& context) : service(context) {}
 
-    std::map<std::tuple<std::uint64_t, std::string, int, int>, std::shared_ptr<RedisPipeline>> pipelines;
+    std::map<std::tuple<std::uint64_t, std::string, int, int, bool>, std::shared_ptr<RedisPipeline>> pipelines;
 
 private:
     void shutdown() override { pipelines.clear(); }
@@ -368,9 +373,10 @@ private:
 
 } // namespace
 
-std::shared_ptr<RedisPipeline> RedisScoreStore::pipeline(const RedisAddress& address) {
+std::shared_ptr<RedisPipeline> RedisScoreStore::pipeline(const RedisAddress& address, bool confirmed) {
     boost::asio::io_context& loop = *EventLoop::Current();
-    auto& found = boost::asio::use_service<LoopPipelines>(loop).pipelines[{id_, address.Host, address.Port, address.Database}];
+    auto& found = boost::asio::use_service<LoopPipelines>(loop)
+                      .pipelines[{id_, address.Host, address.Port, address.Database, confirmed}];
     if (!found) found = std::make_shared<RedisPipeline>(loop, address);
     return found;
 }
@@ -378,14 +384,35 @@ std::shared_ptr<RedisPipeline> RedisScoreStore::pipeline(const RedisAddress& add
 void RedisScoreStore::send(std::shared_ptr<Later> call) {
     std::optional<RedisAddress> owner = router_->Owner(call->key);
     if (!owner) return blocking(std::move(call));
-    auto link = pipeline(*owner);
-    link->Send(call->request.Command, [this, call, link](RedisPipeline::Outcome outcome) {
-        answered(call, link, std::move(outcome), false);
-    });
+    // A save that waits for its replicas goes on a connection of its own: WAIT holds up
+    // everything behind it on a connection, and ranks must not wait for a replica.
+    auto link = pipeline(*owner, call->request.WaitReplicas > 0);
+    transmit(call, link, call->request.Command, false);
+}
+
+void RedisScoreStore::transmit(const std::shared_ptr<Later>& call, const std::shared_ptr<RedisPipeline>& link,
+                               const RedisCommand& command, bool fallbackSent) {
+    if (call->request.WaitReplicas <= 0) {
+        link->Send(command, [this, call, link, fallbackSent](RedisPipeline::Outcome outcome) {
+            answered(call, link, std::move(outcome), fallbackSent, 0);
+        });
+        return;
+    }
+    // One WAIT after the saves of a write confirms them all.
+    const RedisCommand wait = {"WAIT", std::to_string(call->request.WaitReplicas),
+                               std::to_string(RedisRouter::WaitTimeoutMs)};
+    link->SendTrailed(command, wait,
+                      [this, call, link, fallbackSent](RedisPipeline::Outcome outcome, const RedisPipeline::Outcome& acked) {
+                          long long replicas = 0;
+                          if (acked.Failed == RedisPipeline::Failure::None && acked.Reply->type == REDIS_REPLY_INTEGER) {
+                              replicas = acked.Reply->integer;
+                          }
+                          answered(call, link, std::move(outcome), fallbackSent, replicas);
+                      });
 }
 
 void RedisScoreStore::answered(const std::shared_ptr<Later>& call, const std::shared_ptr<RedisPipeline>& link,
-                               RedisPipeline::Outcome outcome, bool fallbackSent) {
+                               RedisPipeline::Outcome outcome, bool fallbackSent, long long replicas) {
     using Failure = RedisPipeline::Failure;
     switch (outcome.Failed) {
     case Failure::TimedOut:
@@ -406,25 +433,13 @@ void RedisScoreStore::answered(const std::shared_ptr<Later>& call, const std::sh
     }
     const redisReply* reply = outcome.Reply.get();
     if (!fallbackSent && reply->type == REDIS_REPLY_ERROR && std::strncmp(reply->str, "NOSCRIPT", 8) == 0) {
-        link->Send(call->request.NoScriptFallback, [this, call, link](RedisPipeline::Outcome again) {
-            answered(call, link, std::move(again), true);
-        });
-        return;
+        return transmit(call, link, call->request.NoScriptFallback, true);
     }
     if (RedisRouter::Redirects(reply)) return blocking(call);
-    auto result = std::make_shared<RedisResult>();
-    result->Reply = std::move(outcome.Reply);
-    if (call->request.WaitReplicas > 0 && result->Reply->type != REDIS_REPLY_ERROR) {
-        link->Send({"WAIT", std::to_string(call->request.WaitReplicas), std::to_string(RedisRouter::WaitTimeoutMs)},
-                   [this, call, result](RedisPipeline::Outcome acked) {
-                       if (acked.Failed == RedisPipeline::Failure::None && acked.Reply->type == REDIS_REPLY_INTEGER) {
-                           result->Replicas = acked.Reply->integer;
-                       }
-                       finish(call, *result);
-                   });
-        return;
-    }
-    finish(call, *result);
+    RedisResult result;
+    result.Reply = std::move(outcome.Reply);
+    result.Replicas = replicas;
+    finish(call, result);
 }
 
 void RedisScoreStore::blocking(const std::shared_ptr<Later>& call) {

@@ -9,7 +9,7 @@
 //                               expiring once such a request is refused as stale
 //   <prefix>:games              set of game names, for operators
 // Every request is one script, run in one round trip, that checks the game and uses up
-// the request's nonce (SET NX) first, so a replayed request writes nothing and a rank is
+// the request's nonce (HSETNX) first, so a replayed request writes nothing and a rank is
 // counted in the same step as the score is read.
 //
 // On a thread that runs an event loop (the service's I/O threads), the request-side calls
@@ -23,7 +23,9 @@
 // answered once Redis is back instead of failing.
 //
 // With WaitReplicas above 0, a save is confirmed only once WAIT reports that many
-// replicas have it, so losing the master loses no confirmed save.
+// replicas have it, so losing the master loses no confirmed save. Those saves go on a
+// second connection per loop and server, one WAIT after each write of them, so a WAIT
+// holds back no rank or top list.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,10 +90,12 @@ private:
     struct Later;
     void later(std::vector<std::string> keys, RedisRequest request,
                std::function<void(const RedisResult&, StoreAnswer&)> read, StoreDone done);
-    std::shared_ptr<RedisPipeline> pipeline(const RedisAddress& address);
+    std::shared_ptr<RedisPipeline> pipeline(const RedisAddress& address, bool confirmed);
     void send(std::shared_ptr<Later> call);
+    void transmit(const std::shared_ptr<Later>& call, const std::shared_ptr<RedisPipeline>& link,
+                  const RedisCommand& command, bool fallbackSent);
     void answered(const std::shared_ptr<Later>& call, const std::shared_ptr<RedisPipeline>& link,
-                  RedisPipeline::Outcome outcome, bool fallbackSent);
+                  RedisPipeline::Outcome outcome, bool fallbackSent, long long replicas);
     void blocking(const std::shared_ptr<Later>& call);
     void finish(const std::shared_ptr<Later>& call, const RedisResult& result);
     void finish(const std::shared_ptr<Later>& call, std::exception_ptr failure);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <fstream>
 #include <latch>
@@ -278,6 +279,80 @@ TEST(RedisKeys, TheNoncesOfOneSecondShareOneExpiringKey) {
     ASSERT_EQ(left->type, REDIS_REPLY_INTEGER);
     EXPECT_GT(left->integer, 0);
     EXPECT_LE(left->integer, 60000);
+}
+
+// A rank reads the score before it looks the game up, and a save that raises its score
+// answers the score it gave: the nonce must still be used up by every answered request,
+// and the answers must be the ones Redis keeps, to the bit.
+TEST(RedisScripts, EveryAnsweredRankUsesUpItsNonceAndAnUnknownGameUsesNone) {
+    testing_support::RedisServer redis;
+    leaderboard::RedisAddress local;
+    local.Port = redis.Port();
+    leaderboard::RedisScoreStore store(local);
+    const std::string game = "Two Color Sphere";
+    store.CreateGame(game);
+    double best = 0;
+    ASSERT_EQ(store.SaveScore(freshNonce(), game, "ann", 20, best), StoreStatus::Ok);
+    ASSERT_EQ(store.SaveScore(freshNonce(), game, "bob", 20, best), StoreStatus::Ok);
+    ASSERT_EQ(store.SaveScore(freshNonce(), game, "cyd", 30, best), StoreStatus::Ok);
+    struct Case {
+        const char* what;
+        std::string game, user;
+        StoreStatus first, again;
+        long long rank;  // 0: no score
+    };
+    const std::vector<Case> cases = {
+        {"a user with a score, tied", game, "bob", StoreStatus::Ok, StoreStatus::Replayed, 2},
+        {"a user without a score", game, "nobody", StoreStatus::Ok, StoreStatus::Replayed, 0},
+        {"an unknown game", "No Such Game", "ann", StoreStatus::UnknownGame, StoreStatus::UnknownGame, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RequestNonce once = freshNonce();
+        std::optional<RankedScore> found;
+        ASSERT_EQ(store.GetRank(once, c.game, c.user, found), c.first);
+        EXPECT_EQ(found.has_value(), c.rank > 0);
+        if (found) {
+            EXPECT_EQ(found->Rank, c.rank);
+        }
+        EXPECT_EQ(store.GetRank(once, c.game, c.user, found), c.again);
+    }
+    // The nonce an unknown game left unused still serves a request that is answered.
+    const RequestNonce unused = freshNonce();
+    std::optional<RankedScore> found;
+    ASSERT_EQ(store.GetRank(unused, "No Such Game", "ann", found), StoreStatus::UnknownGame);
+    ASSERT_EQ(store.GetRank(unused, game, "ann", found), StoreStatus::Ok);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Rank, 2);
+}
+
+TEST(RedisScripts, ASaveAnswersExactlyTheScoreRedisKeeps) {
+    testing_support::RedisServer redis;
+    leaderboard::RedisAddress local;
+    local.Port = redis.Port();
+    leaderboard::RedisScoreStore store(local);
+    const std::string game = "Two Color Sphere";
+    store.CreateGame(game);
+    leaderboard::RedisConnection c(local);
+    // Each row saves in turn for one user: raised, first, lower, equal.
+    const std::vector<std::pair<double, double>> saves = {
+        {0.1 + 0.2, 0.1 + 0.2},         {-0.0, 0.1 + 0.2},           {599987.6875, 599987.6875},
+        {599987.6875, 599987.6875},     {1e21 + 65536.0, 1e21 + 65536.0}, {5e-324, 1e21 + 65536.0},
+        {599999.000001, 1e21 + 65536.0},
+    };
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        SCOPED_TRACE(i);
+        double best = 0;
+        ASSERT_EQ(store.SaveScore(freshNonce(), game, "ann", saves[i].first, best), StoreStatus::Ok);
+        EXPECT_EQ(best, saves[i].second);
+        leaderboard::RedisReply kept = c.Command({"ZSCORE", store.ScoresKey(game), "ann"});
+        ASSERT_EQ(kept->type, REDIS_REPLY_STRING);
+        EXPECT_EQ(std::stod(std::string(kept->str, kept->len)), best);
+    }
+    double best = 0;
+    ASSERT_EQ(store.SaveScore(freshNonce(), game, "new", -0.0, best), StoreStatus::Ok);
+    EXPECT_EQ(best, 0.0);
+    EXPECT_TRUE(std::signbit(best));
 }
 
 } // namespace
