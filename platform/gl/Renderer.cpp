@@ -66,6 +66,43 @@ glm::vec3 toGlm(engine::Vector3 v) { return {v.x, v.y, v.z}; }
 
 bool normals(const engine::Mesh& m) { return !m.vertices.empty() && m.normals.size() == m.vertices.size(); }
 
+// Word-wise, quick enough to run over every vertex of a frame.
+struct Signature {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void add(const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        uint64_t w = 0;
+        for (; bytes >= 8; bytes -= 8, p += 8) {
+            std::memcpy(&w, p, 8);
+            mix(w);
+        }
+        w = 0;
+        if (bytes) {
+            std::memcpy(&w, p, bytes);
+            mix(w ^ (static_cast<uint64_t>(bytes) << 56));
+        }
+    }
+    void mix(uint64_t w) {
+        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+};
+
+template <class Quad>
+void addQuad(Signature& s, const Quad& q) {
+    s.add(q.vertices, sizeof q.vertices);
+    const int ints[] = {q.mode, q.icon, q.fillMethod, static_cast<int>(q.texture)};
+    s.add(ints, sizeof ints);
+    s.add(q.color, sizeof q.color);
+    s.add(q.size, sizeof q.size);
+    s.add(&q.fill, sizeof q.fill);
+    s.add(&q.text, sizeof q.text);
+}
+
+bool meets(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 } // namespace
 
 Renderer::~Renderer() {
@@ -262,10 +299,10 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     return true;
 }
 
-bool Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom, std::vector<uint32_t>* inner) {
+Renderer::CachedRenderer* Renderer::refresh(const engine::MeshRenderer& r) {
     const engine::Mesh& mesh = *r.mesh;
     const size_t n = mesh.vertices.size();
-    if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return false;
+    if (n == 0) return nullptr;
     const engine::Matrix4x4 m = r.transform().localToWorldMatrix();
     const engine::Color c = r.material->color();
     const int kind = r.material->shader == engine::ShaderKind::Unlit ? 1
@@ -345,6 +382,14 @@ bool Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
                 k.high[j] = std::max(k.high[j], k.vertices[i + j]);
             }
     }
+    return &k;
+}
+
+bool Renderer::append(Batch& batch, const engine::MeshRenderer& r, CachedRenderer& k, const float* cullFrom,
+                      std::vector<uint32_t>* inner) {
+    const engine::Mesh& mesh = *r.mesh;
+    if (batch.vertices.size() / 11 + mesh.vertices.size() > 0xFFFFFFF0u) return false;
+    const float* color = k.color;
     if (cullFrom && normals(mesh)) {
         // Seen when any vertex's normal turns towards the eye; the margin keeps the triangles
         // along the outline, whose vertex normals already point a little away.
@@ -447,6 +492,33 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     view_.camera[2] = camPos.z;
     std::copy(dirs, dirs + 6, view_.lightDirections);
     std::copy(colors, colors + 6, view_.lightColors);
+    // The batch stays as the last frame put it together while every renderer, the eye and
+    // the screen are as they were: a still scene's frames change nothing in it.
+    Signature key;
+    const int frameValues[] = {width, height, shortcuts_ ? 1 : 0};
+    key.add(frameValues, sizeof frameValues);
+    key.add(view_.viewProjection, sizeof view_.viewProjection);
+    key.add(view_.camera, sizeof view_.camera);
+    std::vector<CachedRenderer*> fresh;
+    fresh.reserve(opaque.size() + blended.size() + glow.size());
+    for (const std::vector<Item>* items : {&opaque, &blended, &glow})
+        for (const Item& it : *items) {
+            CachedRenderer* k = refresh(*it.r);
+            const uint64_t values[] = {reinterpret_cast<uintptr_t>(it.r), k ? k->stamp : 0,
+                                       static_cast<uint64_t>(items == &opaque ? 0 : items == &blended ? 1 : 2)};
+            key.add(values, sizeof values);
+            fresh.push_back(k);
+        }
+    if (batchKept_ && key.h == batchKey_) {
+        std::copy(keptRanges_, keptRanges_ + 5, view_.ranges);
+        work_.triangles = keptWork_.triangles;
+        work_.opaqueTriangles = keptWork_.opaqueTriangles;
+        work_.fadedTriangles = keptWork_.fadedTriangles;
+        return;
+    }
+    batchKey_ = key.h;
+    batchKept_ = true;
+    size_t next = 0;
     batch_.clear();
     size_t* ranges = view_.ranges;
     ranges[0] = 0;
@@ -476,14 +548,16 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     };
     auto add = [&](const Item& it, int pass) {
         const size_t first = batch_.indices.size();
-        if (append(batch_, *it.r)) spans_.push_back(remember(it, pass, first, batch_.indices.size()));
+        CachedRenderer* k = fresh[next++];
+        if (k && append(batch_, *it.r, *k)) spans_.push_back(remember(it, pass, first, batch_.indices.size()));
     };
     // The inner triangles first, in the same near-first order as the rest: the two draws
     // put every opaque fragment down as one draw would.
     std::vector<Span> innerSpans;
     for (const Item& it : opaque) {
         const size_t first = batch_.indices.size(), innerFirst = innerIndices_.size();
-        if (!append(batch_, *it.r, eye, shortcuts_ ? &innerIndices_ : nullptr)) continue;
+        CachedRenderer* k = fresh[next++];
+        if (!k || !append(batch_, *it.r, *k, eye, shortcuts_ ? &innerIndices_ : nullptr)) continue;
         const Span rimSpan = remember(it, 0, first, batch_.indices.size());
         Span innerSpan = rimSpan;
         innerSpan.first = innerFirst;
@@ -504,6 +578,8 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     work_.triangles = static_cast<long long>(ranges[4] / 3);
     work_.opaqueTriangles = static_cast<long long>(ranges[2] / 3);
     work_.fadedTriangles = static_cast<long long>((ranges[2] - ranges[1]) / 3);
+    std::copy(ranges, ranges + 5, keptRanges_);
+    keptWork_ = work_;
     std::sort(meshes_.begin(), meshes_.end(), [](const DrawnMesh& a, const DrawnMesh& b) {
         return std::less<const engine::MeshRenderer*>()(a.renderer, b.renderer);
     });
@@ -530,8 +606,9 @@ void Renderer::submitMeshes(const PixelRect* clip) {
     // would make the driver wait for that draw.
     gl::BindVertexArray(meshVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-    if (!batch_.indices.empty() && !batchUploaded_) {
-        batchUploaded_ = true;
+    if (!batch_.indices.empty() && !(batchInBuffers_ && uploadedKey_ == batchKey_)) {
+        batchInBuffers_ = true;
+        uploadedKey_ = batchKey_;
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(float)),
                        batch_.vertices.data(), GL_STREAM_DRAW);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
@@ -1026,42 +1103,6 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip, size
 
 namespace {
 
-// Word-wise, quick enough to run over every vertex of a frame.
-struct Signature {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    void add(const void* data, size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        uint64_t w = 0;
-        for (; bytes >= 8; bytes -= 8, p += 8) {
-            std::memcpy(&w, p, 8);
-            mix(w);
-        }
-        w = 0;
-        if (bytes) {
-            std::memcpy(&w, p, bytes);
-            mix(w ^ (static_cast<uint64_t>(bytes) << 56));
-        }
-    }
-    void mix(uint64_t w) {
-        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0xFF51AFD7ED558CCDull;
-    }
-};
-
-template <class Quad>
-void addQuad(Signature& s, const Quad& q) {
-    s.add(q.vertices, sizeof q.vertices);
-    const int ints[] = {q.mode, q.icon, q.fillMethod, static_cast<int>(q.texture)};
-    s.add(ints, sizeof ints);
-    s.add(q.color, sizeof q.color);
-    s.add(q.size, sizeof q.size);
-    s.add(&q.fill, sizeof q.fill);
-    s.add(&q.text, sizeof q.text);
-}
-
-bool meets(const PixelRect& a, const PixelRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 
 } // namespace
 
@@ -1088,13 +1129,18 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
 
     view_ = View{};
     work_.triangles = work_.opaqueTriangles = work_.fadedTriangles = 0;
-    meshes_.clear();
-    batchUploaded_ = false;
     quadsUploaded_ = false;
     view_.bloomIntensity = bloom ? camera->bloom.intensity : 0.0f;
     view_.bloomThreshold = bloom ? camera->bloom.threshold : 0.0f;
-    batch_.clear();
-    if (camera) collectMeshes(scene, *camera, width, height);
+    if (camera) {
+        collectMeshes(scene, *camera, width, height);
+    } else {
+        batch_.clear();
+        meshes_.clear();
+        spans_.clear();
+        batchKept_ = false;
+        batchKey_ = 0;
+    }
     collectCanvases(scene);
 
     if (frame_ % 60 == 0) {
@@ -1115,8 +1161,8 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     sig.add(view_.lightColors, sizeof view_.lightColors);
     const Signature view = sig;
     sig.add(view_.ranges, sizeof view_.ranges);
-    sig.add(batch_.vertices.data(), batch_.vertices.size() * sizeof(float));
-    sig.add(batch_.indices.data(), batch_.indices.size() * sizeof(uint32_t));
+    // The batch is the same whenever its renderers' contents, the eye and the screen are.
+    sig.add(&batchKey_, sizeof batchKey_);
     const Signature base = sig;
     frameBase_ = base.h;
     for (const UiQuad& q : quads_) addQuad(sig, q);

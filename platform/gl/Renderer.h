@@ -154,8 +154,12 @@ private:
     // triangle it is given, even one it then culls. With `inner` as well, its triangles that
     // face away are left out and those well inside the outline go to `inner`. Returns whether
     // it added them.
-    bool append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr,
-                std::vector<uint32_t>* inner = nullptr);
+    struct CachedRenderer;
+    bool append(Batch& batch, const engine::MeshRenderer& renderer, CachedRenderer& cached,
+                const float* cullFrom = nullptr, std::vector<uint32_t>* inner = nullptr);
+    // The renderer's cached triangles, brought up to date with its pose, mesh and colour;
+    // null for a renderer with nothing to draw.
+    CachedRenderer* refresh(const engine::MeshRenderer& renderer);
     // The least a corner's normal faces the eye (the cosine) for its triangle to be inner: the
     // outline's fade then ends many pixels away, however small the sphere is drawn.
     static constexpr float InnerFacing = 0.5f;
@@ -299,9 +303,13 @@ private:
     uint64_t lastBaseSignature_ = 0;
     std::vector<PixelRect> lastDrawnRects_;
     bool presentsInPart_ = false;
-    // This frame's meshes are in the GL's buffers: a frame drawn in several places sends
-    // them once.
-    bool batchUploaded_ = false;
+    // The batch as last put together, for the renderers, eye and screen whose signature is
+    // `batchKey_`, with its index ranges and counts; and the batch the GL's buffers hold, so
+    // that a frame drawn in several places, or a batch unchanged since, is sent once.
+    bool batchKept_ = false, batchInBuffers_ = false;
+    uint64_t batchKey_ = 0, uploadedKey_ = 0;
+    size_t keptRanges_[5] = {};
+    Work keptWork_;
     // What uiChanges found: with the same items as last drawn, each changed one (by its place
     // in the draw list) and where it was and is; else the first of the unchanged items at the
     // end of the list.
