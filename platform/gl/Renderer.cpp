@@ -66,6 +66,43 @@ glm::vec3 toGlm(engine::Vector3 v) { return {v.x, v.y, v.z}; }
 
 bool normals(const engine::Mesh& m) { return !m.vertices.empty() && m.normals.size() == m.vertices.size(); }
 
+// Word-wise, quick enough to run over every vertex of a frame.
+struct Signature {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void add(const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        uint64_t w = 0;
+        for (; bytes >= 8; bytes -= 8, p += 8) {
+            std::memcpy(&w, p, 8);
+            mix(w);
+        }
+        w = 0;
+        if (bytes) {
+            std::memcpy(&w, p, bytes);
+            mix(w ^ (static_cast<uint64_t>(bytes) << 56));
+        }
+    }
+    void mix(uint64_t w) {
+        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+};
+
+template <class Quad>
+void addQuad(Signature& s, const Quad& q) {
+    s.add(q.vertices, sizeof q.vertices);
+    const int ints[] = {q.mode, q.icon, q.fillMethod, static_cast<int>(q.texture)};
+    s.add(ints, sizeof ints);
+    s.add(q.color, sizeof q.color);
+    s.add(q.size, sizeof q.size);
+    s.add(&q.fill, sizeof q.fill);
+    s.add(&q.text, sizeof q.text);
+}
+
+bool meets(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 } // namespace
 
 Renderer::~Renderer() {
@@ -75,6 +112,7 @@ Renderer::~Renderer() {
     gl::DeleteBuffers(1, &meshIbo_);
     freeTarget(scene_);
     freeTarget(picture_);
+    freeTarget(under_);
     freeMultisample();
     freeTarget(bloomA_);
     freeTarget(bloomB_);
@@ -261,10 +299,10 @@ bool Renderer::Init(bool gles, std::unique_ptr<TextRasterizer> text, std::string
     return true;
 }
 
-bool Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* cullFrom, std::vector<uint32_t>* inner) {
+Renderer::CachedRenderer* Renderer::refresh(const engine::MeshRenderer& r) {
     const engine::Mesh& mesh = *r.mesh;
     const size_t n = mesh.vertices.size();
-    if (n == 0 || batch.vertices.size() / 11 + n > 0xFFFFFFF0u) return false;
+    if (n == 0) return nullptr;
     const engine::Matrix4x4 m = r.transform().localToWorldMatrix();
     const engine::Color c = r.material->color();
     const int kind = r.material->shader == engine::ShaderKind::Unlit ? 1
@@ -344,6 +382,14 @@ bool Renderer::append(Batch& batch, const engine::MeshRenderer& r, const float* 
                 k.high[j] = std::max(k.high[j], k.vertices[i + j]);
             }
     }
+    return &k;
+}
+
+bool Renderer::append(Batch& batch, const engine::MeshRenderer& r, CachedRenderer& k, const float* cullFrom,
+                      std::vector<uint32_t>* inner) {
+    const engine::Mesh& mesh = *r.mesh;
+    if (batch.vertices.size() / 11 + mesh.vertices.size() > 0xFFFFFFF0u) return false;
+    const float* color = k.color;
     if (cullFrom && normals(mesh)) {
         // Seen when any vertex's normal turns towards the eye; the margin keeps the triangles
         // along the outline, whose vertex normals already point a little away.
@@ -446,6 +492,33 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     view_.camera[2] = camPos.z;
     std::copy(dirs, dirs + 6, view_.lightDirections);
     std::copy(colors, colors + 6, view_.lightColors);
+    // The batch stays as the last frame put it together while every renderer, the eye and
+    // the screen are as they were: a still scene's frames change nothing in it.
+    Signature key;
+    const int frameValues[] = {width, height, shortcuts_ ? 1 : 0};
+    key.add(frameValues, sizeof frameValues);
+    key.add(view_.viewProjection, sizeof view_.viewProjection);
+    key.add(view_.camera, sizeof view_.camera);
+    std::vector<CachedRenderer*> fresh;
+    fresh.reserve(opaque.size() + blended.size() + glow.size());
+    for (const std::vector<Item>* items : {&opaque, &blended, &glow})
+        for (const Item& it : *items) {
+            CachedRenderer* k = refresh(*it.r);
+            const uint64_t values[] = {reinterpret_cast<uintptr_t>(it.r), k ? k->stamp : 0,
+                                       static_cast<uint64_t>(items == &opaque ? 0 : items == &blended ? 1 : 2)};
+            key.add(values, sizeof values);
+            fresh.push_back(k);
+        }
+    if (batchKept_ && key.h == batchKey_) {
+        std::copy(keptRanges_, keptRanges_ + 5, view_.ranges);
+        work_.triangles = keptWork_.triangles;
+        work_.opaqueTriangles = keptWork_.opaqueTriangles;
+        work_.fadedTriangles = keptWork_.fadedTriangles;
+        return;
+    }
+    batchKey_ = key.h;
+    batchKept_ = true;
+    size_t next = 0;
     batch_.clear();
     size_t* ranges = view_.ranges;
     ranges[0] = 0;
@@ -475,14 +548,16 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     };
     auto add = [&](const Item& it, int pass) {
         const size_t first = batch_.indices.size();
-        if (append(batch_, *it.r)) spans_.push_back(remember(it, pass, first, batch_.indices.size()));
+        CachedRenderer* k = fresh[next++];
+        if (k && append(batch_, *it.r, *k)) spans_.push_back(remember(it, pass, first, batch_.indices.size()));
     };
     // The inner triangles first, in the same near-first order as the rest: the two draws
     // put every opaque fragment down as one draw would.
     std::vector<Span> innerSpans;
     for (const Item& it : opaque) {
         const size_t first = batch_.indices.size(), innerFirst = innerIndices_.size();
-        if (!append(batch_, *it.r, eye, shortcuts_ ? &innerIndices_ : nullptr)) continue;
+        CachedRenderer* k = fresh[next++];
+        if (!k || !append(batch_, *it.r, *k, eye, shortcuts_ ? &innerIndices_ : nullptr)) continue;
         const Span rimSpan = remember(it, 0, first, batch_.indices.size());
         Span innerSpan = rimSpan;
         innerSpan.first = innerFirst;
@@ -503,6 +578,8 @@ void Renderer::collectMeshes(const engine::Scene& scene, const engine::Camera& c
     work_.triangles = static_cast<long long>(ranges[4] / 3);
     work_.opaqueTriangles = static_cast<long long>(ranges[2] / 3);
     work_.fadedTriangles = static_cast<long long>((ranges[2] - ranges[1]) / 3);
+    std::copy(ranges, ranges + 5, keptRanges_);
+    keptWork_ = work_;
     std::sort(meshes_.begin(), meshes_.end(), [](const DrawnMesh& a, const DrawnMesh& b) {
         return std::less<const engine::MeshRenderer*>()(a.renderer, b.renderer);
     });
@@ -529,8 +606,9 @@ void Renderer::submitMeshes(const PixelRect* clip) {
     // would make the driver wait for that draw.
     gl::BindVertexArray(meshVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-    if (!batch_.indices.empty() && !batchUploaded_) {
-        batchUploaded_ = true;
+    if (!batch_.indices.empty() && !(batchInBuffers_ && uploadedKey_ == batchKey_)) {
+        batchInBuffers_ = true;
+        uploadedKey_ = batchKey_;
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size() * sizeof(float)),
                        batch_.vertices.data(), GL_STREAM_DRAW);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.indices.size() * sizeof(uint32_t)),
@@ -839,12 +917,15 @@ PixelRect Renderer::bounds(const UiQuad& q, int pad) {
 bool Renderer::opaqueMiddle(const UiQuad& card, PixelRect& middle) {
     const float* c = card.vertices;  // corners: 0 (0,0), 1 (1,0), 2 (0,1), 3 (1,1)
     const bool upright = c[1] == c[5] && c[9] == c[13] && c[0] == c[8] && c[4] == c[12] && c[0] != c[4] && c[1] != c[9];
-    if (card.mode != 0 || card.icon != static_cast<int>(engine::Icon::Card) || card.color[3] < 1.0f ||
-        card.fillMethod != 0 || !upright)
-        return false;
+    // A lit card, or a plain rectangle (its corners are rounded less than a card's), or a
+    // sharp one over the whole screen.
+    const bool sharp = card.icon == SharpRectangleShape;
+    const bool shape = card.icon == static_cast<int>(engine::Icon::Card) ||
+                       card.icon == static_cast<int>(engine::Icon::None) || sharp;
+    if (card.mode != 0 || !shape || card.color[3] < 1.0f || card.fillMethod != 0 || !upright) return false;
     // As for what the card hides of the items under it.
     const float w = std::fabs(c[4] - c[0]), h = std::fabs(c[9] - c[1]);
-    const float inset = 0.3f * std::min(36.0f, std::min(w, h) * 0.35f) + 2.0f;
+    const float inset = sharp ? 2.0f : 0.3f * std::min(36.0f, std::min(w, h) * 0.35f) + 2.0f;
     const int x0 = static_cast<int>(std::ceil(std::min(c[0], c[4]) + inset));
     const int x1 = static_cast<int>(std::floor(std::max(c[0], c[4]) - inset));
     const int y0 = static_cast<int>(std::ceil(std::min(c[1], c[9]) + inset));
@@ -938,28 +1019,33 @@ Renderer::CardFace Renderer::splitCard(const UiQuad& q) {
     return f;
 }
 
-void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
-    if (quads_.empty()) return;
+void Renderer::submitCanvases(int width, int height, const PixelRect* clip, size_t from, size_t to) {
+    to = std::min(to, quads_.size());
+    if (from >= to) return;
 
-    quadVertices_.clear();
-    for (const UiQuad& q : quads_) quadVertices_.insert(quadVertices_.end(), q.vertices, q.vertices + 16);
-    rings_.resize(quads_.size());
-    for (size_t i = 0; i < quads_.size(); ++i) rings_[i] = uncovered(i);
-    faces_.assign(quads_.size(), CardFace{});
-    work_.cardFaces = 0;
-    for (size_t i = 0; i < quads_.size() && shortcuts_; ++i)
-        if (rings_[i] == -1 && (faces_[i] = splitCard(quads_[i])).rim >= 0) ++work_.cardFaces;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(float)),
-                   quadVertices_.data(), GL_STREAM_DRAW);
+    // A frame drawn in several places sends them once.
+    if (!quadsUploaded_) {
+        quadsUploaded_ = true;
+        quadVertices_.clear();
+        for (const UiQuad& q : quads_) quadVertices_.insert(quadVertices_.end(), q.vertices, q.vertices + 16);
+        rings_.resize(quads_.size());
+        for (size_t i = 0; i < quads_.size(); ++i) rings_[i] = uncovered(i);
+        faces_.assign(quads_.size(), CardFace{});
+        work_.cardFaces = 0;
+        for (size_t i = 0; i < quads_.size() && shortcuts_; ++i)
+            if (rings_[i] == -1 && (faces_[i] = splitCard(quads_[i])).rim >= 0) ++work_.cardFaces;
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(float)),
+                       quadVertices_.data(), GL_STREAM_DRAW);
+    }
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     std::optional<PassTimer> timer;
     int timed = -1;
     unsigned used = 0, bound = 0;
-    for (size_t i = 0; i < quads_.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const UiQuad& q = quads_[i];
         if (profiling_) {
             const FrameProfile::Pass pass = q.mode == 1                      ? FrameProfile::Text
@@ -1020,27 +1106,6 @@ void Renderer::submitCanvases(int width, int height, const PixelRect* clip) {
 
 namespace {
 
-// Word-wise, quick enough to run over every vertex of a frame.
-struct Signature {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    void add(const void* data, size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        uint64_t w = 0;
-        for (; bytes >= 8; bytes -= 8, p += 8) {
-            std::memcpy(&w, p, 8);
-            mix(w);
-        }
-        w = 0;
-        if (bytes) {
-            std::memcpy(&w, p, bytes);
-            mix(w ^ (static_cast<uint64_t>(bytes) << 56));
-        }
-    }
-    void mix(uint64_t w) {
-        h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0xFF51AFD7ED558CCDull;
-    }
-};
 
 } // namespace
 
@@ -1067,12 +1132,18 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
 
     view_ = View{};
     work_.triangles = work_.opaqueTriangles = work_.fadedTriangles = 0;
-    meshes_.clear();
-    batchUploaded_ = false;
+    quadsUploaded_ = false;
     view_.bloomIntensity = bloom ? camera->bloom.intensity : 0.0f;
     view_.bloomThreshold = bloom ? camera->bloom.threshold : 0.0f;
-    batch_.clear();
-    if (camera) collectMeshes(scene, *camera, width, height);
+    if (camera) {
+        collectMeshes(scene, *camera, width, height);
+    } else {
+        batch_.clear();
+        meshes_.clear();
+        spans_.clear();
+        batchKept_ = false;
+        batchKey_ = 0;
+    }
     collectCanvases(scene);
 
     if (frame_ % 60 == 0) {
@@ -1093,18 +1164,11 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     sig.add(view_.lightColors, sizeof view_.lightColors);
     const Signature view = sig;
     sig.add(view_.ranges, sizeof view_.ranges);
-    sig.add(batch_.vertices.data(), batch_.vertices.size() * sizeof(float));
-    sig.add(batch_.indices.data(), batch_.indices.size() * sizeof(uint32_t));
+    // The batch is the same whenever its renderers' contents, the eye and the screen are.
+    sig.add(&batchKey_, sizeof batchKey_);
     const Signature base = sig;
-    for (const UiQuad& q : quads_) {
-        sig.add(q.vertices, sizeof q.vertices);
-        const int ints[] = {q.mode, q.icon, q.fillMethod, static_cast<int>(q.texture)};
-        sig.add(ints, sizeof ints);
-        sig.add(q.color, sizeof q.color);
-        sig.add(q.size, sizeof q.size);
-        sig.add(&q.fill, sizeof q.fill);
-        sig.add(&q.text, sizeof q.text);
-    }
+    frameBase_ = base.h;
+    for (const UiQuad& q : quads_) addQuad(sig, q);
     const long long screen = static_cast<long long>(width) * height;
     // A few meshes that step after a rest (a slow turn in a few steps a second), seen from
     // the same view: only where they were and are now is drawn again, at full size, as for
@@ -1184,12 +1248,14 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     if (partial) lastDrawnRects_ = region.rects();
 
     if (partial) {
-        gl::Enable(GL_SCISSOR_TEST);
-        for (const PixelRect& r : region.rects()) {
-            gl::Scissor(r.x, r.y, r.width, r.height);
-            paint(target, bg, bloom, &r, drawWidth, drawHeight);
+        if (stepped || bloom || target != picture_.fbo || !paintOverKeptUnder(region, bg, drawWidth, drawHeight)) {
+            gl::Enable(GL_SCISSOR_TEST);
+            for (const PixelRect& r : region.rects()) {
+                gl::Scissor(r.x, r.y, r.width, r.height);
+                paint(target, bg, bloom, &r, drawWidth, drawHeight);
+            }
+            gl::Disable(GL_SCISSOR_TEST);
         }
-        gl::Disable(GL_SCISSOR_TEST);
         lastPixelsDrawn_ = region.area();
     } else {
         paint(target, bg, bloom, nullptr, drawWidth, drawHeight);
@@ -1213,6 +1279,79 @@ bool Renderer::Draw(const engine::Scene& scene, int width, int height, Redraw re
     return true;
 }
 
+bool Renderer::paintOverKeptUnder(const DirtyRegion& region, const engine::Color& bg, int width, int height) {
+    if (!coloursOnly_ || region.empty()) return false;
+    // The places side by side in rows, as wide as the widest: no more than a quarter of the
+    // screen is kept aside.
+    std::vector<UnderPlace> places;
+    int packedWidth = 0, rowX = 0, rowY = 0, rowHeight = 0;
+    for (const PixelRect& r : region.rects()) packedWidth = std::max(packedWidth, r.width);
+    for (const PixelRect& r : region.rects()) {
+        if (rowX + r.width > packedWidth) rowX = 0, rowY += rowHeight, rowHeight = 0;
+        UnderPlace p;
+        p.rect = r;
+        p.atX = rowX, p.atY = rowY;
+        rowX += r.width;
+        rowHeight = std::max(rowHeight, r.height);
+        p.first = quads_.size();
+        for (const auto& [i, b] : changed_)
+            if (meets(b, r)) p.first = std::min(p.first, i);
+        // Only what reaches into the place decides its pixels, as for any frame drawn in part.
+        Signature key;
+        const int values[] = {r.x, r.y, r.width, r.height, p.atX, p.atY, width, height};
+        key.add(values, sizeof values);
+        key.add(&frameBase_, sizeof frameBase_);
+        for (size_t j = 0; j < p.first; ++j)
+            if (meets(bounds(quads_[j], 2), r)) {
+                key.add(&j, sizeof j);
+                addQuad(key, quads_[j]);
+            }
+        p.key = key.h;
+        places.push_back(p);
+    }
+    const int packedHeight = rowY + rowHeight;
+    if (static_cast<long long>(packedWidth) * packedHeight * 4 > static_cast<long long>(width) * height) return false;
+    const bool kept = under_.fbo && under_.width == packedWidth && under_.height == packedHeight &&
+                      places.size() == underPlaces_.size() &&
+                      std::equal(places.begin(), places.end(), underPlaces_.begin(),
+                                 [](const UnderPlace& a, const UnderPlace& b) { return a.key == b.key; });
+    if (!kept) {
+        // This once, drawn up to the changed items, then kept aside.
+        gl::Enable(GL_SCISSOR_TEST);
+        for (const UnderPlace& p : places) {
+            gl::Scissor(p.rect.x, p.rect.y, p.rect.width, p.rect.height);
+            paint(picture_.fbo, bg, false, &p.rect, width, height, 0, p.first);
+        }
+        gl::Disable(GL_SCISSOR_TEST);
+        resizeTarget(under_, packedWidth, packedHeight, false);
+    }
+    {
+        PassTimer timer(*this, FrameProfile::Copy);
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, kept ? under_.fbo : picture_.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, kept ? picture_.fbo : under_.fbo);
+        for (const UnderPlace& p : places) {
+            const PixelRect& r = p.rect;
+            const int kx = p.atX, ky = p.atY;
+            if (kept)
+                gl::BlitFramebuffer(kx, ky, kx + r.width, ky + r.height, r.x, r.y, r.x + r.width, r.y + r.height,
+                                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            else
+                gl::BlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, kx, ky, kx + r.width, ky + r.height,
+                                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    }
+    underPlaces_ = std::move(places);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, picture_.fbo);
+    gl::Viewport(0, 0, width, height);
+    gl::Enable(GL_SCISSOR_TEST);
+    for (const UnderPlace& p : underPlaces_) {
+        gl::Scissor(p.rect.x, p.rect.y, p.rect.width, p.rect.height);
+        submitCanvases(screenWidth_, screenHeight_, &p.rect, p.first);
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    return true;
+}
+
 int Renderer::Scaled(int size, float scale) {
     return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * std::clamp(scale, 0.05f, 1.0f))));
 }
@@ -1222,7 +1361,8 @@ void Renderer::SetMovingScale(float scale, std::function<void(int, int)> resizeO
     resizeOutput_ = std::move(resizeOutput);
 }
 
-void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const PixelRect* clip, int width, int height) {
+void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const PixelRect* clip, int width, int height,
+                     size_t from, size_t to) {
     const bool meshes = !clip;
     gl::BindFramebuffer(GL_FRAMEBUFFER, bloom ? scene_.fbo : target);
     gl::Viewport(0, 0, width, height);
@@ -1244,7 +1384,7 @@ void Renderer::paint(unsigned target, const engine::Color& bg, bool bloom, const
         submitMeshes(clip);
     }
     // Items are placed in screen pixels, whatever size the picture is drawn at.
-    submitCanvases(screenWidth_, screenHeight_, clip);
+    submitCanvases(screenWidth_, screenHeight_, clip, from, to);
 }
 
 namespace {
@@ -1269,9 +1409,13 @@ bool Renderer::uiChanges(DirtyRegion& region) {
     const std::vector<UiQuad>& now = quads_;
     changed_.clear();
     sameItems_ = was.size() == now.size();
+    coloursOnly_ = sameItems_;
     if (sameItems_) {
         for (size_t i = 0; i < now.size(); ++i)
             if (!sameQuad(was[i], now[i])) {
+                UiQuad recoloured = was[i];
+                std::copy(now[i].color, now[i].color + 4, recoloured.color);
+                coloursOnly_ = coloursOnly_ && sameQuad(recoloured, now[i]);
                 add(was[i]);
                 add(now[i]);
                 changed_.push_back({i, bounds(was[i], Pad)});
@@ -1295,9 +1439,6 @@ bool Renderer::uiChanges(DirtyRegion& region) {
 bool Renderer::cutUnderCards(DirtyRegion& region) const {
     // A card that no changed item drawn over it reaches into: beneath its middle nothing
     // changed shows. When items came or went, only the cards over all of them count.
-    auto meets = [](const PixelRect& a, const PixelRect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    };
     for (size_t j = 0; j < quads_.size(); ++j) {
         PixelRect middle;
         if (!opaqueMiddle(quads_[j], middle)) continue;

@@ -156,8 +156,12 @@ private:
     // triangle it is given, even one it then culls. With `inner` as well, its triangles that
     // face away are left out and those well inside the outline go to `inner`. Returns whether
     // it added them.
-    bool append(Batch& batch, const engine::MeshRenderer& renderer, const float* cullFrom = nullptr,
-                std::vector<uint32_t>* inner = nullptr);
+    struct CachedRenderer;
+    bool append(Batch& batch, const engine::MeshRenderer& renderer, CachedRenderer& cached,
+                const float* cullFrom = nullptr, std::vector<uint32_t>* inner = nullptr);
+    // The renderer's cached triangles, brought up to date with its pose, mesh and colour;
+    // null for a renderer with nothing to draw.
+    CachedRenderer* refresh(const engine::MeshRenderer& renderer);
     // The least a corner's normal faces the eye (the cosine) for its triangle to be inner: the
     // outline's fade then ends many pixels away, however small the sphere is drawn.
     static constexpr float InnerFacing = 0.5f;
@@ -179,17 +183,43 @@ private:
     void drawBloom(float intensity, float threshold, int width, int height, unsigned target, bool blur);
     void collectCanvases(const engine::Scene& scene);
     // Only the quads that reach into `clip`, when given: a software renderer pays for each
-    // draw even where the scissor then leaves nothing of it.
-    void submitCanvases(int width, int height, const PixelRect* clip = nullptr);
+    // draw even where the scissor then leaves nothing of it. Only quads `from` to `to` (not
+    // included) of the draw list.
+    void submitCanvases(int width, int height, const PixelRect* clip = nullptr, size_t from = 0,
+                        size_t to = static_cast<size_t>(-1));
+    // The quads' vertices, their strips around opaque cards and the cards' faces, once a frame.
+    bool quadsUploaded_ = false;
     static PixelRect bounds(const UiQuad& q, int pad);
-    // The pixels an opaque, upright card paints over whatever lies beneath; false for any
-    // other quad.
+    // The pixels an opaque, upright card or plain rectangle paints over whatever lies
+    // beneath; false for any other quad.
     static bool opaqueMiddle(const UiQuad& card, PixelRect& middle);
     void drawGraphic(const engine::Graphic& g);
     void resizeTarget(Target& t, int width, int height, bool withDepth);
     // Everything in the frame, into `target`, or what reaches into `clip` (the scissor); with
     // bloom and a clip the meshes' kept picture and bloom are laid over again, not redrawn.
-    void paint(unsigned target, const engine::Color& background, bool bloom, const PixelRect* clip, int width, int height);
+    // Of the user interface only quads `from` to `to` (not included).
+    void paint(unsigned target, const engine::Color& background, bool bloom, const PixelRect* clip, int width, int height,
+               size_t from = 0, size_t to = static_cast<size_t>(-1));
+    // A frame in which items only changed colour (a glow that breathes) over a picture that
+    // otherwise stands: beneath the lowest changed item in each of the region's places the
+    // picture is the same from step to step, so it is kept aside once and put back at every
+    // step, and only the changed items and what lies over them are drawn again. Returns
+    // false, having drawn nothing, when the frame is not such a frame.
+    bool paintOverKeptUnder(const DirtyRegion& region, const engine::Color& background, int width, int height);
+    // What uiChanges found: the changed items differ from the drawn ones in colour alone.
+    bool coloursOnly_ = false;
+    // What lies beneath the changed items in each place, kept in `under_` at (atX, atY): the
+    // place, the first item not in it, and a signature of everything that decided its pixels.
+    struct UnderPlace {
+        PixelRect rect;
+        size_t first = 0;
+        uint64_t key = 0;
+        int atX = 0, atY = 0;
+    };
+    std::vector<UnderPlace> underPlaces_;
+    Target under_;
+    // This frame's signature of everything but the user interface.
+    uint64_t frameBase_ = 0;
     // Where this frame's user interface differs from the last drawn one. False when the
     // rest of the picture changed too, or the items differ in a way not worth tracking.
     bool uiChanges(DirtyRegion& region);
@@ -275,9 +305,13 @@ private:
     uint64_t lastBaseSignature_ = 0;
     std::vector<PixelRect> lastDrawnRects_;
     bool presentsInPart_ = false;
-    // This frame's meshes are in the GL's buffers: a frame drawn in several places sends
-    // them once.
-    bool batchUploaded_ = false;
+    // The batch as last put together, for the renderers, eye and screen whose signature is
+    // `batchKey_`, with its index ranges and counts; and the batch the GL's buffers hold, so
+    // that a frame drawn in several places, or a batch unchanged since, is sent once.
+    bool batchKept_ = false, batchInBuffers_ = false;
+    uint64_t batchKey_ = 0, uploadedKey_ = 0;
+    size_t keptRanges_[5] = {};
+    Work keptWork_;
     // What uiChanges found: with the same items as last drawn, each changed one (by its place
     // in the draw list) and where it was and is; else the first of the unchanged items at the
     // end of the list.
