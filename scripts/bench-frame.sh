@@ -71,8 +71,10 @@ def script(name, text):
 
 after_start = script("after-start.txt", "wait 6 seconds\n")
 start_animation = script("start-animation.txt", "wait 3 seconds\n")
-# One finger held on the sphere for three seconds of the game's clock, turning a ring back and forth.
-drag = script("drag.txt", "down 260 640\n" + "".join(f"move {260 + (i % 100) * 2 if (i // 100) % 2 == 0 else 460 - (i % 100) * 2} 640\n" for i in range(600)) + "up 260 640\n")
+# One finger held on the sphere for three seconds of the game's clock, turning a ring back and
+# forth: the left ring, up and down (the middle row of the eight-colour sphere does not turn, so
+# a drag across the middle would turn nothing and draw nothing).
+drag = script("drag.txt", "down 180 560\n" + "".join(f"move 180 {560 + (i % 100) * 2 if (i // 100) % 2 == 0 else 760 - (i % 100) * 2}\n" for i in range(600)) + "up 180 560\n")
 
 def ratio(a, b):
     return a / b if a is not None and b else float("nan")
