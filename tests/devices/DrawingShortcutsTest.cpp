@@ -20,6 +20,7 @@
 #include "platform/engine/widgets/Canvas.h"
 #include "platform/engine/widgets/Image.h"
 #include "platform/engine/widgets/RectTransform.h"
+#include "tests/support/BandedBall.h"
 #include "tests/support/PlainWindow.h"
 #include "tests/support/PngReader.h"
 #include "tests/support/TempDirectory.h"
@@ -27,33 +28,6 @@
 namespace {
 
 constexpr int Width = 360, Height = 640;
-
-// A ball of latitude and longitude bands, every triangle with corners of its own (as the
-// sphere's pieces are cut), facing outwards.
-std::shared_ptr<engine::Mesh> ball(float radius, int bands, int segments) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    const float pi = 3.14159265f;
-    auto at = [&](int i, int j) {
-        const float theta = pi * static_cast<float>(i) / static_cast<float>(bands);
-        const float phi = 2.0f * pi * static_cast<float>(j) / static_cast<float>(segments);
-        return engine::Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-    };
-    auto add = [&](engine::Vector3 a, engine::Vector3 b, engine::Vector3 c) {
-        if (engine::Vector3::Dot(engine::Vector3::Cross(b - a, c - a), a + b + c) < 0.0f) std::swap(b, c);
-        for (engine::Vector3 p : {a, b, c}) {
-            mesh->triangles.push_back(static_cast<uint32_t>(mesh->vertices.size()));
-            mesh->vertices.push_back(p * radius);
-            mesh->normals.push_back(p);
-        }
-    };
-    for (int i = 0; i < bands; ++i)
-        for (int j = 0; j < segments; ++j) {
-            if (i != 0) add(at(i, j), at(i, j + 1), at(i + 1, j));
-            if (i != bands - 1) add(at(i + 1, j), at(i, j + 1), at(i + 1, j + 1));
-        }
-    mesh->RecalculateBounds();
-    return mesh;
-}
 
 engine::Image* card(engine::GameObject* canvas, const char* name, float x, float y, float w, float h, engine::Color c) {
     auto* o = canvas->scene().CreateObject(name, canvas);
@@ -97,7 +71,7 @@ TEST(DrawingShortcuts, LeaveOutOnlyWorkThatChangesNoPixel) {
             auto* o = scene.CreateObject("Ball");
             o->transform().setPosition(b.at);
             auto* r = o->AddComponent<engine::MeshRenderer>();
-            r->mesh = ball(b.radius, 16, 32);
+            r->mesh = testing_support::BandedBall(b.radius, 16, 32);
             r->material = std::make_shared<engine::Material>(b.color);
             r->transparent = b.transparent;
             (b.transparent ? seeThrough : opaque) += static_cast<long long>(r->mesh->triangleCount());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/DesktopBackend.h"
+#include "tests/support/BandedBall.h"
 #include "tests/support/PlainWindow.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/physics/Material.h"
@@ -35,6 +36,18 @@ engine::RectTransform* place(engine::GameObject* o, float x, float y, float w, f
     r->sizeDelta = {w, h};
     r->setAnchoredPosition({x, y});
     return r;
+}
+
+// Pixels where the window's picture (read bottom row first) and a screenshot differ.
+int differingPixels(const std::vector<uint8_t>& window, const testsupport::DecodedPng& shot) {
+    int differing = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const uint8_t* p = &window[(static_cast<size_t>(Height - 1 - y) * Width + x) * 4];
+            const auto q = shot.At(x, y);
+            differing += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        }
+    return differing;
 }
 
 TEST(PartialRedraw, AGlowStepRedrawsOnlyItsPlaceAndMatchesAWholeRedraw) {
@@ -117,40 +130,7 @@ TEST(PartialRedraw, AGlowStepRedrawsOnlyItsPlaceAndMatchesAWholeRedraw) {
     ASSERT_TRUE(testsupport::ReadPngFile(shot, whole, &why)) << why;
     ASSERT_EQ(whole.width, Width);
     ASSERT_EQ(whole.height, Height);
-    int differing = 0;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const uint8_t* p = &partial[(static_cast<size_t>(Height - 1 - y) * Width + x) * 4];
-            const auto q = whole.At(x, y);
-            differing += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
-        }
-    EXPECT_EQ(differing, 0) << "pixels where the partly redrawn picture differs from the whole one";
-}
-
-// A lit ball of latitude and longitude bands, facing outwards.
-std::shared_ptr<engine::Mesh> ball(float radius, int bands, int segments) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    const float pi = 3.14159265f;
-    auto at = [&](int i, int j) {
-        const float theta = pi * static_cast<float>(i) / static_cast<float>(bands);
-        const float phi = 2.0f * pi * static_cast<float>(j) / static_cast<float>(segments);
-        return engine::Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-    };
-    auto add = [&](engine::Vector3 a, engine::Vector3 b, engine::Vector3 c) {
-        if (engine::Vector3::Dot(engine::Vector3::Cross(b - a, c - a), a + b + c) < 0.0f) std::swap(b, c);
-        for (engine::Vector3 p : {a, b, c}) {
-            mesh->triangles.push_back(static_cast<uint32_t>(mesh->vertices.size()));
-            mesh->vertices.push_back(p * radius);
-            mesh->normals.push_back(p);
-        }
-    };
-    for (int i = 0; i < bands; ++i)
-        for (int j = 0; j < segments; ++j) {
-            add(at(i, j), at(i, j + 1), at(i + 1, j));
-            add(at(i + 1, j), at(i, j + 1), at(i + 1, j + 1));
-        }
-    mesh->RecalculateBounds();
-    return mesh;
+    EXPECT_EQ(differingPixels(partial, whole), 0) << "pixels where the partly redrawn picture differs from the whole one";
 }
 
 // A menu entry's glow breathing over a still sphere, behind an opaque plate: the picture
@@ -175,7 +155,7 @@ TEST(PartialRedraw, AGlowStepOverStillMeshesDrawsOnlyTheGlowAndWhatLiesOverIt) {
         camera->transform().setPosition({0.0f, 0.0f, -4.0f});
         auto* sphere = scene.CreateObject("Sphere");
         auto* renderer = sphere->AddComponent<engine::MeshRenderer>();
-        renderer->mesh = ball(1.2f, 16, 32);
+        renderer->mesh = testing_support::BandedBall(1.2f, 16, 32);
         renderer->material = std::make_shared<engine::Material>(engine::Color(0.9f, 0.5f, 0.2f, 1));
         auto* canvasObj = scene.CreateObject("Canvas");
         canvasObj->AddComponent<engine::Canvas>()->referenceHeight = 1280.0f;
@@ -246,14 +226,7 @@ TEST(PartialRedraw, AGlowStepOverStillMeshesDrawsOnlyTheGlowAndWhatLiesOverIt) {
     ASSERT_TRUE(testsupport::ReadPngFile(shot, whole, &why)) << why;
     ASSERT_EQ(whole.width, Width);
     ASSERT_EQ(whole.height, Height);
-    int differing = 0;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const uint8_t* p = &partial[(static_cast<size_t>(Height - 1 - y) * Width + x) * 4];
-            const auto q = whole.At(x, y);
-            differing += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
-        }
-    EXPECT_EQ(differing, 0) << "pixels where the picture drawn step by step differs from the whole one";
+    EXPECT_EQ(differingPixels(partial, whole), 0) << "pixels where the picture drawn step by step differs from the whole one";
 }
 
 // Whatever moves the meshes or the camera is drawn whole, as before.

@@ -24,6 +24,7 @@
 #include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PlainWindow.h"
 #include "tests/support/PngReader.h"
 #include "tests/support/TempDirectory.h"
 
@@ -142,14 +143,8 @@ TEST_P(TextFitReport, NamesOnlyATextTooLargeForItsBoxAtItsOwnSize) {
     const ReportCase& c = GetParam();
     testing_support::LogCapture log;
     desktop::DesktopBackend window;
-    desktop::DesktopBackend::Options options;
-    options.width = 432;
-    options.height = 960;
-    options.sound = false;
-    options.samples = 1;
-    options.ignoreOtherWindows = true;
     std::string why;
-    ASSERT_TRUE(window.Open(options, &why)) << why;
+    ASSERT_TRUE(testing_support::OpenPlainWindow(window, 432, 960, &why)) << why;
     engine::Engine eng(window);
     engine::Scene& scene = eng.scene();
     scene.BeginLoad();
