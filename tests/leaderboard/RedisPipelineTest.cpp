@@ -14,6 +14,7 @@
 #include "server/RedisConnection.h"
 #include "server/RedisPipeline.h"
 #include "server/RedisScoreStore.h"
+#include "tests/leaderboard/StoreAnswerChecks.h"
 #include "tests/support/RedisServer.h"
 
 namespace {
@@ -23,7 +24,6 @@ using leaderboard::RedisPipeline;
 using leaderboard::RequestNonce;
 using leaderboard::StoreAnswer;
 using leaderboard::StoreStatus;
-using leaderboard::StoreUnavailable;
 
 const std::string Game = "Pipelined Game";
 
@@ -35,17 +35,6 @@ RedisAddress addressOf(const testing_support::RedisServer& redis) {
 
 RequestNonce nonce(int n) {
     return {"pipelined-" + std::to_string(n), std::chrono::milliseconds(60'000), 1'900'000'000};
-}
-
-bool failedWithStoreUnavailable(const StoreAnswer& answer) {
-    if (!answer.Failure) return false;
-    try {
-        std::rethrow_exception(answer.Failure);
-    } catch (const StoreUnavailable&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 TEST(RedisPipelineTest, RepliesOfOneTurnsRequestsReachTheirOwnRequests) {
@@ -157,7 +146,7 @@ TEST(RedisPipelineTest, RedisGoneWithRequestsInFlightAnswersEachOnceAndServesAga
     for (int i = 0; i < Requests; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(answers[static_cast<std::size_t>(i)].size(), 1u);
-        EXPECT_TRUE(failedWithStoreUnavailable(answers[static_cast<std::size_t>(i)].front()));
+        EXPECT_TRUE(testing_support::FailedWithStoreUnavailable(answers[static_cast<std::size_t>(i)].front()));
     }
     redis.Restart();
     store->CreateGame(Game);

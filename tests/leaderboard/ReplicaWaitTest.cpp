@@ -13,6 +13,7 @@
 #include "server/RedisConnection.h"
 #include "server/RedisPipeline.h"
 #include "server/RedisScoreStore.h"
+#include "tests/leaderboard/StoreAnswerChecks.h"
 #include "tests/support/RedisServer.h"
 
 namespace {
@@ -23,7 +24,6 @@ using leaderboard::RedisScoreStore;
 using leaderboard::RequestNonce;
 using leaderboard::StoreAnswer;
 using leaderboard::StoreStatus;
-using leaderboard::StoreUnavailable;
 
 const std::string Game = "Confirmed Game";
 
@@ -35,17 +35,6 @@ RedisAddress addressOf(int port) {
 
 RequestNonce nonce(const std::string& name) {
     return {"wait-" + name, std::chrono::milliseconds(60'000), 1'900'000'000};
-}
-
-bool failedWithStoreUnavailable(const StoreAnswer& answer) {
-    if (!answer.Failure) return false;
-    try {
-        std::rethrow_exception(answer.Failure);
-    } catch (const StoreUnavailable&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 TEST(ReplicaWaitTest, ASaveWaitingForAMissingReplicaHoldsBackNoRankOnItsLoop) {
@@ -76,7 +65,7 @@ TEST(ReplicaWaitTest, ASaveWaitingForAMissingReplicaHoldsBackNoRankOnItsLoop) {
     loop.run();
 
     ASSERT_EQ(save.size(), 1u);
-    EXPECT_TRUE(failedWithStoreUnavailable(save.front())) << "a save no replica confirmed was answered as saved";
+    EXPECT_TRUE(testing_support::FailedWithStoreUnavailable(save.front())) << "a save no replica confirmed was answered as saved";
     ASSERT_EQ(ranks.size(), static_cast<std::size_t>(Ranks));
     EXPECT_EQ(ranksBeforeSave, Ranks) << "ranks waited for the save's replica";
     for (const StoreAnswer& a : ranks) {
