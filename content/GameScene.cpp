@@ -148,7 +148,7 @@ void buildSession(SceneBuild& b) {
     CameraBehaviour* camera = g.cameraBehaviour;
     levels->OnceMade.push_back([sw, tutorialOf, camera](int level, const BuiltSphere& made) {
         sw->Spheres[static_cast<size_t>(level)] = made.sphere;
-        if (level < 2) tutorialOf[static_cast<size_t>(level)]->sphere = made.sphere;
+        if (static_cast<size_t>(level) < tutorialOf.size()) tutorialOf[static_cast<size_t>(level)]->sphere = made.sphere;
         if (!camera->Target || level == Levels::Last) camera->Target = &made.object->transform();
     });
 }
@@ -499,7 +499,7 @@ void buildDeveloperAids(SceneBuild& b) {
 
 // What the scene left for first need: the tutorials' steps (and their levels' spheres)
 // before a level is first played from the menu, and the help's models as the help opens
-// on each; the levels' spheres themselves are made by LevelSpheres as each is needed. The pieces' clipped
+// on each; the other spheres LevelSpheres makes as each is reached. The pieces' clipped
 // shapes are kept until then, so nothing is clipped twice.
 void deferContent(engine::Scene& scene, GameScene& g, std::shared_ptr<RegionMeshReuse> reuse,
                   std::shared_ptr<LevelSpheres> levels) {
@@ -513,7 +513,7 @@ void deferContent(engine::Scene& scene, GameScene& g, std::shared_ptr<RegionMesh
             if (tutorials) return;
             tutorials = true;
             // The steps stand on the tutorials' levels' spheres.
-            for (int level = 0; level < 2; ++level) levels->Make(level);
+            for (int level = 0; level < Levels::TutorialCount; ++level) levels->Make(level);
             parts.spheres = levels->Made();
             // Made as the scene loads them, so that each wakes once it is wired.
             const bool ownLoad = !scene->loading();
