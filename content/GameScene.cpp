@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "content/DeveloperStart.h"
 #include "content/FourColorTutorial.h"
 #include "content/GameLights.h"
+#include "content/LevelSpheres.h"
 #include "content/MainMenuPanel.h"
 #include "content/MenuSphere.h"
 #include "content/SoundLoader.h"
@@ -57,6 +59,7 @@
 #include "ui/UIHelpButton.h"
 #include "ui/UIGlowAnimation.h"
 #include "ui/UIMainMenu.h"
+#include "ui/UIMenuSphere.h"
 #include "ui/UIProModeToggle.h"
 #include "ui/UIRateWindow.h"
 #include "ui/UISettings.h"
@@ -79,6 +82,7 @@ struct SceneBuild {
     WidgetFactory ui;
     engine::GameObject* canvas = nullptr;
     engine::GameObject* stage = nullptr;
+    std::shared_ptr<LevelSpheres> levels;
     // Leaves the level being played for the menu, as the pause menu's Main menu does.
     std::function<void()> leaveLevel = nullptr;
 
@@ -93,9 +97,18 @@ struct SceneBuild {
 // control under the canvases clicks; the roots are added with them).
 void buildWorld(SceneBuild& b) {
     GameScene& g = b.g;
-    g.spheres = BuildSpheres(b.scene);
+    b.levels = std::make_shared<LevelSpheres>(b.scene);
+    // On first need, the menu's opening level is still made here: the first frame shows it.
+    if (!b.options.contentOnFirstNeed) b.levels->MakeAll();
+    else b.levels->Make(UIMainMenu::OpeningLevel());
+    g.spheres = b.levels->Made();
+    g.levelSphere = [levels = b.levels](int level) -> const BuiltSphere& { return levels->Make(level); };
     engine::StartupProfile::Mark("scene: spheres");
-    g.rig = BuildCameraRig(b.scene, &g.spheres.Sphere8Colors.object->transform());
+    // The camera turns about the spheres' common centre: a sphere made later stands there too.
+    engine::GameObject* target = nullptr;
+    for (const BuiltSphere& s : g.spheres.ByLevel)
+        if (s.object) target = s.object;
+    g.rig = BuildCameraRig(b.scene, target ? &target->transform() : nullptr);
     g.cameraBehaviour = g.rig.behaviour;
     g.camera = g.rig.camera;
     const BuiltLights lights = BuildGameLights(b.scene, g.rig.rig);
@@ -127,6 +140,17 @@ void buildSession(SceneBuild& b) {
     g.tutorial4Colors = b.scene.CreateObject("Tutorial 4 Colors", tutorials)->AddComponent<Tutorial>();
     g.tutorial4Colors->sphere = g.spheres.Sphere4Colors.sphere;
     b.scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    // A sphere made later joins the level flow's and its tutorial's references.
+    SphereSwitcher* sw = g.switcher;
+    std::shared_ptr<LevelSpheres> levels = b.levels;
+    sw->MakeSphere = [levels](int level) { return levels->Make(level).sphere; };
+    const std::array<Tutorial*, 2> tutorialOf{g.tutorial2Colors, g.tutorial4Colors};
+    CameraBehaviour* camera = g.cameraBehaviour;
+    levels->OnceMade.push_back([sw, tutorialOf, camera](int level, const BuiltSphere& made) {
+        sw->Spheres[static_cast<size_t>(level)] = made.sphere;
+        if (static_cast<size_t>(level) < tutorialOf.size()) tutorialOf[static_cast<size_t>(level)]->sphere = made.sphere;
+        if (!camera->Target || level == Levels::Last) camera->Target = &made.object->transform();
+    });
 }
 
 // The canvas the screens stand on, in drawing order: menu, play display with the win
@@ -147,6 +171,14 @@ void buildMenu(SceneBuild& b) {
     SphereSwitcher* sw = b.switcher();
     menu->SwitchToType = [sw](LevelType type) { sw->SwitchToType(type); };
     g.menuSphere = BuildMenuSphere(g.spheres, *menu, *sw);
+    UIMenuSphere* turner = g.menuSphere;
+    std::shared_ptr<LevelSpheres> levels = b.levels;
+    levels->WhileMaking.push_back(
+        [turner](int level, const BuiltSphere& made) { AddMenuSphereCopy(*turner, made, level); });
+    turner->MakeSphere = [levels, turner](int level) {
+        levels->Make(level);
+        return turner->Spheres[static_cast<size_t>(level)];
+    };
 }
 
 // The play display, and the settings' owners with it: its lines are what they switch.
@@ -308,7 +340,12 @@ void buildAccess(SceneBuild& b) {
         if (s.look) look->looks.push_back(s.look);
     for (engine::GameObject* model : g.help.helpSpheres)
         if (auto* l = model ? model->GetComponent<SideLook>() : nullptr) look->looks.push_back(l);
-    // A model made later takes the looks chosen by then.
+    // A sphere or a model made later takes the looks chosen by then.
+    b.levels->OnceMade.push_back([look](int, const BuiltSphere& made) {
+        if (!made.look) return;
+        look->looks.push_back(made.look);
+        made.look->Show(look->marks, look->highContrast);
+    });
     if (UIHelpButton* help = g.help.controller; help && help->MakeHelpSphere)
         help->MakeHelpSphere = [make = help->MakeHelpSphere, look](int level) {
             engine::GameObject* model = make(level);
@@ -420,8 +457,8 @@ void wireBackup(SceneBuild& b) {
     UIMainMenu* menu = g.menu.menu;
     UIProModeToggle* proMode = g.settings.proMode;
     UIBackupButtons& backup = *g.settingsPanel.backup;
-    backup.SavedGameFits = [spheres = g.spheres](int type, const SphereState& state, std::string& why) {
-        const Sphere* sphere = Levels::ContainsType(type) ? spheres.ByLevel[static_cast<size_t>(type - 1)].sphere : nullptr;
+    backup.SavedGameFits = [levels = b.levels](int type, const SphereState& state, std::string& why) {
+        const Sphere* sphere = Levels::ContainsType(type) ? levels->Make(type - 1).sphere : nullptr;
         return sphere && sphere->Fits(state, &why);
     };
     backup.BeforeBackUp = [saveLoad = g.saveLoad] { saveLoad->Save(); };
@@ -460,18 +497,24 @@ void buildDeveloperAids(SceneBuild& b) {
     }
 }
 
-// What the scene left for first need: the tutorials' steps before a level is first played
-// from the menu, and the help's models as the help opens on each. The pieces' clipped
+// What the scene left for first need: the tutorials' steps (and their levels' spheres)
+// before a level is first played from the menu, and the help's models as the help opens
+// on each; the other spheres LevelSpheres makes as each is reached. The pieces' clipped
 // shapes are kept until then, so nothing is clipped twice.
-void deferContent(engine::Scene& scene, GameScene& g, std::shared_ptr<RegionMeshReuse> reuse) {
+void deferContent(engine::Scene& scene, GameScene& g, std::shared_ptr<RegionMeshReuse> reuse,
+                  std::shared_ptr<LevelSpheres> levels) {
     struct Deferred {
         engine::Scene* scene;
         GameScene parts;  // the references the tutorials are wired to
         std::shared_ptr<RegionMeshReuse> reuse;
+        std::shared_ptr<LevelSpheres> levels;
         bool tutorials = false;
         void makeTutorials() {
             if (tutorials) return;
             tutorials = true;
+            // The steps stand on the tutorials' levels' spheres.
+            for (int level = 0; level < Levels::TutorialCount; ++level) levels->Make(level);
+            parts.spheres = levels->Made();
             // Made as the scene loads them, so that each wakes once it is wired.
             const bool ownLoad = !scene->loading();
             if (ownLoad) scene->BeginLoad();
@@ -489,7 +532,7 @@ void deferContent(engine::Scene& scene, GameScene& g, std::shared_ptr<RegionMesh
             reuse.reset();
         }
     };
-    auto deferred = std::make_shared<Deferred>(Deferred{&scene, g, std::move(reuse)});
+    auto deferred = std::make_shared<Deferred>(Deferred{&scene, g, std::move(reuse), std::move(levels)});
     UIHelpButton* help = g.help.controller;
     std::weak_ptr<Deferred> weak = deferred;
     help->MakeHelpSphere = [make = help->MakeHelpSphere, weak](int level) {
@@ -506,6 +549,7 @@ void deferContent(engine::Scene& scene, GameScene& g, std::shared_ptr<RegionMesh
         play(type);
     };
     g.makeDeferred = [deferred, help] {
+        deferred->levels->MakeAll();
         deferred->makeTutorials();
         for (int i = 0; i < Levels::Count; ++i) help->HelpSphere(i);
     };
@@ -517,7 +561,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     const bool ownLoad = !scene.loading();
     if (ownLoad) scene.BeginLoad();
     GameScene g;
-    SceneBuild b{scene, options, g, WidgetFactory(scene, nullptr)};
+    SceneBuild b{scene, options, g, WidgetFactory(scene, nullptr), nullptr, nullptr, nullptr, nullptr};
     // The levels' spheres, the tutorials' scratch spheres and the help's models share designs.
     auto reuse = std::make_shared<RegionMeshReuse>();
 
@@ -540,7 +584,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         engine::StartupProfile::Mark(step.name);
     }
 
-    if (options.contentOnFirstNeed) deferContent(scene, g, std::move(reuse));
+    if (options.contentOnFirstNeed) deferContent(scene, g, std::move(reuse), b.levels);
 
     if (ownLoad) {
         scene.EndLoad();

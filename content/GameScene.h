@@ -69,13 +69,18 @@ struct GameSceneOptions {
     // The scrambles come from the run's own seed, never from a solve ticket.
     std::optional<uint64_t> scrambleSeed;
     // What the menu does not show is made on first need, so the first frame comes sooner:
-    // the help's model sphere of a level when the help first opens on it, the tutorials'
-    // steps when a level is first played. Made then, it is what the scene would have made.
+    // the levels' spheres as each is first shown, played or checked (the menu's choice
+    // before the first frame), the help's model sphere of a level when the help first opens
+    // on it, the tutorials' steps when a level is first played. Made then, it is what the
+    // scene would have made.
     bool contentOnFirstNeed = false;
 };
 
 struct GameScene {
+    // The levels' spheres made with the scene (with content on first need, none: see levelSphere).
     BuiltSpheres spheres;
+    // A level's sphere, made now if it was left for first need.
+    std::function<const BuiltSphere&(int level)> levelSphere;
     SphereSwitcher* switcher = nullptr;
     SaveLoadController* saveLoad = nullptr;
     GameAnimator* animator = nullptr;

@@ -47,12 +47,23 @@ GameObject* copySurfaces(engine::Scene& scene, const BuiltSphere& built, const s
 
 } // namespace
 
+engine::GameObject* AddMenuSphereCopy(UIMenuSphere& turner, const BuiltSphere& built, int level) {
+    const size_t at = static_cast<size_t>(level);
+    GameObject* copy = copySurfaces(turner.gameObject().scene(), built, "Menu Sphere " + std::to_string(level + 1));
+    // The copies follow the turner in level order, whenever each is made.
+    int index = turner.gameObject().transform().GetSiblingIndex() + 1;
+    for (size_t i = 0; i < at; ++i)
+        if (turner.Spheres[i]) ++index;
+    copy->transform().SetSiblingIndex(index);
+    turner.Spheres[at] = copy;
+    return copy;
+}
+
 UIMenuSphere* BuildMenuSphere(const BuiltSpheres& spheres, UIMainMenu& menu, SphereSwitcher& switcher) {
     engine::Scene& scene = menu.gameObject().scene();
     auto* turner = scene.CreateObject("Menu Sphere")->AddComponent<UIMenuSphere>();
     for (size_t i = 0; i < Levels::Size; ++i)
-        if (spheres.ByLevel[i].object)
-            turner->Spheres[i] = copySurfaces(scene, spheres.ByLevel[i], "Menu Sphere " + std::to_string(i + 1));
+        if (spheres.ByLevel[i].object) AddMenuSphereCopy(*turner, spheres.ByLevel[i], static_cast<int>(i));
     turner->Menu = &menu;
     turner->LevelShown = [sw = &switcher] { return sw->CurrentSphere != nullptr; };
     turner->DegreesPerSecond = MenuSphereValues::DegreesPerSecond;

@@ -8,6 +8,9 @@
 class UIMainMenu;
 class UIMenuSphere;
 class SphereSwitcher;
+namespace engine {
+class GameObject;
+}
 
 namespace content {
 
@@ -30,6 +33,10 @@ struct MenuSphereValues {
     // Of the sides' own light: dim enough that the texts over it stay the brightest things.
     static constexpr float Brightness = 0.35f;
 };
+
+// The copy of one level's sphere, made with the scene or when the level is first to show
+// (before the sphere's first frame, so it copies the sphere as it was made).
+engine::GameObject* AddMenuSphereCopy(UIMenuSphere& turner, const BuiltSphere& built, int level);
 
 UIMenuSphere* BuildMenuSphere(const BuiltSpheres& spheres, UIMainMenu& menu, SphereSwitcher& switcher);
 

@@ -35,7 +35,9 @@ bool SphereSwitcher::TutorialPending(SphereType type) {
 
 ::Sphere* SphereSwitcher::SphereOf(SphereType type) const {
     const int level = LevelIndex(type);
-    return Levels::Contains(level) ? Spheres[static_cast<size_t>(level)] : nullptr;
+    if (!Levels::Contains(level)) return nullptr;
+    ::Sphere* sphere = Spheres[static_cast<size_t>(level)];
+    return sphere || !MakeSphere ? sphere : MakeSphere(level);
 }
 
 void SphereSwitcher::Awake() {

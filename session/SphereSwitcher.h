@@ -3,6 +3,7 @@
 // (saved game or scramble, tutorial when due), restarts it, ends it, and reports each step
 // as a usage event.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "core/GateFlags.h"
@@ -40,6 +41,9 @@ public:
     ::Sphere*& Sphere8Colors = Spheres[2];
     ::Tutorial*& Tutorial2Colors = Tutorials[0];
     ::Tutorial*& Tutorial4Colors = Tutorials[1];
+    // Makes a level's sphere not made with the scene, setting it in Spheres; without it
+    // a level whose sphere is missing has none.
+    std::function<::Sphere*(int level)> MakeSphere;
     // Element 0 the timer display, element 1 the moves display.
     std::vector<engine::GameObject*> HideWhileScrambling;
     ::GameAnimator* GameAnimator = nullptr;
@@ -59,10 +63,11 @@ public:
     void SwitchTo2Colors() { SaveAndSwitchToType(SphereType::TwoColors); }
     void SwitchTo4Colors() { SaveAndSwitchToType(SphereType::FourColors); }
     void SwitchTo8Colors() { SaveAndSwitchToType(SphereType::EightColors); }
-    void switchTo2Colors() { show(Sphere2Colors, SphereType::TwoColors); }
-    void switchTo4Colors() { show(Sphere4Colors, SphereType::FourColors); }
-    void switchTo8Colors() { show(Sphere8Colors, SphereType::EightColors); }
-    // The sphere of a level type, none for None or a type past the table.
+    void switchTo2Colors() { show(SphereOf(SphereType::TwoColors), SphereType::TwoColors); }
+    void switchTo4Colors() { show(SphereOf(SphereType::FourColors), SphereType::FourColors); }
+    void switchTo8Colors() { show(SphereOf(SphereType::EightColors), SphereType::EightColors); }
+    // The sphere of a level type (made now if it was left for first need), none for None
+    // or a type past the table.
     ::Sphere* SphereOf(SphereType type) const;
     void HideAllSpheres();
     void ResetCurrentSphere();

@@ -46,7 +46,13 @@ void UIMainMenu::Init() {
     if (PlayTween) PlayTween->toggle();
 }
 
-void UIMainMenu::selectLevel() {
+int UIMainMenu::OpeningLevel() {
+    const int unlocked = std::clamp(GamePrefs::LastAssembledType(), 0, Levels::Last);
+    const int proposed = ProposedLevel();
+    return unlocked >= proposed ? proposed : 0;
+}
+
+int UIMainMenu::ProposedLevel() {
     int candidate = 0;
     if (GamePrefs::Tutorial(1) == 1) candidate = 0;
     else if (GamePrefs::Tutorial(0) == 1) candidate = 1;
@@ -57,7 +63,11 @@ void UIMainMenu::selectLevel() {
             break;
         }
     }
-    preselectedLevel = std::min(candidate, Levels::Last);
+    return std::min(candidate, Levels::Last);
+}
+
+void UIMainMenu::selectLevel() {
+    preselectedLevel = ProposedLevel();
     if (unlockedLevel >= preselectedLevel) SelectLevel();
 }
 

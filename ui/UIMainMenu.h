@@ -36,6 +36,10 @@ public:
     // Reads the progress again after the store changed under the menu (a restored backup).
     void ReadProgress();
     void selectLevel();
+    // The level the stored progress proposes, and the one a menu opening on that progress
+    // selects (the proposed one once it is open, else the first).
+    static int ProposedLevel();
+    static int OpeningLevel();
     void UpdateUnlockedSprites();
     void UpdateWonSprites();
     void UnlockLevel2() { UnlockLevel(1); }

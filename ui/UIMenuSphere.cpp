@@ -25,7 +25,7 @@ double stepAt(double seconds, float framesPerSecond) { return std::floor(seconds
 int UIMenuSphere::wanted() const {
     if (!Menu || !GateFlags::InMenu || (LevelShown && LevelShown())) return -1;
     const int level = Menu->SelectedLevel();
-    return Levels::Contains(level) && Spheres[static_cast<size_t>(level)] ? level : -1;
+    return Levels::Contains(level) && (Spheres[static_cast<size_t>(level)] || MakeSphere) ? level : -1;
 }
 
 bool UIMenuSphere::turns() const {
@@ -33,6 +33,11 @@ bool UIMenuSphere::turns() const {
 }
 
 void UIMenuSphere::show(int level) {
+    if (level >= 0 && !Spheres[static_cast<size_t>(level)]) {
+        Spheres[static_cast<size_t>(level)] = MakeSphere(level);
+        // Made or not, it is asked for once.
+        if (!Spheres[static_cast<size_t>(level)]) MakeSphere = nullptr, level = -1;
+    }
     for (size_t i = 0; i < Spheres.size(); ++i)
         if (Spheres[i] && Spheres[i]->activeSelf() != (static_cast<int>(i) == level)) Spheres[i]->SetActive(!Spheres[i]->activeSelf());
     shown_ = level;

@@ -18,6 +18,9 @@ public:
     // By level index; a level without one shows nothing.
     std::array<engine::GameObject*, Levels::Size> Spheres{};
     UIMainMenu* Menu = nullptr;
+    // Makes the copy of a level's sphere when it is first to show; without it a level
+    // without one shows nothing.
+    std::function<engine::GameObject*(int level)> MakeSphere;
     // True while a level's own sphere is out (its start, play, its win): the copy steps aside.
     std::function<bool()> LevelShown;
     float DegreesPerSecond = 10.0f;

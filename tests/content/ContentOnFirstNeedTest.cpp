@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -12,6 +13,7 @@
 
 #include "content/SideLook.h"
 #include "core/Sphere.h"
+#include "core/SphereState.h"
 #include "platform/engine/physics/Material.h"
 #include "platform/engine/physics/MeshRenderer.h"
 #include "platform/engine/scene/GameObject.h"
@@ -21,6 +23,9 @@
 #include "session/SphereSwitcher.h"
 #include "session/Tutorial.h"
 #include "tests/support/GameHarness.h"
+#include "ui/UIBackupButtons.h"
+#include "ui/UIMainMenu.h"
+#include "ui/UIMenuSphere.h"
 #include "ui/GamePrefs.h"
 #include "ui/UIHelpButton.h"
 
@@ -121,6 +126,105 @@ TEST(ContentOnFirstNeed, AFirstTimePlayerMeetsTheTutorialAndTheHelpModelWithTheC
     ASSERT_FALSE(look->Marks().empty());
     for (engine::GameObject* mark : look->Marks()) EXPECT_TRUE(mark->activeSelf()) << "the markings chosen";
     EXPECT_EQ(h.game.help.controller->HelpSpheres[1], nullptr) << "the other levels' models wait for their own";
+}
+
+// Whether an object of that path stands in a scene described as above.
+bool has(const std::string& scene, const std::string& path) {
+    return scene.rfind(path + " (", 0) == 0 || scene.find("\n" + path + " (") != std::string::npos;
+}
+
+TEST(ContentOnFirstNeed, OnlyTheMenusLevelSphereIsMadeForTheFirstFrameAndTheSceneEndsTheFullyBuiltOne) {
+    ScopedPreferences prefs;
+    std::string full;
+    {
+        GameHarness h;
+        h.Frames(2);
+        full = describe(h.eng->scene());
+    }
+    const std::vector<std::vector<int>> orders{{1, 2}, {2, 1}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(::testing::Message() << "spheres made " << order[0] << order[1]);
+        GameHarness h(onFirstNeed());
+        h.Frames(2);
+        const std::string first = describe(h.eng->scene());
+        EXPECT_TRUE(has(first, "Sphere2Colors")) << "the menu's level";
+        EXPECT_TRUE(has(first, "Menu Sphere 1"));
+        EXPECT_EQ(h.game.menuSphere->ShownLevel(), 0);
+        for (const char* other : {"Sphere4Colors", "Sphere8Colors", "Menu Sphere 2", "Menu Sphere 3"})
+            EXPECT_FALSE(has(first, other)) << other << " made ahead";
+        for (int level : order) ASSERT_NE(h.game.levelSphere(level).sphere, nullptr);
+        h.game.makeDeferred();
+        EXPECT_EQ(describe(h.eng->scene()), full);
+    }
+}
+
+// Every way a player reaches a level whose sphere is not made yet makes it, with the
+// markings chosen before, and the game goes on as the fully built one.
+TEST(ContentOnFirstNeed, EveryWayToALevelMakesItsSphereWithTheChosenLooks) {
+    std::string savedEightColors;
+    {
+        ScopedPreferences prefs;
+        GameHarness h;
+        savedEightColors = h.game.spheres.Sphere8Colors.sphere->Save().ToJson();
+    }
+    struct Way {
+        const char* name;
+        int level;
+        std::function<void(GameHarness&)> reach;
+    };
+    const std::vector<Way> ways{
+        {"chosen in the menu", 2,
+         [](GameHarness& h) {
+             h.game.menu.menu->UnlockLevel(2);
+             h.Frames(2);
+             EXPECT_EQ(h.game.menuSphere->ShownLevel(), 2);
+             ASSERT_NE(h.game.menuSphere->Spheres[2], nullptr);
+             EXPECT_TRUE(h.game.menuSphere->Spheres[2]->activeSelf());
+             EXPECT_FALSE(h.game.levelSphere(2).object->activeSelf()) << "hidden until played";
+         }},
+        {"played from the menu", 1,
+         [](GameHarness& h) {
+             h.game.menu.menu->UnlockLevel(1);
+             h.game.menu.menu->SelectAndPlay();
+             EXPECT_EQ(h.game.switcher->CurrentSphereType, SphereSwitcher::SphereType::FourColors);
+             ASSERT_TRUE(h.UntilPlayable());
+             ASSERT_NE(h.game.switcher->CurrentSphere, nullptr);
+             EXPECT_TRUE(h.game.switcher->CurrentSphere->gameObject().activeSelf());
+         }},
+        {"switched to from a level, as the pause menu does", 2,
+         [](GameHarness& h) {
+             ASSERT_TRUE(h.Run("press \"Start Button\"\nwait 2 frames\n"));
+             ASSERT_TRUE(h.UntilPlayable());
+             h.game.menu.menu->UnlockLevel(2);
+             h.game.switcher->SwitchTo8Colors();
+             EXPECT_EQ(h.game.switcher->CurrentSphereType, SphereSwitcher::SphereType::EightColors);
+             ASSERT_TRUE(h.UntilPlayable());
+             EXPECT_EQ(h.game.switcher->CurrentSphere, h.game.levelSphere(2).sphere);
+             EXPECT_FALSE(h.game.levelSphere(0).object->activeSelf());
+         }},
+        {"a restored saved game checked against it", 2,
+         [&savedEightColors](GameHarness& h) {
+             SphereState state;
+             ASSERT_TRUE(SphereState::FromJson(savedEightColors, state, nullptr));
+             std::string why;
+             EXPECT_TRUE(h.game.settingsPanel.backup->SavedGameFits(3, state, why)) << why;
+             EXPECT_FALSE(h.game.settingsPanel.backup->SavedGameFits(2, state, why)) << "another level's";
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ScopedPreferences prefs;  // each a first-time player
+        engine::PlayerPrefs::SetInt("MarkingsOn", 1);
+        GameHarness h(onFirstNeed());
+        h.Frames(2);
+        ASSERT_EQ(h.game.switcher->Spheres[static_cast<size_t>(way.level)], nullptr) << "not made ahead";
+        way.reach(h);
+        const content::BuiltSphere& made = h.game.levelSphere(way.level);
+        EXPECT_EQ(h.game.switcher->Spheres[static_cast<size_t>(way.level)], made.sphere);
+        ASSERT_NE(made.look, nullptr);
+        ASSERT_FALSE(made.look->Marks().empty());
+        for (engine::GameObject* mark : made.look->Marks()) EXPECT_TRUE(mark->activeSelf()) << "the markings chosen";
+    }
 }
 
 } // namespace

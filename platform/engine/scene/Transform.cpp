@@ -118,14 +118,14 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-    return static_cast<int>(it - parent_->children_.begin());
+    // A root's siblings are the scene's other roots.
+    const auto& siblings = parent_ ? parent_->children_ : gameObject_->scene().roots_;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return static_cast<int>(it - siblings.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
-    auto& siblings = parent_->children_;
+    auto& siblings = parent_ ? parent_->children_ : gameObject_->scene().roots_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     const auto at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<long>(at), this);
