@@ -1,6 +1,6 @@
 // Redirections of a Redis Cluster followed on the event loop that made the request: a slot
 // moved between masters under a stream of requests answers each of them once and right,
-// and a slot the cluster does not serve holds up none of the loop's other requests.
+// and a slot the cluster does not serve holds up none of the thread's other connections.
 #include <gtest/gtest.h>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -18,14 +18,20 @@
 #include <thread>
 #include <vector>
 
+#include "platform/services/LeaderboardProtocol.h"
 #include "server/EventLoop.h"
 #include "server/RedisClusterRouter.h"
 #include "server/RedisScoreStore.h"
+#include "tests/leaderboard/ServiceUnderTest.h"
 #include "tests/support/RedisCluster.h"
 
 namespace {
 
+using engine::LeaderboardProtocol;
 using leaderboard::RedisClusterRouter;
+using leaderboard_test::Answer;
+using leaderboard_test::ServiceUnderTest;
+using nlohmann::json;
 using leaderboard::RedisScoreStore;
 using leaderboard::RequestNonce;
 using leaderboard::StoreAnswer;
@@ -174,7 +180,7 @@ long long errorsAnswered(RedisCluster& cluster, int port, const std::string& err
     return at == std::string::npos ? 0 : std::atoll(text.c_str() + at + field.size());
 }
 
-TEST(ClusterRedirectionTest, ASlotNotServedHoldsUpNoOtherRequestOfTheLoop) {
+TEST(ClusterRedirectionTest, ASlotNotServedHoldsUpNoOtherConnectionOfTheThread) {
     RedisCluster cluster;
     // Only the slot goes unserved, not the whole cluster.
     for (int port : cluster.Ports()) cluster.Command(port, {"CONFIG", "SET", "cluster-require-full-coverage", "no"});
@@ -192,27 +198,31 @@ TEST(ClusterRedirectionTest, ASlotNotServedHoldsUpNoOtherRequestOfTheLoop) {
         store->CreateGame(game);
         store->PutScore(game, "ann", 42);
     }
+    // One thread reads, answers and writes every connection.
+    ServiceUnderTest service(store, 1);
     ASSERT_EQ(cluster.Command(master, {"CLUSTER", "DELSLOTS", std::to_string(slot)})->type, REDIS_REPLY_STATUS);
     const long long before = errorsAnswered(cluster, master, "CLUSTERDOWN");
 
-    Answers answers;
-    {
-        LoopThread loop;
-        loop.Post([&] { store->GetRankLater(freshNonce(), waiting, "ann", [&](StoreAnswer a) { answers.Record(0, a); }); });
-        // The loop is asking again for the unserved slot.
-        const auto giveUp = Clock::now() + Bound;
-        while (errorsAnswered(cluster, master, "CLUSTERDOWN") < before + 2 && Clock::now() < giveUp) std::this_thread::yield();
-        ASSERT_GE(errorsAnswered(cluster, master, "CLUSTERDOWN"), before + 2);
-        for (int i = 1; i <= 3; ++i) {
-            loop.Post([&, i] { store->GetRankLater(freshNonce(), other, "ann", [&, i](StoreAnswer a) { answers.Record(i, a); }); });
-        }
-        ASSERT_TRUE(answers.WaitFor(3));
-        EXPECT_EQ(answers.TimesAnswered(0), 0) << "the other game's ranks waited for the unserved slot";
-        ASSERT_EQ(cluster.Command(master, {"CLUSTER", "ADDSLOTS", std::to_string(slot)})->type, REDIS_REPLY_STATUS);
-        ASSERT_TRUE(answers.WaitFor(4));
+    std::atomic<bool> waitingAnswered{false};
+    Answer waitingAnswer;
+    std::thread client([&] {
+        waitingAnswer = service.Post(LeaderboardProtocol::RankPath, json{{"game", waiting}, {"user", "ann"}});
+        waitingAnswered = true;
+    });
+    // The service is asking again for the unserved slot.
+    const auto giveUp = Clock::now() + Bound;
+    while (errorsAnswered(cluster, master, "CLUSTERDOWN") < before + 2 && Clock::now() < giveUp) std::this_thread::yield();
+    EXPECT_GE(errorsAnswered(cluster, master, "CLUSTERDOWN"), before + 2);
+    for (int i = 0; i < 3; ++i) {
+        const auto answer = service.Post(LeaderboardProtocol::RankPath, json{{"game", other}, {"user", "ann"}});
+        EXPECT_EQ(answer.status, 200) << answer.body.dump();
+        EXPECT_FALSE(waitingAnswered.load()) << "the other game's ranks waited for the unserved slot";
     }
-    EXPECT_EQ(answers.Failures(), std::vector<std::string>{});
-    for (int id = 0; id <= 3; ++id) EXPECT_EQ(answers.TimesAnswered(id), 1) << "request " << id;
+    // Served again within the request's deadline: answered as if nothing had happened.
+    EXPECT_EQ(cluster.Command(master, {"CLUSTER", "ADDSLOTS", std::to_string(slot)})->type, REDIS_REPLY_STATUS);
+    client.join();
+    EXPECT_EQ(waitingAnswer.status, 200) << waitingAnswer.body.dump();
+    EXPECT_EQ(waitingAnswer.body["scores"], (json::array({{{"user", "ann"}, {"score", 42.0}, {"rank", 1}}})));
 }
 
 } // namespace
