@@ -225,4 +225,33 @@ TEST(ClusterRedirectionTest, ASlotNotServedHoldsUpNoOtherConnectionOfTheThread) 
     EXPECT_EQ(waitingAnswer.body["scores"], (json::array({{{"user", "ann"}, {"score", 42.0}, {"rank", 1}}})));
 }
 
+TEST(ClusterRedirectionTest, MastersSendingASlotToEachOtherEndTheRequestAfterBoundedHops) {
+    RedisCluster cluster;
+    auto store = RedisScoreStore::Cluster(cluster.Seeds());
+    // A slot without keys, so its master may hand it over on its own say.
+    const std::string game = "Ping Pong Game";
+    const int slot = RedisClusterRouter::SlotOf(game);
+    const int owner = cluster.MasterOf(slot);
+    const int other = cluster.OtherMaster(owner);
+    ASSERT_NE(other, 0);
+    // Only the owner is told: it sends the slot's commands to the other master, which still
+    // sends them back.
+    auto otherId = cluster.Command(other, {"CLUSTER", "MYID"});
+    ASSERT_EQ(cluster.Command(owner, {"CLUSTER", "SETSLOT", std::to_string(slot), "NODE", std::string(otherId->str, otherId->len)})->type,
+              REDIS_REPLY_STATUS);
+    const long long before = errorsAnswered(cluster, owner, "MOVED") + errorsAnswered(cluster, other, "MOVED");
+
+    Answers answers;
+    {
+        LoopThread loop;
+        loop.Post([&] { store->GetRankLater(freshNonce(), game, "ann", [&](StoreAnswer a) { answers.Record(0, a); }); });
+        ASSERT_TRUE(answers.WaitFor(1));
+    }
+    const auto failures = answers.Failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("MOVED"), std::string::npos) << failures[0];
+    // The first sending and sixteen hops.
+    EXPECT_LE(errorsAnswered(cluster, owner, "MOVED") + errorsAnswered(cluster, other, "MOVED") - before, 17);
+}
+
 } // namespace
