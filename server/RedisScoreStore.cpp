@@ -22,8 +22,8 @@ namespace {
 
 // However short the read time-out, a request is sent at most this often.
 constexpr int MaxAttempts = 16;
-// Redirections one request follows on its event loop before it counts as unserved: a
-// slot moves once, so more than a few in a row means nodes that disagree.
+// Redirections one request follows in a row on its event loop before it counts as
+// unserved: a slot moves once, so more than a few means nodes that disagree.
 constexpr int MaxHops = 16;
 // Waits for a cluster that is not ready (TRYAGAIN, CLUSTERDOWN) back off to this.
 constexpr std::chrono::milliseconds LongestPause{200};
@@ -481,6 +481,9 @@ void RedisScoreStore::redirected(const std::shared_ptr<Later>& call, const redis
     // on a timer of the loop, so the loop's other connections go on meanwhile.
     call->to.reset();
     call->asking = false;
+    // The hop bound is for redirections in a row: a slot half-moved answers ASK, then
+    // TRYAGAIN, again and again until it is handed over, and only the deadline ends that.
+    call->hops = 0;
     ++call->pauses;
     const auto pause = std::min<std::chrono::milliseconds>(std::chrono::milliseconds(20 * call->pauses), LongestPause);
     auto timer = std::make_shared<boost::asio::steady_timer>(*EventLoop::Current());

@@ -254,4 +254,38 @@ TEST(ClusterRedirectionTest, MastersSendingASlotToEachOtherEndTheRequestAfterBou
     EXPECT_LE(errorsAnswered(cluster, owner, "MOVED") + errorsAnswered(cluster, other, "MOVED") - before, 17);
 }
 
+TEST(ClusterRedirectionTest, ARequestWaitsOutASlotHalfMovedLongerThanTheHopBound) {
+    RedisCluster cluster;
+    auto store = RedisScoreStore::Cluster(cluster.Seeds());
+    const std::string game = "Half Moved Game";
+    store->CreateGame(game);
+    store->PutScore(game, "ann", 42);
+    const int slot = RedisClusterRouter::SlotOf(game);
+    const int from = cluster.MasterOf(slot);
+    const int to = cluster.OtherMaster(from);
+    ASSERT_NE(to, 0);
+
+    Answers answers;
+    {
+        LoopThread loop;
+        cluster.MigrateSlot(slot, to, [&] {
+            // Every key is on the new master but the slot is not handed over: the old one
+            // answers ASK, the new one TRYAGAIN (the request's nonce hash is not there yet).
+            const long long before = errorsAnswered(cluster, from, "ASK");
+            RequestNonce nonce = freshNonce();
+            nonce.Timestamp += 1000;  // a second no request has used
+            loop.Post([&, nonce] { store->GetRankLater(nonce, game, "ann", [&](StoreAnswer a) { answers.Record(0, a); }); });
+            const auto giveUp = Clock::now() + Bound;
+            while (answers.Answered() == 0 && errorsAnswered(cluster, from, "ASK") < before + 20 && Clock::now() < giveUp) {
+                std::this_thread::yield();
+            }
+            EXPECT_GE(errorsAnswered(cluster, from, "ASK"), before + 20);
+            EXPECT_EQ(answers.Answered(), 0) << "given up while the slot was moving";
+        });
+        ASSERT_TRUE(answers.WaitFor(1));
+    }
+    EXPECT_EQ(answers.Failures(), std::vector<std::string>{});
+    EXPECT_EQ(answers.TimesAnswered(0), 1);
+}
+
 } // namespace
