@@ -16,7 +16,7 @@
 // answer later: each loop keeps its own connection to each Redis server, and every request
 // its connections make in one turn goes out in one write (see RedisPipeline), so a thread
 // never blocks on a round trip. MOVED and ASK are followed on the loop too (MOVED teaches
-// the router's map the slot's new owner), a bounded number of hops; TRYAGAIN and
+// the router's map the slot's new owner), a bounded number in a row; TRYAGAIN and
 // CLUSTERDOWN are asked again after a pause on a loop timer, until the request's deadline.
 // Other refusals (LOADING, READONLY, MASTERDOWN), and failures before a command was
 // written, go through the router's blocking path, which learns the whole map again.
