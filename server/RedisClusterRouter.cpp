@@ -15,20 +15,11 @@ using std::chrono::milliseconds;
 constexpr milliseconds Patience{5000};
 constexpr milliseconds RefreshAtMostEvery{100};
 
-bool isError(const redisReply* reply, const char* word) {
-    if (reply->type != REDIS_REPLY_ERROR) return false;
-    const std::size_t n = std::strlen(word);
-    return reply->len >= n && std::strncmp(reply->str, word, n) == 0 && (reply->len == n || reply->str[n] == ' ');
-}
+bool isError(const redisReply* reply, const char* word) { return RedisRouter::IsError(reply, word); }
 
 bool isRedirection(const redisReply* reply) { return RedisRouter::Redirects(reply); }
 
-// "MOVED 3999 127.0.0.1:6381" -> "127.0.0.1:6381"
-std::string redirectionTarget(const redisReply* reply) {
-    std::string text(reply->str, reply->len);
-    auto last = text.rfind(' ');
-    return last == std::string::npos ? std::string() : text.substr(last + 1);
-}
+std::string redirectionTarget(const redisReply* reply) { return RedisRouter::RedirectionTarget(reply); }
 
 RedisAddress addressOf(const RedisAddress& base, const std::string& node) {
     RedisAddress address = base;
@@ -44,6 +35,18 @@ std::string nodeName(const std::string& host, long long port) { return host + ":
 
 } // namespace
 
+bool RedisRouter::IsError(const redisReply* reply, const char* word) {
+    if (!reply || reply->type != REDIS_REPLY_ERROR) return false;
+    const std::size_t n = std::strlen(word);
+    return reply->len >= n && std::strncmp(reply->str, word, n) == 0 && (reply->len == n || reply->str[n] == ' ');
+}
+
+std::string RedisRouter::RedirectionTarget(const redisReply* reply) {
+    std::string text(reply->str, reply->len);
+    auto last = text.rfind(' ');
+    return last == std::string::npos ? std::string() : text.substr(last + 1);
+}
+
 bool RedisRouter::Redirects(const redisReply* reply) {
     return isError(reply, "MOVED") || isError(reply, "ASK") || isError(reply, "TRYAGAIN") ||
            isError(reply, "CLUSTERDOWN") || isError(reply, "LOADING") || isError(reply, "MASTERDOWN") ||
@@ -52,6 +55,20 @@ bool RedisRouter::Redirects(const redisReply* reply) {
 
 std::optional<RedisAddress> RedisClusterRouter::Owner(const std::string& key) {
     const std::string node = NodeOf(SlotOf(key));
+    if (node.empty()) return std::nullopt;
+    return addressOf(base_, node);
+}
+
+std::optional<RedisAddress> RedisClusterRouter::Moved(const std::string& key, const std::string& node) {
+    if (node.empty()) return std::nullopt;
+    {
+        std::lock_guard lock(mutex_);
+        slots_[static_cast<std::size_t>(SlotOf(key))] = node;
+    }
+    return addressOf(base_, node);
+}
+
+std::optional<RedisAddress> RedisClusterRouter::AddressOf(const std::string& node) {
     if (node.empty()) return std::nullopt;
     return addressOf(base_, node);
 }

@@ -32,6 +32,8 @@ public:
     std::vector<RedisReply> RunAll(const std::string& key, const std::vector<RedisCommand>& commands) override;
     std::optional<RedisAddress> Owner(const std::string& key) override;
     void Lost(const std::string& key) override;
+    std::optional<RedisAddress> Moved(const std::string& key, const std::string& node) override;
+    std::optional<RedisAddress> AddressOf(const std::string& node) override;
 
     // The slot of a key: CRC16 (XMODEM) of its hash tag, the text between the first '{'
     // and the next '}' when that is not empty, else of the whole key.

@@ -41,6 +41,22 @@ public:
     virtual std::optional<RedisAddress> Owner(const std::string& key) = 0;
     // A connection to `key`'s server was lost after a command went out on it.
     virtual void Lost(const std::string& key) { (void)key; }
+    // A MOVED reply for `key`: the map takes `node` ("host:port") as its slot's owner at
+    // once, without a round trip, and this is where to send the command now. Empty when the
+    // router knows no other servers (one server answering MOVED is misconfigured).
+    virtual std::optional<RedisAddress> Moved(const std::string& key, const std::string& node) {
+        (void)key, (void)node;
+        return std::nullopt;
+    }
+    // The address of an ASK's `node`, for that one command; empty as for Moved.
+    virtual std::optional<RedisAddress> AddressOf(const std::string& node) {
+        (void)node;
+        return std::nullopt;
+    }
+    // "MOVED 3999 127.0.0.1:6381" -> "127.0.0.1:6381"; empty when the reply names none.
+    static std::string RedirectionTarget(const redisReply* reply);
+    // Whether the reply is the error `word` ("MOVED", "TRYAGAIN", ...).
+    static bool IsError(const redisReply* reply, const char* word);
     // A reply that says the command did not run where it was sent (MOVED, ASK, a cluster
     // or node not ready); Run sends such a command again where it belongs.
     static bool Redirects(const redisReply* reply);

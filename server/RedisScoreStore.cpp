@@ -22,6 +22,11 @@ namespace {
 
 // However short the read time-out, a request is sent at most this often.
 constexpr int MaxAttempts = 16;
+// Redirections one request follows in a row on its event loop before it counts as
+// unserved: a slot moves once, so more than a few means nodes that disagree.
+constexpr int MaxHops = 16;
+// Waits for a cluster that is not ready (TRYAGAIN, CLUSTERDOWN) back off to this.
+constexpr std::chrono::milliseconds LongestPause{200};
 
 // Replies: {0} no such game, {1} nonce already used, {2, ...} done, {3} out of bounds.
 // Nonces are fields of one hash per second of the requests' signed time, not a key each:
@@ -325,6 +330,12 @@ struct RedisScoreStore::Later {
     int attempt = 1;
     std::function<void(const RedisResult&, StoreAnswer&)> read;
     StoreDone done;
+    // Where the last redirection sent it (else where the router's map says), and whether
+    // ASKING goes first there.
+    std::optional<RedisAddress> to;
+    bool asking = false;
+    int hops = 0;   // MOVED and ASK followed
+    int pauses = 0; // waits for the cluster
 };
 
 RedisResult RedisScoreStore::runScript(const std::string& key, const RedisRequest& request) {
@@ -382,7 +393,7 @@ std::shared_ptr<RedisPipeline> RedisScoreStore::pipeline(const RedisAddress& add
 }
 
 void RedisScoreStore::send(std::shared_ptr<Later> call) {
-    std::optional<RedisAddress> owner = router_->Owner(call->key);
+    std::optional<RedisAddress> owner = call->to ? call->to : router_->Owner(call->key);
     if (!owner) return blocking(std::move(call));
     // A save that waits for its replicas goes on a connection of its own: WAIT holds up
     // everything behind it on a connection, and ranks must not wait for a replica.
@@ -392,6 +403,8 @@ void RedisScoreStore::send(std::shared_ptr<Later> call) {
 
 void RedisScoreStore::transmit(const std::shared_ptr<Later>& call, const std::shared_ptr<RedisPipeline>& link,
                                const RedisCommand& command, bool fallbackSent) {
+    // ASKING counts for the next command on the connection only: both go in one write.
+    if (call->asking) link->Send({"ASKING"}, [](RedisPipeline::Outcome) {});
     if (call->request.WaitReplicas <= 0) {
         link->Send(command, [this, call, link, fallbackSent](RedisPipeline::Outcome outcome) {
             answered(call, link, std::move(outcome), fallbackSent, 0);
@@ -435,11 +448,47 @@ void RedisScoreStore::answered(const std::shared_ptr<Later>& call, const std::sh
     if (!fallbackSent && reply->type == REDIS_REPLY_ERROR && std::strncmp(reply->str, "NOSCRIPT", 8) == 0) {
         return transmit(call, link, call->request.NoScriptFallback, true);
     }
-    if (RedisRouter::Redirects(reply)) return blocking(call);
+    if (RedisRouter::Redirects(reply)) return redirected(call, reply);
     RedisResult result;
     result.Reply = std::move(outcome.Reply);
     result.Replicas = replicas;
     finish(call, result);
+}
+
+void RedisScoreStore::redirected(const std::shared_ptr<Later>& call, const redisReply* reply) {
+    const std::string said(reply->str, reply->len);
+    const bool moved = RedisRouter::IsError(reply, "MOVED");
+    const bool ask = RedisRouter::IsError(reply, "ASK");
+    const bool notReady = RedisRouter::IsError(reply, "TRYAGAIN") || RedisRouter::IsError(reply, "CLUSTERDOWN");
+    // A node that is loading or has turned replica needs the whole map learnt again, which
+    // the router does on its blocking path.
+    if (!moved && !ask && !notReady) return blocking(call);
+    auto unserved = [&] {
+        finish(call, std::make_exception_ptr(StoreUnavailable("The Redis Cluster did not serve the request: " + said)));
+    };
+    if (std::chrono::steady_clock::now() >= call->deadline) return unserved();
+    followed_.fetch_add(1, std::memory_order_relaxed);
+    if (moved || ask) {
+        if (++call->hops > MaxHops) return unserved();
+        const std::string node = RedisRouter::RedirectionTarget(reply);
+        std::optional<RedisAddress> to = moved ? router_->Moved(call->key, node) : router_->AddressOf(node);
+        if (!to) return blocking(call);
+        call->to = std::move(to);
+        call->asking = ask;
+        return send(call);
+    }
+    // The slot is being moved or its master replaced: ask its owner again after a pause,
+    // on a timer of the loop, so the loop's other connections go on meanwhile.
+    call->to.reset();
+    call->asking = false;
+    // The hop bound is for redirections in a row: a slot half-moved answers ASK, then
+    // TRYAGAIN, again and again until it is handed over, and only the deadline ends that.
+    call->hops = 0;
+    ++call->pauses;
+    const auto pause = std::min<std::chrono::milliseconds>(std::chrono::milliseconds(20 * call->pauses), LongestPause);
+    auto timer = std::make_shared<boost::asio::steady_timer>(*EventLoop::Current());
+    timer->expires_after(std::min<std::chrono::steady_clock::duration>(pause, call->deadline - std::chrono::steady_clock::now()));
+    timer->async_wait([this, call, timer](boost::system::error_code) { send(call); });
 }
 
 void RedisScoreStore::blocking(const std::shared_ptr<Later>& call) {

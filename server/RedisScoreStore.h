@@ -15,8 +15,11 @@
 // On a thread that runs an event loop (the service's I/O threads), the request-side calls
 // answer later: each loop keeps its own connection to each Redis server, and every request
 // its connections make in one turn goes out in one write (see RedisPipeline), so a thread
-// never blocks on a round trip. Redirections, and failures before a command was written,
-// go through the router's blocking path, which follows them.
+// never blocks on a round trip. MOVED and ASK are followed on the loop too (MOVED teaches
+// the router's map the slot's new owner), a bounded number in a row; TRYAGAIN and
+// CLUSTERDOWN are asked again after a pause on a loop timer, until the request's deadline.
+// Other refusals (LOADING, READONLY, MASTERDOWN), and failures before a command was
+// written, go through the router's blocking path, which learns the whole map again.
 //
 // A request that meets the read time-out (Redis busy migrating a slot, say) is sent again
 // with the same nonce and attempt token until the address's RequestDeadline, so it is
@@ -26,6 +29,7 @@
 // replicas have it, so losing the master loses no confirmed save. Those saves go on a
 // second connection per loop and server, one WAIT after each write of them, so a WAIT
 // holds back no rank or top list.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +73,10 @@ public:
                       StoreDone done) override;
     void GetTopLater(const RequestNonce& nonce, const std::string& game, int count, StoreDone done) override;
 
+    // Redirections (MOVED, ASK, TRYAGAIN, CLUSTERDOWN) the event loops followed
+    // themselves, without the blocking path.
+    std::uint64_t RedirectionsFollowed() const { return followed_.load(std::memory_order_relaxed); }
+
     std::string GameKey(const std::string& game) const;
     std::string ScoresKey(const std::string& game) const;
     std::string BoundsKey(const std::string& game) const;
@@ -96,6 +104,8 @@ private:
                   const RedisCommand& command, bool fallbackSent);
     void answered(const std::shared_ptr<Later>& call, const std::shared_ptr<RedisPipeline>& link,
                   RedisPipeline::Outcome outcome, bool fallbackSent, long long replicas);
+    // Follows a redirection on the loop; what needs the whole map learnt goes to blocking.
+    void redirected(const std::shared_ptr<Later>& call, const redisReply* reply);
     void blocking(const std::shared_ptr<Later>& call);
     void finish(const std::shared_ptr<Later>& call, const RedisResult& result);
     void finish(const std::shared_ptr<Later>& call, std::exception_ptr failure);
@@ -105,6 +115,7 @@ private:
     RedisAddress patience_;  // its time-outs
     std::unique_ptr<RedisRouter> router_;
     int waitReplicas_ = 0;
+    std::atomic<std::uint64_t> followed_{0};
 };
 
 } // namespace leaderboard
