@@ -36,7 +36,10 @@ void UIMenuSphere::show(int level) {
     if (level >= 0 && !Spheres[static_cast<size_t>(level)]) {
         Spheres[static_cast<size_t>(level)] = MakeSphere(level);
         // Made or not, it is asked for once.
-        if (!Spheres[static_cast<size_t>(level)]) MakeSphere = nullptr, level = -1;
+        if (!Spheres[static_cast<size_t>(level)]) {
+            MakeSphere = nullptr;
+            level = -1;
+        }
     }
     for (size_t i = 0; i < Spheres.size(); ++i)
         if (Spheres[i] && Spheres[i]->activeSelf() != (static_cast<int>(i) == level)) Spheres[i]->SetActive(!Spheres[i]->activeSelf());
