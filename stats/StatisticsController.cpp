@@ -159,7 +159,9 @@ void StatisticsController::OnStatisticsReceived(LeaderboardClient::StatisticsCon
     statisticsReceived = true;
     totalPlayers = c.Players;
     successfulPlayers = StatisticsTexts::SuccessfulPercent(c.Winners, c.Players);
-    worldBestTime = c.WorldBestTime;
+    // With no solver on the board (a win kept on this device, on a sphere nobody has sent a
+    // solve of) the service's world best is its empty-board value, 9999 minutes: show none.
+    worldBestTime = c.Winners > 0 ? c.WorldBestTime : 0.0f;
     slowerPlayers = StatisticsTexts::SlowerPercent(c.Winners, LeaderboardClient::PlaceOfTime(bestTime, c.TimePlace));
     if (proMode) placeAmongPlayers = LeaderboardClient::PlaceOfMoves(bestMoves, c.MovesPlace);
     DisplayStatistics();

@@ -214,6 +214,12 @@ TEST_F(GameSolveTest, TheDevelopersWinIsNeverSent) {
     win(*h);
     EXPECT_TRUE(StatisticsController::I->ResultNotSent());
     EXPECT_FALSE(timeScore(GamePrefs::UserID()).has_value());
+    // Nobody is on this sphere's board: the panel shows no world best, not the empty board's.
+    StatisticsController& stats = *StatisticsController::I;
+    ASSERT_TRUE(stats.StatisticsReceived());
+    stats.ShowStatistics();
+    h->Seconds(6.0f);
+    EXPECT_EQ(stats.WorldBestTimeText->text, "World best time: 00:00");
     EXPECT_FALSE(log.Contains("Solve verified"));
     EXPECT_FALSE(log.Contains(engine::LeaderboardProtocol::SolvePath)) << "no solve went out";
 }
