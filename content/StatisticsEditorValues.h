@@ -12,11 +12,20 @@ struct StatisticsEditorValues {
     // Win panel. A group every 0.45 s lets each line be read as it arrives, and the seven
     // groups are all up in about three seconds, before a player who wants to go on is bored.
     float StatisticSegmentsDelay = 0.45f;
-    // The regular figures sit in the middle alone; with the pro figures below them the pair
-    // is centred together, so the regular block moves up by half the pro block's height.
-    float StatisticsRegularNoProY = 40.0f;
-    float StatisticsRegularWithProY = 150.0f;
-    float ProPanelY = -250.0f;
+    // Between the congratulation (its foot 345 above the middle on a screen 1280 units
+    // high: a 9:16 phone, or any landscape one) and the button below (its top 382 under the
+    // middle) stand the note that a result stayed here, the figures and the pro figures,
+    // none over another. The regular figures sit in the middle alone; with the pro figures
+    // the pair fills the room between the note's place and the button.
+    float StatisticsRegularNoProY = 30.0f;
+    float StatisticsRegularWithProY = 38.0f;
+    float ProPanelY = -267.0f;
+    // Heights in lines: the figures' six and the pro figures' two, with a little room round.
+    float RegularCardLines = 6.5f;
+    float ProCardLines = 2.6f;
+    // The note: two lines, its foot clear of the figures' card, its top of the congratulation.
+    float NotSentY = 296.0f;
+    float NotSentLines = 1.25f;
     // A part fades and rises 24 units in a quarter second: quick enough that a tap's
     // immediate reveal and the timed one look alike.
     float PartOpenSeconds = 0.25f;

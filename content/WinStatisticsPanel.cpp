@@ -66,7 +66,7 @@ WinStatisticsPanel BuildWinStatisticsPanel(GameObject& canvas, StatisticsControl
     const float h = v.LineHeight;
     const Vector2 line{v.PanelWidth - 40.0f, h};
     p.Regular = widgets.Object("Statistics Regular", p.Root, Centre, {0.0f, v.StatisticsRegularNoProY},
-                               {v.PanelWidth, 7.0f * h});
+                               {v.PanelWidth, v.RegularCardLines * h});
     WidgetFactory::Raise(p.Regular, Card);
     auto figure = [&](GameObject* parent, const char* name, float y, int size, Color color, bool bold) {
         engine::Text* t = widgets.Label(name, parent, Centre, {0.0f, y}, line, size, color, bold);
@@ -82,16 +82,17 @@ WinStatisticsPanel BuildWinStatisticsPanel(GameObject& canvas, StatisticsControl
     controller.QuickerThanText = figure(p.Regular, "QuickerThanText", -2.5f * h, v.FigureFontSize, Figure, false);
 
     // Above the card, so it is read first: a result that stayed on this device says so.
-    GameObject* notSent = widgets.Object("Result Not Sent", p.Root, Centre, {0.0f, v.StatisticsRegularWithProY + 4.8f * h},
-                                         {v.PanelWidth, 2.4f * h});
+    GameObject* notSent = widgets.Object("Result Not Sent", p.Root, Centre, {0.0f, v.NotSentY},
+                                         {v.PanelWidth, v.NotSentLines * h});
     WidgetFactory::Fill(notSent, Card)->raycastTarget = false;
-    engine::Text* notSentText = widgets.Label("Result Not Sent Text", notSent, Centre, {0.0f, 0.0f}, {v.PanelWidth - 40.0f, 2.4f * h},
+    engine::Text* notSentText = widgets.Label("Result Not Sent Text", notSent, Centre, {0.0f, 0.0f},
+                                              {v.PanelWidth - 40.0f, v.NotSentLines * h},
                                               v.FigureFontSize * 5 / 6, Figure, false, StatisticsController::ResultNotSentWording);
     notSentText->alignment = engine::TextAnchor::MiddleCenter;
     notSent->SetActive(false);
     controller.ResultNotSentText = notSentText;
 
-    p.Pro = widgets.Object("Statistics Pro", p.Root, Centre, {0.0f, v.ProPanelY}, {v.PanelWidth, 3.0f * h});
+    p.Pro = widgets.Object("Statistics Pro", p.Root, Centre, {0.0f, v.ProPanelY}, {v.PanelWidth, v.ProCardLines * h});
     WidgetFactory::Raise(p.Pro, Card);
     controller.BestMovesText = figure(p.Pro, "BestMovesText", 0.5f * h, v.FigureFontSize, Figure, true);
     controller.MovesPlaceText = figure(p.Pro, "MovesPlaceText", -0.5f * h, v.FigureFontSize, Figure, false);
