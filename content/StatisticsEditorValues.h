@@ -47,10 +47,11 @@ struct StatisticsEditorValues {
     float LoadingSpinnerX = -250.0f;
     float LoadingSpinnerSize = 44.0f;
 
-    // Statistics screen: the figures' block with and without the pro block under it.
+    // Statistics screen: the figures' block with and without the pro block under it; the
+    // pro block clear of the figures above and of Share below (its top 395 under the middle).
     float ScreenStatsNoProY = -60.0f;
     float ScreenStatsWithProY = 20.0f;
-    float ScreenProStatsY = -330.0f;
+    float ScreenProStatsY = -318.0f;
     // The copied-to-clipboard note stays long enough to be read once.
     float CopiedNoteSeconds = 2.0f;
 };

@@ -3,13 +3,11 @@
 // the congratulation above them nor the button below.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/widgets/Button.h"
-#include "platform/engine/widgets/RectTransform.h"
 #include "platform/engine/widgets/Text.h"
 #include "session/GameAnimator.h"
 #include "session/SphereSwitcher.h"
@@ -17,30 +15,16 @@
 #include "stats/StatisticsController.h"
 #include "tests/leaderboard/ServiceUnderTest.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScreenBoxes.h"
 #include "ui/GamePrefs.h"
 
 namespace {
 
 using leaderboard_test::ServiceUnderTest;
 using testing_support::GameHarness;
+using testing_support::BoxOf;
 using testing_support::ScopedPreferences;
-
-struct Box {
-    std::string name;
-    engine::UIRect rect;
-};
-
-Box boxOf(const std::string& name, const engine::GameObject& object) {
-    const auto* t = object.GetComponent<engine::RectTransform>();
-    return {name, t ? engine::UIRect::Around(t->ScreenCorners()) : engine::UIRect{}};
-}
-
-// Overlap of a pixel or less is the two rims touching.
-bool overlap(const engine::UIRect& a, const engine::UIRect& b) {
-    const float w = std::min(a.max().x, b.max().x) - std::max(a.x, b.x);
-    const float h = std::min(a.max().y, b.max().y) - std::max(a.y, b.y);
-    return w > 1.0f && h > 1.0f;
-}
+using testing_support::ScreenBox;
 
 class WinPanelLayoutTest : public ::testing::Test {
 protected:
@@ -85,23 +69,22 @@ TEST_F(WinPanelLayoutTest, CardsAndTheNotSentNoteCoverNothingOfTheWin) {
         h.Seconds(6.0f);  // every group up
         ASSERT_TRUE(stats.ResultNotSent());
 
-        std::vector<Box> panel;
+        std::vector<ScreenBox> panel;
         const engine::GameObject& note = stats.ResultNotSentText->transform().parent()->gameObject();
         ASSERT_TRUE(note.activeInHierarchy());
-        panel.push_back(boxOf("the not-sent note", note));
-        panel.push_back(boxOf("the figures' card", *stats.StatisticsRegular));
-        if (c.pro) panel.push_back(boxOf("the pro card", *stats.StatisticsPro));
-        std::vector<Box> win{boxOf("the congratulation", *h.game.win.congratulations)};
+        panel.push_back(BoxOf("the not-sent note", note));
+        panel.push_back(BoxOf("the figures' card", *stats.StatisticsRegular));
+        if (c.pro) panel.push_back(BoxOf("the pro card", *stats.StatisticsPro));
+        std::vector<ScreenBox> win{BoxOf("the congratulation", *h.game.win.congratulations)};
         for (const engine::Button* b : {h.game.win.continueButton, h.game.win.retryButton})
-            if (b->gameObject().activeInHierarchy()) win.push_back(boxOf("the button below", b->gameObject()));
+            if (b->gameObject().activeInHierarchy()) win.push_back(BoxOf("the button below", b->gameObject()));
 
-        for (size_t i = 0; i < panel.size(); ++i) {
-            for (size_t j = i + 1; j < panel.size(); ++j)
-                EXPECT_FALSE(overlap(panel[i].rect, panel[j].rect)) << panel[i].name << " covers " << panel[j].name;
-            for (const Box& w : win)
-                EXPECT_FALSE(overlap(panel[i].rect, w.rect)) << panel[i].name << " covers " << w.name;
-            EXPECT_GE(panel[i].rect.y, 0.0f) << panel[i].name << " leaves the screen";
-            EXPECT_LE(panel[i].rect.max().y, static_cast<float>(c.height)) << panel[i].name << " leaves the screen";
+        std::vector<ScreenBox> all = panel;
+        all.insert(all.end(), win.begin(), win.end());
+        EXPECT_EQ(testing_support::Covering(all), std::vector<std::string>{});
+        for (const ScreenBox& b : panel) {
+            EXPECT_GE(b.rect.y, 0.0f) << b.name << " leaves the screen";
+            EXPECT_LE(b.rect.max().y, static_cast<float>(c.height)) << b.name << " leaves the screen";
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "stats/UIStatitsicsScreen.h"
 #include "tests/leaderboard/ServiceUnderTest.h"
 #include "tests/support/GenuineSolve.h"
+#include "tests/support/ScreenBoxes.h"
 #include "tests/stats/StatisticsSceneFixture.h"
 #include "ui/GamePrefs.h"
 
@@ -133,6 +134,25 @@ TEST_F(StatisticsScreenTest, SolvedSphereAddsTheOwnFiguresAndTheProFiguresWithSt
         engine::PlayerPrefs::SetStore(&prefs);
         StopGame();
     }
+}
+
+// The fullest screen, a sphere solved in pro mode, on a screen 1280 units high (a 9:16
+// phone, as this one, or any landscape one): its parts stand clear of each other.
+TEST_F(StatisticsScreenTest, TheFullestScreenCoversNoneOfItsParts) {
+    GamePrefs::SetProModeOn(true);
+    solve(47.0f, 33);
+    choose(1);
+    using testing_support::BoxOf;
+    ASSERT_TRUE(shown(screen().ProStats));
+    ASSERT_TRUE(shown(screen().ShareButton));
+    const std::vector<testing_support::ScreenBox> parts{
+        BoxOf("the sphere buttons", built.Screen.SphereButtons[0]->transform().parent()->gameObject()),
+        BoxOf("the figures", *screen().Stats),
+        BoxOf("the pro figures", *screen().ProStats),
+        BoxOf("Share", *screen().ShareButton),
+        BoxOf("Back", built.Screen.CloseButton->gameObject()),
+    };
+    EXPECT_EQ(testing_support::Covering(parts), std::vector<std::string>{});
 }
 
 TEST_F(StatisticsScreenTest, NoSuccessShowsTheWorldBestAsZero) {
