@@ -10,6 +10,7 @@
 #include "core/LeaderboardContract.h"
 #include "core/SolveCheck.h"
 #include "core/Sphere.h"
+#include "platform/engine/widgets/Button.h"
 #include "platform/engine/widgets/Text.h"
 #include "platform/services/LeaderboardLog.h"
 #include "platform/services/LeaderboardProtocol.h"
@@ -22,13 +23,16 @@
 #include "tests/leaderboard/ServiceUnderTest.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenBoxes.h"
 #include "ui/GamePrefs.h"
 
 namespace {
 
 using leaderboard_test::ServiceClock;
 using leaderboard_test::ServiceUnderTest;
+using testing_support::BoxOf;
 using testing_support::GameHarness;
+using testing_support::ScreenBox;
 using testing_support::ScopedPreferences;
 using nlohmann::json;
 
@@ -252,6 +256,56 @@ TEST_F(GameSolveTest, ARunWithItsOwnSeedScramblesTheSameEveryTimeAndSendsNothing
     }
     EXPECT_FALSE(log.Contains(engine::LeaderboardProtocol::TicketPath)) << "no ticket was asked for";
     EXPECT_FALSE(log.Contains(engine::LeaderboardProtocol::SolvePath)) << "no solve went out";
+}
+
+// The note that a result stayed here, and the figures' cards, laid out at the screen shapes
+// players have: none covers another, the congratulation above or the button below.
+TEST_F(GameSolveTest, TheNotSentNoteAndTheFiguresCoverNothingOfTheWin) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool pro;
+    };
+    const Case cases[] = {
+        {"phone 9:16, regular", 360, 640, false}, {"phone 9:16, pro", 360, 640, true},
+        {"tall phone, pro", 432, 960, true},      {"landscape, regular", 1280, 720, false},
+        {"landscape, pro", 1280, 720, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamePrefs::SetProModeOn(c.pro);
+        content::GameSceneOptions o;
+        o.startLevel = LevelType::FourColors;
+        GameHarness h(o, c.width, c.height);
+        // No ticket: the result stays here and the panel says so.
+        h.game.animator->TicketWaitSeconds = 0.0f;
+        ASSERT_TRUE(h.UntilPlayable());
+        h.game.switcher->SimulateWin();
+        StatisticsController& stats = *StatisticsController::I;
+        for (int i = 0; i < 40 && !(stats.StatisticsReceived() && h.game.animator->StatisticsShown()); ++i) h.Seconds(0.5f);
+        ASSERT_TRUE(stats.StatisticsReceived());
+        ASSERT_TRUE(h.game.animator->StatisticsShown());
+        h.Seconds(6.0f);  // every group up
+        ASSERT_TRUE(stats.ResultNotSent());
+
+        std::vector<ScreenBox> panel;
+        const engine::GameObject& note = stats.ResultNotSentText->transform().parent()->gameObject();
+        ASSERT_TRUE(note.activeInHierarchy());
+        panel.push_back(BoxOf("the not-sent note", note));
+        panel.push_back(BoxOf("the figures' card", *stats.StatisticsRegular));
+        if (c.pro) panel.push_back(BoxOf("the pro card", *stats.StatisticsPro));
+        std::vector<ScreenBox> win{BoxOf("the congratulation", *h.game.win.congratulations)};
+        for (const engine::Button* b : {h.game.win.continueButton, h.game.win.retryButton})
+            if (b->gameObject().activeInHierarchy()) win.push_back(BoxOf("the button below", b->gameObject()));
+
+        std::vector<ScreenBox> all = panel;
+        all.insert(all.end(), win.begin(), win.end());
+        EXPECT_EQ(testing_support::Covering(all), std::vector<std::string>{});
+        for (const ScreenBox& b : panel) {
+            EXPECT_GE(b.rect.y, 0.0f) << b.name << " leaves the screen";
+            EXPECT_LE(b.rect.max().y, static_cast<float>(c.height)) << b.name << " leaves the screen";
+        }
+    }
 }
 
 } // namespace
