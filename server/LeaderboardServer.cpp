@@ -231,7 +231,12 @@ void LeaderboardServer::handle(Operation operation, HttpRequest request, HttpFro
 
     // A replay is refused as stale from the tolerance after its timestamp on; the nonce is
     // remembered until twice that, which leaves room for clocks that differ by as much.
-    const RequestNonce used{nonce, std::chrono::milliseconds((timestamp + 2 * tolerance + 1 - now) * 1000), timestamp};
+    // Reads use up no nonce: the keys are public, so a replayed read reveals nothing a
+    // freshly signed one could not ask, and a read that writes nothing costs the store no
+    // replication.
+    const RequestNonce used = operation == Operation::Save
+        ? RequestNonce{nonce, std::chrono::milliseconds((timestamp + 2 * tolerance + 1 - now) * 1000), timestamp}
+        : RequestNonce{};
     // The store may answer later, on this thread's event loop, after this returns.
     auto answered = [this, operation, request = std::move(request), game = body.Game,
                      respond = std::move(respond)](StoreAnswer stored) {

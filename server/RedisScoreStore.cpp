@@ -57,6 +57,22 @@ if not score then return {2} end
 return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
 )lua";
 
+// Without a nonce a read writes nothing, so it runs read-only (EVALSHA_RO) and is not
+// replicated.
+const char* const RankReadScript = R"lua(
+local score = redis.call('ZSCORE', KEYS[2], ARGV[1])
+if not score then
+  if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
+  return {2}
+end
+return {2, score, redis.call('ZCOUNT', KEYS[2], '(' .. score, '+inf')}
+)lua";
+
+const char* const TopReadScript = R"lua(
+if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
+return {2, redis.call('ZREVRANGE', KEYS[2], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES')}
+)lua";
+
 const char* const TopScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return {0} end
 if redis.call('HSETNX', KEYS[3], ARGV[2], ARGV[4]) == 1 then redis.call('PEXPIRE', KEYS[3], ARGV[3])
@@ -93,6 +109,16 @@ const Script& rankScript() {
 
 const Script& topScript() {
     static const Script script = makeScript(TopScript);
+    return script;
+}
+
+const Script& rankReadScript() {
+    static const Script script = makeScript(RankReadScript);
+    return script;
+}
+
+const Script& topReadScript() {
+    static const Script script = makeScript(TopReadScript);
     return script;
 }
 
@@ -142,6 +168,19 @@ RedisRequest scriptRequest(const Script& script, const std::vector<std::string>&
     request.NoScriptFallback[0] = "EVAL";
     request.NoScriptFallback[1] = script.body;
     request.WaitReplicas = waitReplicas;
+    return request;
+}
+
+// A script that writes nothing: no attempt token (a repeat is harmless), read-only.
+RedisRequest readScriptRequest(const Script& script, const std::vector<std::string>& keys,
+                               const std::vector<std::string>& args) {
+    RedisRequest request;
+    request.Command = {"EVALSHA_RO", script.sha, std::to_string(keys.size())};
+    request.Command.insert(request.Command.end(), keys.begin(), keys.end());
+    request.Command.insert(request.Command.end(), args.begin(), args.end());
+    request.NoScriptFallback = request.Command;
+    request.NoScriptFallback[0] = "EVAL_RO";
+    request.NoScriptFallback[1] = script.body;
     return request;
 }
 
@@ -568,11 +607,13 @@ RedisRequest RedisScoreStore::saveRequest(const RequestNonce& nonce, const std::
 }
 
 RedisRequest RedisScoreStore::rankRequest(const RequestNonce& nonce, const std::string& game, const std::string& user) const {
+    if (nonce.Value.empty()) return readScriptRequest(rankReadScript(), {GameKey(game), ScoresKey(game)}, {user});
     return scriptRequest(rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
                          {user, nonce.Value, std::to_string(nonce.KeepFor.count())}, 0);
 }
 
 RedisRequest RedisScoreStore::topRequest(const RequestNonce& nonce, const std::string& game, int count) const {
+    if (nonce.Value.empty()) return readScriptRequest(topReadScript(), {GameKey(game), ScoresKey(game)}, {std::to_string(count)});
     return scriptRequest(topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
                          {std::to_string(count), nonce.Value, std::to_string(nonce.KeepFor.count())}, 0);
 }

@@ -2,9 +2,11 @@
 // Where the leaderboard keeps its games and scores. A user keeps the highest score saved
 // in a game; a user's rank is 1 + the number of users with a strictly higher score.
 //
-// Every request-side operation first uses up the request's nonce in the same storage, in
-// the same step as the work, so a replayed request is refused even when several service
-// processes share the storage.
+// A save first uses up the request's nonce in the same storage, in the same step as the
+// work, so a replayed save is refused even when several service processes share the
+// storage. A read given no nonce (an empty Value) uses none and writes nothing: the service
+// checks a read's signature and signed time only, since the keys are public and a replayed
+// read reveals nothing a freshly signed one could not ask.
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -24,7 +26,7 @@ struct RankedScore {
 };
 
 struct RequestNonce {
-    std::string Value;
+    std::string Value;  // empty: none to use up (reads only)
     std::chrono::milliseconds KeepFor{0};  // how long a replay must be recognised
     // The request's signed time (Unix seconds): a replay carries the same, so a store may
     // file the nonce under it.

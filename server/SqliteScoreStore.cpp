@@ -631,7 +631,7 @@ StoreStatus SqliteScoreStore::GetRank(const RequestNonce& nonce, const std::stri
     Lease c(*this);
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
-    if (!nonces_.Use(nonce)) return StoreStatus::Replayed;
+    if (!nonce.Value.empty() && !nonces_.Use(nonce)) return StoreStatus::Replayed;
     // One read snapshot, so the score and the count of higher scores agree.
     Transaction tx(*c, false);
     found.reset();
@@ -647,7 +647,7 @@ StoreStatus SqliteScoreStore::GetTop(const RequestNonce& nonce, const std::strin
     Lease c(*this);
     auto id = c->findGame(game);
     if (!id) return StoreStatus::UnknownGame;
-    if (!nonces_.Use(nonce)) return StoreStatus::Replayed;
+    if (!nonce.Value.empty() && !nonces_.Use(nonce)) return StoreStatus::Replayed;
     top = c->listTop(*id, count);
     return StoreStatus::Ok;
 }

@@ -1,5 +1,8 @@
 // zs-leaderboard-load: fills a game with users and drives a running service with signed
-// requests from several connections, reporting throughput and latency percentiles.
+// requests from several connections, reporting throughput and latency percentiles. The
+// connections run on event loops (one thread unless --threads says more), each with one
+// request in flight, so the generator weighs on the measured machine about as little as
+// redis-benchmark's client does.
 // Only for loopback benchmarks (scripts/bench-leaderboard.sh).
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -10,7 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -22,6 +27,7 @@
 #include "platform/services/LeaderboardSignature.h"
 #include "server/RedisClusterRouter.h"
 #include "server/ServiceConfig.h"
+#include "server/tools/RequestLoop.h"
 
 using namespace leaderboard;
 using Clock = std::chrono::steady_clock;
@@ -36,6 +42,7 @@ struct Options {
     std::string op = "rank";
     int users = 1000000;
     int connections = 1;
+    int threads = 1;  // event-loop threads of `run`
     double seconds = 10;
     double warmup = 1;
 };
@@ -63,6 +70,7 @@ Options parse(int argc, char** argv) {
         else if (arg == "--op") o.op = v;
         else if (arg == "--users") o.users = std::stoi(v);
         else if (arg == "--connections") o.connections = std::stoi(v);
+        else if (arg == "--threads") o.threads = std::stoi(v);
         else if (arg == "--seconds") o.seconds = std::stod(v);
         else if (arg == "--warmup") o.warmup = std::stod(v);
         else throw std::invalid_argument("unknown option " + arg);
@@ -103,75 +111,97 @@ int fill(const Options& o) {
   return 0;
 }
 
+// The loopback address and port of an "http://host:port" URL.
+std::pair<std::uint32_t, std::uint16_t> addressOf(const std::string& url) {
+    std::string rest = url.rfind("http://", 0) == 0 ? url.substr(7) : url;
+    rest = rest.substr(0, rest.find('/'));
+    const auto colon = rest.rfind(':');
+    std::string host = colon == std::string::npos ? rest : rest.substr(0, colon);
+    const int port = colon == std::string::npos ? 80 : std::stoi(rest.substr(colon + 1));
+    if (host == "localhost") host = "127.0.0.1";
+    in_addr address{};
+    if (::inet_pton(AF_INET, host.c_str(), &address) != 1 || port <= 0 || port > 65535) {
+        throw std::invalid_argument("--url needs an IPv4 address and port, as http://127.0.0.1:8080");
+    }
+    return {ntohl(address.s_addr), static_cast<std::uint16_t>(port)};
+}
+
+// A JSON string literal of the text.
+std::string quoted(const std::string& text) { return nlohmann::json(text).dump(); }
+
 int run(const Options& o) {
     const engine::LeaderboardKeys keys = o.config.LoadKeys();
     const std::string path = o.op == "save"   ? engine::LeaderboardProtocol::SavePath
                              : o.op == "rank" ? engine::LeaderboardProtocol::RankPath
                                               : engine::LeaderboardProtocol::TopPath;
+    const auto [address, port] = addressOf(o.url);
+    const std::string host = "Host: " + o.url.substr(o.url.find("//") == std::string::npos ? 0 : o.url.find("//") + 2);
+    std::vector<std::string> games;
+    for (const std::string& game : gamesOf(o.game)) games.push_back(quoted(game));
+
     std::atomic<long long> saveCounter{0};
-    std::atomic<long long> errors{0};
-    std::vector<std::vector<float>> latencies(static_cast<std::size_t>(o.connections));
+    auto make = [&](std::mt19937& random) {
+        std::uniform_int_distribution<int> pick(0, o.users - 1);
+        if (o.op == "health") {
+            return "GET " + std::string(engine::LeaderboardProtocol::HealthPath) + " HTTP/1.1\r\n" + host + "\r\n\r\n";
+        }
+        // The same body nlohmann would write: keys in order, no spaces.
+        std::string body;
+        if (o.op == "top") {
+            body = "{\"count\":1,\"game\":" + games[random() % games.size()] + "}";
+        } else {
+            body = "{\"game\":" + games[random() % games.size()];
+            if (o.op == "save") {
+                // Always above the filled scores and rising, so every save improves.
+                const double score = 599999.0 + static_cast<double>(saveCounter.fetch_add(1)) * 1e-6;
+                char number[32];
+                const auto written = std::to_chars(number, number + sizeof number, score);
+                body += ",\"score\":" + std::string(number, written.ptr);
+            }
+            body += ",\"user\":\"" + userName(pick(random)) + "\"}";
+        }
+        const std::int64_t ts = engine::LeaderboardSignature::UnixSecondsNow();
+        const std::string nonce = engine::LeaderboardSignature::NewNonce();
+        std::string request = "POST " + path + " HTTP/1.1\r\n" + host + "\r\n";
+        request += std::string(engine::LeaderboardSignature::ApiKeyHeader) + ": " + keys.ApiKey + "\r\n";
+        request += std::string(engine::LeaderboardSignature::TimestampHeader) + ": " + std::to_string(ts) + "\r\n";
+        request += std::string(engine::LeaderboardSignature::NonceHeader) + ": " + nonce + "\r\n";
+        request += std::string(engine::LeaderboardSignature::SignatureHeader) + ": " +
+                   engine::LeaderboardSignature::Sign(keys.SecretKey, "POST", path, keys.ApiKey, ts, nonce, body) +
+                   "\r\n";
+        request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+        request += body;
+        return request;
+    };
+
     const auto begin = Clock::now();
     const auto measureFrom = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.warmup));
     const auto end = measureFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
-
-    const std::vector<std::string> games = gamesOf(o.game);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < o.connections; ++t) {
-        threads.emplace_back([&, t] {
-            httplib::Client client(o.url);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            std::mt19937 random(static_cast<unsigned>(t) * 7919u + 1u);
-            std::uniform_int_distribution<int> pick(0, o.users - 1);
-            auto& mine = latencies[static_cast<std::size_t>(t)];
-            mine.reserve(1 << 16);
-            for (;;) {
-                const auto sent = Clock::now();
-                if (sent >= end) break;
-                nlohmann::json body = {{"game", games[static_cast<std::size_t>(random()) % games.size()]}};
-                if (o.op == "save") {
-                    body["user"] = userName(pick(random));
-                    // Always above the filled scores and rising, so every save improves.
-                    body["score"] = 599999.0 + static_cast<double>(saveCounter.fetch_add(1)) * 1e-6;
-                } else if (o.op == "rank") {
-                    body["user"] = userName(pick(random));
-                } else {
-                    body["count"] = 1;
-                }
-                const std::string text = body.dump();
-                const std::int64_t ts = engine::LeaderboardSignature::UnixSecondsNow();
-                const std::string nonce = engine::LeaderboardSignature::NewNonce();
-                httplib::Headers headers = {
-                    {engine::LeaderboardSignature::ApiKeyHeader, keys.ApiKey},
-                    {engine::LeaderboardSignature::TimestampHeader, std::to_string(ts)},
-                    {engine::LeaderboardSignature::NonceHeader, nonce},
-                    {engine::LeaderboardSignature::SignatureHeader,
-                     engine::LeaderboardSignature::Sign(keys.SecretKey, "POST", path, keys.ApiKey, ts, nonce, text)},
-                };
-                auto result = o.op == "health" ? client.Get(engine::LeaderboardProtocol::HealthPath)
-                                               : client.Post(path.c_str(), headers, text, "application/json");
-                const auto done = Clock::now();
-                if (!result || result->status != 200) {
-                    if (errors.fetch_add(1) < 5) {
-                        const double ms = std::chrono::duration<double, std::milli>(done - sent).count();
-                        std::fprintf(stderr, "zs-leaderboard-load: %s after %.1f ms\n",
-                                     result ? (std::to_string(result->status) + " " + result->body).c_str()
-                                            : httplib::to_string(result.error()).c_str(),
-                                     ms);
-                    }
-                    continue;
-                }
-                if (sent >= measureFrom) {
-                    mine.push_back(std::chrono::duration<float, std::micro>(done - sent).count());
-                }
-            }
-        });
+    // The connections dealt out over the threads as evenly as they go.
+    const int threads = std::clamp(o.threads, 1, std::max(1, o.connections));
+    std::vector<std::unique_ptr<RequestLoop>> loops;
+    for (int t = 0, first = 0; t < threads; ++t) {
+        RequestLoop::Settings settings;
+        settings.address = address;
+        settings.port = port;
+        settings.connections = o.connections / threads + (t < o.connections % threads ? 1 : 0);
+        settings.firstSeed = static_cast<unsigned>(first);
+        settings.measureFrom = measureFrom;
+        settings.end = end;
+        first += settings.connections;
+        loops.push_back(std::make_unique<RequestLoop>(settings, make));
     }
-    for (auto& thread : threads) thread.join();
+    std::vector<std::thread> running;
+    for (int t = 1; t < threads; ++t) running.emplace_back([&loops, t] { loops[static_cast<std::size_t>(t)]->Run(); });
+    loops[0]->Run();
+    for (auto& thread : running) thread.join();
 
     std::vector<float> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    long long errors = 0;
+    for (const auto& loop : loops) {
+        all.insert(all.end(), loop->Latencies().begin(), loop->Latencies().end());
+        errors += loop->Errors();
+    }
     std::sort(all.begin(), all.end());
     auto percentile = [&](double p) -> double {
         if (all.empty()) return 0.0;
@@ -179,9 +209,9 @@ int run(const Options& o) {
         return all[index];
     };
     std::printf("op=%s connections=%d requests=%zu errors=%lld rps=%.0f p50_us=%.0f p99_us=%.0f\n",
-                o.op.c_str(), o.connections, all.size(), errors.load(),
+                o.op.c_str(), o.connections, all.size(), errors,
                 static_cast<double>(all.size()) / o.seconds, percentile(0.50), percentile(0.99));
-    return errors.load() == 0 ? 0 : 1;
+    return errors == 0 ? 0 : 1;
 }
 
 // Opens connections that send nothing and holds them, so the service's memory per idle

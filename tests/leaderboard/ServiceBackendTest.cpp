@@ -56,6 +56,21 @@ TEST_P(ServiceBackendTest, ReplayIsRefusedThroughTheSharedStore) {
     EXPECT_EQ(again.ErrorCode(), "replayed_request");
 }
 
+// A read uses up no nonce in the store: the nonce of two answered ranks still serves a save.
+TEST_P(ServiceBackendTest, ReadsLeaveTheirNonceUnused) {
+    Tampering fixed;
+    fixed.nonce = engine::LeaderboardSignature::NewNonce();
+    fixed.timestamp = service.Now();  // a replay carries the signed time it was made with
+    const json read = {{"game", "Two Color Sphere"}, {"user", "ann"}};
+    EXPECT_EQ(service.Post(LeaderboardProtocol::RankPath, read, fixed).status, 200);
+    EXPECT_EQ(service.Post(LeaderboardProtocol::RankPath, read, fixed).status, 200);
+    EXPECT_EQ(service.Post(LeaderboardProtocol::TopPath, json{{"game", "Two Color Sphere"}, {"count", 1}}, fixed).status,
+              200);
+    const json save = {{"game", "Two Color Sphere"}, {"user", "ann"}, {"score", 100.0}};
+    EXPECT_EQ(service.Post(LeaderboardProtocol::SavePath, save, fixed).status, 200);
+    EXPECT_EQ(service.Post(LeaderboardProtocol::SavePath, save, fixed).ErrorCode(), "replayed_request");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServiceBackendTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
                          [](const auto& info) { return leaderboard_test::BackendName(info.param); });
 

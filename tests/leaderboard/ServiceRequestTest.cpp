@@ -85,21 +85,36 @@ TEST_F(ServiceRequestTest, CorrectlySignedRequestWithinToleranceIsAccepted) {
     }
 }
 
-TEST_F(ServiceRequestTest, ReplayedRequestIsRefused) {
-    for (const char* path : {LeaderboardProtocol::SavePath, LeaderboardProtocol::RankPath}) {
-        SCOPED_TRACE(path);
+// A replayed save is refused; a replayed read is answered, since it reveals nothing a
+// freshly signed one could not ask. Both are stale once out of the clock's tolerance.
+TEST_F(ServiceRequestTest, ReplayedSaveIsRefusedAndReplayedReadAnswered) {
+    struct ReplayCase {
+        const char* path;
+        json body;
+        int again;
+        const char* againCode;
+    };
+    const ReplayCase cases[] = {
+        {LeaderboardProtocol::SavePath, SaveBody, 409, "replayed_request"},
+        {LeaderboardProtocol::RankPath, json{{"game", "Two Color Sphere"}, {"user", "Abc123"}}, 200, ""},
+        {LeaderboardProtocol::TopPath, json{{"game", "Two Color Sphere"}, {"count", 3}}, 200, ""},
+    };
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.path);
         Tampering fixed;
         fixed.nonce = LeaderboardSignature::NewNonce();
         fixed.timestamp = service.Now();
-        json body = SaveBody;
-        if (std::string(path) == LeaderboardProtocol::RankPath) body.erase("score");
-        EXPECT_EQ(service.Post(path, body, fixed).status, 200);
-        Answer again = service.Post(path, body, fixed);
-        EXPECT_EQ(again.status, 409);
-        EXPECT_EQ(again.ErrorCode(), "replayed_request");
-        // Once its timestamp is out of the tolerance, the same request is stale as well.
+        Answer first = service.Post(c.path, c.body, fixed);
+        EXPECT_EQ(first.status, 200);
+        Answer again = service.Post(c.path, c.body, fixed);
+        EXPECT_EQ(again.status, c.again);
+        EXPECT_EQ(again.ErrorCode(), c.againCode);
+        if (c.again == 200) {
+            EXPECT_EQ(again.body, first.body);
+        }
         service.AdvanceClock(61);
-        EXPECT_EQ(service.Post(path, body, fixed).ErrorCode(), "stale_request");
+        EXPECT_EQ(service.Post(c.path, c.body, fixed).ErrorCode(), "stale_request");
+        service.AdvanceClock(-61);
     }
 }
 

@@ -21,6 +21,7 @@ using leaderboard_test::Backend;
 using testing_support::GenuineSolve;
 using leaderboard_test::ServiceClock;
 using leaderboard_test::ServiceUnderTest;
+using leaderboard_test::Tampering;
 using nlohmann::json;
 
 struct Ticket {
@@ -178,7 +179,15 @@ TEST_P(VerifiedSolveTest, ATicketServesOneSolveOnly) {
     const Ticket t = ticketFor(service, 0);
     const GenuineSolve solve = testing_support::SolveFromSeed(0, t.seed, t.text);
     service.AdvanceClock(600);
-    ASSERT_EQ(service.Post(LeaderboardProtocol::SolvePath, solveBody("first", t.text, solve)).status, 200);
+    Tampering fixed;
+    fixed.nonce = engine::LeaderboardSignature::NewNonce();
+    fixed.timestamp = service.Now();
+    const json first = solveBody("first", t.text, solve);
+    ASSERT_EQ(service.Post(LeaderboardProtocol::SolvePath, first, fixed).status, 200);
+    // The very same signed submission again.
+    auto replayed = service.Post(LeaderboardProtocol::SolvePath, first, fixed);
+    EXPECT_EQ(replayed.status, 409);
+    EXPECT_EQ(replayed.ErrorCode(), "ticket_used");
     auto again = service.Post(LeaderboardProtocol::SolvePath, solveBody("second", t.text, solve));
     EXPECT_EQ(again.status, 409);
     EXPECT_EQ(again.ErrorCode(), "ticket_used");
