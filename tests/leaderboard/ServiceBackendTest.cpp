@@ -49,6 +49,7 @@ TEST_P(ServiceBackendTest, SavesRanksAndTopRankersOverHttp) {
 TEST_P(ServiceBackendTest, ReplayIsRefusedThroughTheSharedStore) {
     Tampering fixed;
     fixed.nonce = engine::LeaderboardSignature::NewNonce();
+    fixed.timestamp = service.Now();  // a replay carries the signed time it was made with
     const json body = {{"game", "Two Color Sphere"}, {"user", "ann"}, {"score", 100.0}};
     EXPECT_EQ(service.Post(LeaderboardProtocol::SavePath, body, fixed).status, 200);
     auto again = service.Post(LeaderboardProtocol::SavePath, body, fixed);
