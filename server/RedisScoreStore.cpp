@@ -97,29 +97,15 @@ Script makeScript(const char* body) {
     return script;
 }
 
-const Script& saveScript() {
-    static const Script script = makeScript(SaveScript);
-    return script;
-}
+// Hashed once, on first use.
+struct Scripts {
+    Script save, rank, top, rankRead, topRead;
+};
 
-const Script& rankScript() {
-    static const Script script = makeScript(RankScript);
-    return script;
-}
-
-const Script& topScript() {
-    static const Script script = makeScript(TopScript);
-    return script;
-}
-
-const Script& rankReadScript() {
-    static const Script script = makeScript(RankReadScript);
-    return script;
-}
-
-const Script& topReadScript() {
-    static const Script script = makeScript(TopReadScript);
-    return script;
+const Scripts& scripts() {
+    static const Scripts all{makeScript(SaveScript), makeScript(RankScript), makeScript(TopScript),
+                             makeScript(RankReadScript), makeScript(TopReadScript)};
+    return all;
 }
 
 std::string formatScore(double score) {
@@ -156,32 +142,32 @@ std::string attemptToken() {
     return process + ":" + std::to_string(next.fetch_add(1, std::memory_order_relaxed));
 }
 
-// A script by its digest, with its body to send instead when the node has not seen it yet.
-RedisRequest scriptRequest(const Script& script, const std::vector<std::string>& keys, std::vector<std::string> args,
-                           int waitReplicas) {
-    args.push_back(attemptToken());
+// A script by its digest, with its body to send instead when the node has not seen it yet;
+// read-only scripts go as EVALSHA_RO.
+RedisRequest evalRequest(const Script& script, bool readOnly, const std::vector<std::string>& keys,
+                         const std::vector<std::string>& args) {
     RedisRequest request;
-    request.Command = {"EVALSHA", script.sha, std::to_string(keys.size())};
+    request.Command = {readOnly ? "EVALSHA_RO" : "EVALSHA", script.sha, std::to_string(keys.size())};
     request.Command.insert(request.Command.end(), keys.begin(), keys.end());
     request.Command.insert(request.Command.end(), args.begin(), args.end());
     request.NoScriptFallback = request.Command;
-    request.NoScriptFallback[0] = "EVAL";
+    request.NoScriptFallback[0] = readOnly ? "EVAL_RO" : "EVAL";
     request.NoScriptFallback[1] = script.body;
+    return request;
+}
+
+RedisRequest scriptRequest(const Script& script, const std::vector<std::string>& keys, std::vector<std::string> args,
+                           int waitReplicas) {
+    args.push_back(attemptToken());
+    RedisRequest request = evalRequest(script, false, keys, args);
     request.WaitReplicas = waitReplicas;
     return request;
 }
 
-// A script that writes nothing: no attempt token (a repeat is harmless), read-only.
+// A script that writes nothing: no attempt token (a repeat is harmless).
 RedisRequest readScriptRequest(const Script& script, const std::vector<std::string>& keys,
                                const std::vector<std::string>& args) {
-    RedisRequest request;
-    request.Command = {"EVALSHA_RO", script.sha, std::to_string(keys.size())};
-    request.Command.insert(request.Command.end(), keys.begin(), keys.end());
-    request.Command.insert(request.Command.end(), args.begin(), args.end());
-    request.NoScriptFallback = request.Command;
-    request.NoScriptFallback[0] = "EVAL_RO";
-    request.NoScriptFallback[1] = script.body;
-    return request;
+    return evalRequest(script, true, keys, args);
 }
 
 // A time-out sends the request again, until `deadline`.
@@ -602,19 +588,19 @@ void RedisScoreStore::GetTopLater(const RequestNonce& nonce, const std::string& 
 
 RedisRequest RedisScoreStore::saveRequest(const RequestNonce& nonce, const std::string& game, const std::string& user,
                                           double score) const {
-    return scriptRequest(saveScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp), BoundsKey(game)},
+    return scriptRequest(scripts().save, {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp), BoundsKey(game)},
                          {formatScore(score), user, nonce.Value, std::to_string(nonce.KeepFor.count())}, waitReplicas_);
 }
 
 RedisRequest RedisScoreStore::rankRequest(const RequestNonce& nonce, const std::string& game, const std::string& user) const {
-    if (nonce.Value.empty()) return readScriptRequest(rankReadScript(), {GameKey(game), ScoresKey(game)}, {user});
-    return scriptRequest(rankScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
+    if (nonce.Value.empty()) return readScriptRequest(scripts().rankRead, {GameKey(game), ScoresKey(game)}, {user});
+    return scriptRequest(scripts().rank, {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
                          {user, nonce.Value, std::to_string(nonce.KeepFor.count())}, 0);
 }
 
 RedisRequest RedisScoreStore::topRequest(const RequestNonce& nonce, const std::string& game, int count) const {
-    if (nonce.Value.empty()) return readScriptRequest(topReadScript(), {GameKey(game), ScoresKey(game)}, {std::to_string(count)});
-    return scriptRequest(topScript(), {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
+    if (nonce.Value.empty()) return readScriptRequest(scripts().topRead, {GameKey(game), ScoresKey(game)}, {std::to_string(count)});
+    return scriptRequest(scripts().top, {GameKey(game), ScoresKey(game), NonceKey(game, nonce.Timestamp)},
                          {std::to_string(count), nonce.Value, std::to_string(nonce.KeepFor.count())}, 0);
 }
 
